@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "page/page_controls_win.h"
+
 void SavedAnswersPath(char* path) {
   char module[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, module, MAX_PATH);
@@ -35,7 +37,7 @@ void SaveAnswers(const AppState& state) {
   const int fields = state.questionCount * state.answersPerQuestion;
   for (int k = 1; k <= fields; ++k) {
     char text[kTextSize] = "";
-    HWND field = GetDlgItem(state.pageWindow, kAnswerFieldIdBase + k);
+    HWND field = PageControl(state.pageWindow, kAnswerFieldIdBase + k);
     if (field != nullptr) GetWindowTextA(field, text, kTextSize);
     content += text;
     content += "\r\n";

@@ -5,6 +5,7 @@
 #include "checking/grading.h"
 #include "checking/score_win.h"
 #include "images/image_loader_win.h"
+#include "page/page_controls_win.h"
 #include "page/page_layout.h"
 
 namespace {
@@ -23,14 +24,14 @@ const char* AcceptedAnswer(const AnswerNode& node, int answer) {
 bool QuestionComplete(const AppState& state, HWND page, const AnswerNode& node, int q) {
   for (int j = 1; j <= state.answersPerQuestion; ++j) {
     char text[kTextSize], hidden[kTextSize];
-    GetDlgItemTextA(page, kAnswerIdBase + q * state.answersPerQuestion + j, text, kTextSize);
+    GetPageText(page, kAnswerIdBase + q * state.answersPerQuestion + j, text, kTextSize);
     NormaliseAnswer(text, hidden, sizeof hidden);
     if (std::strcmp(hidden, AcceptedAnswer(node, j)) != 0) return false;
   }
   return true;
 }
 
-void ShowReveal(HWND page, int k) { ShowWindow(GetDlgItem(page, kRevealIdBase + k), SW_SHOWNORMAL); }
+void ShowReveal(HWND page, int k) { ShowWindow(PageControl(page, kRevealIdBase + k), SW_SHOWNORMAL); }
 
 void RevealSolved(AppState& state, HWND page, AnswerNode& node, int q) {
   const int k = q + 1;
@@ -46,7 +47,7 @@ void RevealSolved(AppState& state, HWND page, AnswerNode& node, int q) {
       RevealPicture(state, page, q);
       break;
     case 7:
-      SetDlgItemTextA(page, kRevealIdBase + k, node.extraText);
+      SetPageText(page, kRevealIdBase + k, node.extraText);
       break;
     default:
       break;
@@ -59,7 +60,7 @@ void RevealAllWhenAllRight(AppState& state, HWND page) {
   const int fields = state.questionCount * state.answersPerQuestion;
   for (int i = 1; i <= fields; ++i) {
     char verdict[kTextSize];
-    GetDlgItemTextA(page, kVerdictIdBase + i, verdict, kTextSize);
+    GetPageText(page, kVerdictIdBase + i, verdict, kTextSize);
     if (!IsRight(verdict)) return;
   }
   state.allSolved = 1;
@@ -76,19 +77,19 @@ void EvaluateAnswer(AppState& state, HWND page, int fieldId) {
   if (owner.question < 0) return;
   AnswerNode& node = *AnswerAt(state.answers, owner.question);
   char oldVerdict[255];
-  GetDlgItemTextA(page, fieldId + kVerdictToAnswer, oldVerdict, sizeof oldVerdict);
+  GetPageText(page, fieldId + kVerdictToAnswer, oldVerdict, sizeof oldVerdict);
   char text[kTextSize], hidden[kTextSize];
-  GetDlgItemTextA(page, fieldId, text, kTextSize);
+  GetPageText(page, fieldId, text, kTextSize);
   NormaliseAnswer(text, hidden, sizeof hidden);
   const char* verdict = JudgeAnswer(AcceptedAnswer(node, owner.answer), hidden);
   if (std::strcmp(verdict, oldVerdict) == 0) return;
 
-  SetDlgItemTextA(page, fieldId + kVerdictToAnswer, verdict);
+  SetPageText(page, fieldId + kVerdictToAnswer, verdict);
   const int k = owner.question + 1;
   if (!IsRight(verdict)) {
     // The solved mark stays, and so does a reveal picture already shown.
     if (state.questionType != 5 && state.questionType != 7) {
-      ShowWindow(GetDlgItem(page, kRevealIdBase + k), SW_HIDE);
+      ShowWindow(PageControl(page, kRevealIdBase + k), SW_HIDE);
     }
     state.allSolved = 0;
   } else if (QuestionComplete(state, page, node, owner.question)) {
@@ -117,7 +118,7 @@ void EndEvaluationBatch(AppState& state, HWND page) {
 void RevealPicture(AppState& state, HWND page, int q) {
   const int k = q + 1;
   const int rowHeight = state.pictureRowHeights[q / 3];
-  HWND field = GetDlgItem(page, kPictureIdBase + k);
+  HWND field = PageControl(page, kPictureIdBase + k);
   HBITMAP bitmap = LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kRevealPictureIdBase + k),
                                      "IMG", kPictureBox, rowHeight);
   if (bitmap == nullptr) return;

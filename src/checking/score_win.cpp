@@ -5,6 +5,7 @@
 #include "app/layout.h"
 #include "checking/grading.h"
 #include "checking/hiding.h"
+#include "page/page_controls_win.h"
 #include "page/page_layout.h"
 #include "page/page_scroll_win.h"
 
@@ -27,12 +28,12 @@ void ShiftTextControls(const AppState& state, int k, int distance) {
   HWND page = state.pageWindow;
   const int n = state.answersPerQuestion;
   const int e = n == 2 ? 2 * k - 1 : k;
-  ShiftControl(GetDlgItem(page, kAnswerIdBase + e), distance);
-  ShiftControl(GetDlgItem(page, kVerdictIdBase + e), distance);
-  ShiftControl(GetDlgItem(page, kNumberIdBase + k), distance);
+  ShiftControl(PageControl(page, kAnswerIdBase + e), distance);
+  ShiftControl(PageControl(page, kVerdictIdBase + e), distance);
+  ShiftControl(PageControl(page, kNumberIdBase + k), distance);
   if (n == 2) {
-    ShiftControl(GetDlgItem(page, kAnswerIdBase + e + 1), distance);
-    ShiftControl(GetDlgItem(page, kVerdictIdBase + e + 1), distance);
+    ShiftControl(PageControl(page, kAnswerIdBase + e + 1), distance);
+    ShiftControl(PageControl(page, kVerdictIdBase + e + 1), distance);
   }
 }
 
@@ -44,7 +45,7 @@ void UpdateScore(AppState& state, HWND page) {
     bool right = true;
     for (int j = 1; j <= state.answersPerQuestion && right; ++j) {
       char verdict[255];
-      GetDlgItemTextA(page, kVerdictIdBase + (k - 1) * state.answersPerQuestion + j, verdict, sizeof verdict);
+      GetPageText(page, kVerdictIdBase + (k - 1) * state.answersPerQuestion + j, verdict, sizeof verdict);
       right = std::strcmp(verdict, kVerdictRight) == 0;
     }
     if (right && state.answersPerQuestion >= 1) ++score;
@@ -67,14 +68,14 @@ void ApplyHiding(AppState& state) {
 }
 
 void SetRowPicture(const AppState& state, int k, int showCommand, int distance) {
-  ShowWindow(GetDlgItem(state.pageWindow, kPictureIdBase + k), showCommand);
-  ShowWindow(GetDlgItem(state.pageWindow, kRevealIdBase + k), showCommand);
+  ShowWindow(PageControl(state.pageWindow, kPictureIdBase + k), showCommand);
+  ShowWindow(PageControl(state.pageWindow, kRevealIdBase + k), showCommand);
   ShiftTextControls(state, k, distance);
 }
 
 void ShiftRow(const AppState& state, int k, int distance) {
-  ShiftControl(GetDlgItem(state.pageWindow, kPictureIdBase + k), distance);
-  ShiftControl(GetDlgItem(state.pageWindow, kRevealIdBase + k), distance);
+  ShiftControl(PageControl(state.pageWindow, kPictureIdBase + k), distance);
+  ShiftControl(PageControl(state.pageWindow, kRevealIdBase + k), distance);
   ShiftTextControls(state, k, distance);
 }
 

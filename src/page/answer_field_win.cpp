@@ -6,6 +6,7 @@
 #include "app/saved_answers_win.h"
 #include "checking/evaluation_win.h"
 #include "checking/grading.h"
+#include "page/page_controls_win.h"
 #include "page/page_layout.h"
 #include "page/page_scroll_win.h"
 
@@ -89,9 +90,13 @@ LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
   return CallWindowProcA(editDefaultProc, field, message, wParam, lParam);
 }
 
-// The page is not redrawn while the focus walks (each step would scroll and
-// repaint it), and the score is brought up to date once, before the focus
-// comes back and the field is brought into view.
+// Each unsolved field is filled and judged in turn, where the focus could
+// walk through them: judging a field only ever changes its own verdict, so
+// the verdicts, reveals and score come out as a walk leaves them, without
+// its hundreds of focus moves (each makes and destroys a caret). The field
+// F1 was released in still loses the focus first (so is judged) and gains
+// it back last (so is selected and brought into view). The page is not
+// redrawn meanwhile, and the score is brought up to date once.
 void FillUnsolvedFields(HWND field) {
   HWND page = GetParent(field);
   char text[kTextSize];
@@ -99,18 +104,18 @@ void FillUnsolvedFields(HWND field) {
   const int fields = appState->answersPerQuestion * appState->questionCount;
   SendMessageA(page, WM_SETREDRAW, FALSE, 0);
   BeginEvaluationBatch();
+  bool moved = false;
   for (int i = 1; i <= fields; ++i) {
     char verdict[kTextSize];
-    GetDlgItemTextA(page, kVerdictIdBase + i, verdict, kTextSize);
+    GetPageText(page, kVerdictIdBase + i, verdict, kTextSize);
     if (std::strcmp(verdict, kVerdictRight) == 0) continue;
-    SetDlgItemTextA(page, kAnswerIdBase + i, text);
-    SetFocus(GetDlgItem(page, kAnswerIdBase + i));
+    if (!moved) SetFocus(nullptr);
+    moved = true;
+    SetPageText(page, kAnswerIdBase + i, text);
+    EvaluateAnswer(*appState, page, kAnswerIdBase + i);
   }
-  // The last field the walk reached is judged as it loses the focus.
-  HWND last = GetFocus();
-  if (last != field && GetParent(last) == page) EvaluateAnswer(*appState, page, GetDlgCtrlID(last));
   EndEvaluationBatch(*appState, page);
   SendMessageA(page, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(page, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-  SetFocus(field);
+  if (moved) SetFocus(field);
 }

@@ -15,5 +15,5 @@ void SubclassAnswerField(HWND field);
 LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
 
 // F1: the field's text into every answer field whose verdict is not "BRAVO",
-// each given the focus in turn (so judged), then the focus back.
+// each judged in question order, then the focus back in the field.
 void FillUnsolvedFields(HWND field);

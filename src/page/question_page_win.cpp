@@ -6,6 +6,7 @@
 #include "checking/evaluation_win.h"
 #include "images/image_loader_win.h"
 #include "page/answer_field_win.h"
+#include "page/page_controls_win.h"
 #include "page/page_layout.h"
 #include "page/page_scroll_win.h"
 
@@ -33,6 +34,7 @@ HWND Make(HWND page, const char* className, const char* text, DWORD style, int x
   HWND control = CreateWindowExA(0, className, text, style, x, y, width, height, page,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleA(nullptr), nullptr);
+  NotePageControl(id, control);
   if (font == Font::kAnswer) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(appState->answerFont), FALSE);
   } else if (font == Font::kGui) {
@@ -184,7 +186,7 @@ bool BuildPictureCell(HWND page, SavedAnswersReader& saved, int q, const AnswerN
   if (mode == 1) {
     HBITMAP& bitmap = cursor->pictures.bitmaps[col];
     if (bitmap != nullptr) {
-      SendDlgItemMessageA(page, kPictureIdBase + q, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+      SendMessageA(PageControl(page, kPictureIdBase + q), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
       bitmap = nullptr;  // the field holds it now
     }
     // Pictures looked up past the last question belong to no field.
@@ -216,6 +218,7 @@ BOOL OnInitDialog(HWND page) {
   // Known at once, not only when the dialog is made: judging the restored
   // answers below already works on the page through the record.
   state.pageWindow = page;
+  BeginPageControls(page);
   rightBrush = CreateSolidBrush(kRightColour);
   state.pageWidth = 0;
   state.pageHeight = 0;
@@ -280,7 +283,7 @@ void OnDestroy(HWND page) {
   if (rightBrush != nullptr) DeleteObject(rightBrush);
   rightBrush = nullptr;
   for (int q = 1; q <= appState->questionCount; ++q) {
-    HWND field = GetDlgItem(page, kPictureIdBase + q);
+    HWND field = PageControl(page, kPictureIdBase + q);
     if (field == nullptr) continue;
     HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(SendMessageA(field, STM_SETIMAGE, IMAGE_BITMAP, 0));
     if (bitmap != nullptr) DeleteObject(bitmap);
@@ -320,6 +323,9 @@ INT_PTR CALLBACK QuestionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
     case WM_CLOSE:
       OnDestroy(page);
+      return 0;
+    case WM_NCDESTROY:
+      EndPageControls(page);
       return 0;
     case WM_SIZE:
       RefreshPageScrolling(*appState, page);

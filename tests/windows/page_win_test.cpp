@@ -10,6 +10,7 @@
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
 #include "checking/hiding.h"
+#include "page/page_controls_win.h"
 #include "page/page_layout.h"
 #include "support/keyboard.h"
 #include "support/player_fixture.h"
@@ -108,6 +109,23 @@ class PageTest : public PlayerTest {
 }
 
 }  // namespace
+
+// The page's own table finds every control the system finds, by every id
+// it could be asked for, and nothing else; other windows are looked up the
+// system's way.
+TEST_F(PageTest, ControlTableAgreesWithTheSystem) {
+  int found = 0;
+  for (int id = 0; id <= 10000; ++id) {
+    HWND control = GetDlgItem(page(), id);
+    ASSERT_EQ(PageControl(page(), id), control) << id;
+    if (control != nullptr) ++found;
+  }
+  EXPECT_GE(found, 2 * appState->questionCount) << "answer and verdict fields at least";
+  EXPECT_EQ(PageControl(header(), kScoreFieldId), GetDlgItem(header(), kScoreFieldId));
+  char text[8] = "x";
+  GetPageText(page(), 4999, text, sizeof text);
+  EXPECT_STREQ(text, "") << "a missing control reads as empty";
+}
 
 #if MORVI_FIXTURE_PAGE_TEXT
 
@@ -296,6 +314,27 @@ TEST_F(PageTest, F1TriesTheTextInEveryUnsolvedField) {
   EXPECT_EQ(Verdict(4003), "BRAVO");
   EXPECT_EQ(Verdict(4040), "FAUX");
   EXPECT_EQ(Score(), " 4 / 40");
+}
+
+TEST_F(PageTest, F1GivesTheFocusBackSelectedAndInView) {
+  SetPageClient(page(), 700, 400);
+  HWND field = GetDlgItem(page(), 4001);
+  SetFocus(field);
+  Pump();
+  TypeText("nice");
+  SendMessageA(page(), WM_VSCROLL, SB_BOTTOM, 0);
+  ASSERT_EQ(GetScrollPos(page(), SB_VERT), 605);
+  PressKey(VK_F1);
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(GetScrollPos(page(), SB_VERT), 0) << "back into view";
+  EXPECT_EQ(Top(page(), 4001), 5);
+  DWORD start = 1, end = 0;
+  SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 4u);
+  EXPECT_EQ(Verdict(4001), "FAUX") << "judged as it lost the focus";
+  EXPECT_EQ(Text(page(), 4040), "nice");
+  EXPECT_EQ(Verdict(4040), "FAUX");
 }
 
 TEST_F(PageTest, F1WhenEverythingElseIsRightChangesNothing) {

@@ -1,0 +1,50 @@
+#include "page/page_controls_win.h"
+
+#include <vector>
+
+#include "app/app_state.h"
+#include "page/page_layout.h"
+
+namespace {
+
+// Every id the page gives a control is below this.
+constexpr int kIdLimit = 10000;
+static_assert(kPictureIdBase + kMaxQuestions + 1 < kIdLimit, "picture ids fit the table");
+
+HWND notedPage = nullptr;
+std::vector<HWND> controls;
+
+}  // namespace
+
+void BeginPageControls(HWND page) {
+  notedPage = page;
+  controls.assign(kIdLimit, nullptr);
+}
+
+void NotePageControl(int id, HWND control) {
+  if (notedPage == nullptr || id < 0 || id >= kIdLimit || controls[id] != nullptr) return;
+  controls[id] = control;
+}
+
+void EndPageControls(HWND page) {
+  if (page != notedPage) return;
+  notedPage = nullptr;
+  std::vector<HWND>().swap(controls);
+}
+
+HWND PageControl(HWND page, int id) {
+  if (page == nullptr || page != notedPage) return GetDlgItem(page, id);
+  return id >= 0 && id < kIdLimit ? controls[id] : nullptr;
+}
+
+void GetPageText(HWND page, int id, char* text, int size) {
+  if (size <= 0) return;
+  text[0] = '\0';
+  HWND control = PageControl(page, id);
+  if (control != nullptr) GetWindowTextA(control, text, size);
+}
+
+void SetPageText(HWND page, int id, const char* text) {
+  HWND control = PageControl(page, id);
+  if (control != nullptr) SetWindowTextA(control, text);
+}
