@@ -2,7 +2,7 @@
 // with two answers each (192 fields), inside the real player:
 //   - one evaluation of a field holding a 259-byte text against a 259-byte
 //     accepted answer (the most grading ever does);
-//   - F1 over all 192 fields;
+//   - F1 over all 192 fields, alone and with the repaint it leads to;
 //   - loading and fitting its pictures, by kind.
 // Prints the medians; used by scripts/measure.sh, not a test.
 #include <windows.h>
@@ -63,7 +63,7 @@ int main() {
     evaluations.push_back(Now() - start);
   }
 
-  std::vector<double> fills;
+  std::vector<double> fills, repainted;
   for (int run = 0; run < 7; ++run) {
     HWND field = GetDlgItem(page, 4001);
     SetWindowTextA(field, run % 2 ? "premiere1" : "nothing right");
@@ -72,7 +72,9 @@ int main() {
     const double start = Now();
     FillUnsolvedFields(field);
     fills.push_back(Now() - start);
+    UpdateWindow(page);  // the repaint F1 asks for, which the player's loop would do next
     Pump();
+    repainted.push_back(Now() - start);
   }
   {
     double kinds[4] = {};
@@ -86,8 +88,8 @@ int main() {
                 kinds[0], kinds[1], kinds[2], kinds[3]);
   }
   std::printf("EvaluateAnswer, 259-byte texts: median %.3f ms (21 runs)\n", Median(evaluations));
-  std::printf("F1 over %d fields: median %.1f ms (7 runs)\n",
-              appState->questionCount * appState->answersPerQuestion, Median(fills));
+  std::printf("F1 over %d fields: median %.1f ms, %.1f ms with the page repainted (7 runs)\n",
+              appState->questionCount * appState->answersPerQuestion, Median(fills), Median(repainted));
   SendMessageA(mainWindow, WM_CLOSE, 0, 0);
   RunMessageLoop();
   StopPlayer();
