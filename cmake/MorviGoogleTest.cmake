@@ -11,8 +11,10 @@ else()
 endif()
 
 # morvi_add_gtest(<name> [UTF8] SOURCES ... LIBS ...): one test program; each
-# test case becomes its own CTest test, listed when CTest runs (under Wine for
-# Windows programs), so a crash in one case cannot hide the others. Literals
+# test case becomes its own CTest test, named after the program and the case
+# (one source is built into several programs, one per fixture quiz), listed
+# when CTest runs (under Wine for Windows programs), so a crash in one case
+# cannot hide the others. Literals
 # are Windows-1252 bytes like the player's, or UTF-8 for tests of the
 # authoring tools.
 function(morvi_add_gtest name)
@@ -26,6 +28,7 @@ function(morvi_add_gtest name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -4,6 +4,8 @@
 # program that only opens one empty window, and the evaluation and F1 times
 # inside the heaviest quiz. Needs a built tree (scripts/build.sh).
 #   bash scripts/measure.sh [RUNS]
+# Wine runs on the CPUs of MORVI_WINE_CPUS (scripts/wine-env.sh); set it
+# empty to measure with the CPUs free.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -17,6 +19,7 @@ work=$(mktemp -d)
 cp "$bin/tests/windows/bare_window.exe" "$bin/quizzes/sample.exe" "$bin/quizzes/formes.exe" \
    "$bin/tests/windows/perf-96.exe" "$bin/tests/windows/perf_probe.exe" "$work/"
 cd "$work"
-wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe sample.exe formes.exe perf-96.exe
-wine perf_probe.exe
+echo "Wine on CPUs: ${MORVI_WINE_CPUS:-any}"
+morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe sample.exe formes.exe perf-96.exe
+morvi_pinned wine perf_probe.exe
 rm -rf "$work"

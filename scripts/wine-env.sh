@@ -2,13 +2,30 @@
 # prefix in the build tree, a display, and a persistent wineserver.
 #   morvi_wine_start   - prefix, display (Xvfb when none), wineserver, warm-up
 #   morvi_wine_stop    - stops what morvi_wine_start started
+#   morvi_pinned CMD   - runs CMD on the Wine CPUs (below)
 # Needs MORVI_BUILD_ROOT (the top build folder).
+#
+# Every Wine call is a round trip to the wineserver, and a Windows program
+# with a few dozen controls makes thousands of them. On a virtual machine a
+# wake-up on another CPU costs tens of microseconds, so the wineserver, the
+# Wine programs and the Xvfb they draw on run on one CPU: start-up and the
+# tests are then several times faster, and timings far less noisy.
+# MORVI_WINE_CPUS names the CPUs (a taskset list); empty leaves them free.
 
 : "${MORVI_BUILD_ROOT:?}"
 export WINEPREFIX="$MORVI_BUILD_ROOT/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 morvi_started_xvfb=""
+export MORVI_WINE_CPUS="${MORVI_WINE_CPUS-0}"
+
+morvi_pinned() {
+  if [ -n "$MORVI_WINE_CPUS" ] && command -v taskset >/dev/null 2>&1; then
+    taskset -c "$MORVI_WINE_CPUS" "$@"
+  else
+    "$@"
+  fi
+}
 
 morvi_prefix_version=2
 
@@ -41,6 +58,9 @@ morvi_display() {
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
     morvi_started_xvfb=$!
+    if [ -n "$MORVI_WINE_CPUS" ] && command -v taskset >/dev/null 2>&1; then
+      taskset -p -c "$MORVI_WINE_CPUS" "$morvi_started_xvfb" >/dev/null 2>&1 || true
+    fi
     export DISPLAY=":$n"
     local i
     for i in $(seq 1 50); do
@@ -57,8 +77,8 @@ morvi_display() {
 morvi_wine_start() {
   morvi_wine_prefix
   morvi_display
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  morvi_pinned wineserver -p
+  morvi_pinned wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 morvi_wine_stop() {
@@ -67,5 +87,14 @@ morvi_wine_stop() {
     kill "$morvi_started_xvfb" 2>/dev/null || true
     wait "$morvi_started_xvfb" 2>/dev/null || true
     morvi_started_xvfb=""
+export MORVI_WINE_CPUS="${MORVI_WINE_CPUS-0}"
+
+morvi_pinned() {
+  if [ -n "$MORVI_WINE_CPUS" ] && command -v taskset >/dev/null 2>&1; then
+    taskset -c "$MORVI_WINE_CPUS" "$@"
+  else
+    "$@"
+  fi
+}
   fi
 }
