@@ -15,6 +15,18 @@ function(morvi_player_target target)
   endif()
 endfunction()
 
+# morvi_lean_target(<target>): code of the shipped player. It uses neither
+# C++ exceptions nor run-time type information, and each function gets its
+# own section so the link keeps only what is called: the quiz executable
+# stays small. (Not -fdata-sections: for Windows it puts zeroed data, the
+# page's table of controls among it, into the file instead of .bss.)
+# Native builds (tests, tools, fuzzing) are left as they are.
+function(morvi_lean_target target)
+  if(WIN32)
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections)
+  endif()
+endfunction()
+
 if(WIN32)
   # Only Windows system DLLs at run time: the C and C++ runtimes and
   # winpthreads are linked in.

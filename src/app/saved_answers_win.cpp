@@ -1,7 +1,5 @@
 #include "app/saved_answers_win.h"
 
-#include <string>
-
 #include "page/page_controls_win.h"
 
 void SavedAnswersPath(char* path) {
@@ -22,10 +20,22 @@ void SavedAnswersPath(char* path) {
 
 namespace {
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, const char* bytes, DWORD size) {
   DWORD written = 0;
-  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+  return WriteFile(file, bytes, size, &written, nullptr) && written == size;
+}
+
+// The lines of every answer field, each at most 259 bytes and CR LF, into
+// content (room for fields lines); returns the byte count.
+DWORD CollectLines(const AppState& state, int fields, char* content) {
+  DWORD size = 0;
+  for (int k = 1; k <= fields; ++k) {
+    HWND field = PageControl(state.pageWindow, kAnswerFieldIdBase + k);
+    if (field != nullptr) size += GetWindowTextA(field, content + size, kTextSize);
+    content[size++] = '\r';
+    content[size++] = '\n';
+  }
+  return size;
 }
 
 }  // namespace
@@ -33,26 +43,26 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 void SaveAnswers(const AppState& state) {
   char path[MAX_PATH];
   SavedAnswersPath(path);
-  std::string content;
   const int fields = state.questionCount * state.answersPerQuestion;
-  for (int k = 1; k <= fields; ++k) {
-    char text[kTextSize] = "";
-    HWND field = PageControl(state.pageWindow, kAnswerFieldIdBase + k);
-    if (field != nullptr) GetWindowTextA(field, text, kTextSize);
-    content += text;
-    content += "\r\n";
-  }
+  // GetWindowTextA writes its terminating zero too, hence the extra byte.
+  const SIZE_T room = static_cast<SIZE_T>(fields > 0 ? fields : 0) * (kTextSize + 1) + 1;
+  char* content = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, room));
+  if (content == nullptr) return;
+  const DWORD size = CollectLines(state, fields, content);
 
-  std::string temporary = std::string(path) + ".tmp";
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  char temporary[MAX_PATH + 4];
+  lstrcpyA(temporary, path);
+  lstrcatA(temporary, ".tmp");
+  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const bool written = WriteAll(file, content) && FlushFileBuffers(file);
-  CloseHandle(file);
-  if (!written || !MoveFileExA(temporary.c_str(), path,
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary.c_str());
+  if (file != INVALID_HANDLE_VALUE) {
+    const bool written = WriteAll(file, content, size) && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!written || !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      DeleteFileA(temporary);
+    }
   }
+  HeapFree(GetProcessHeap(), 0, content);
 }
 
 SavedAnswersReader::SavedAnswersReader() {

@@ -1,8 +1,8 @@
 #include "checking/grading.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "package/hidden_form.h"
 
@@ -39,16 +39,29 @@ bool SameBytesInAnyOrder(const char* a, size_t la, const char* b, size_t lb) {
 }  // namespace
 
 int EditDistance(const char* a, const char* b) {
-  const size_t la = std::strlen(a), lb = std::strlen(b);
+  size_t la = std::strlen(a), lb = std::strlen(b);
+  // The distance is symmetric: b is made the shorter text, the one a row
+  // of the table spans.
+  if (lb > la) {
+    const char* text = a;
+    a = b;
+    b = text;
+    const size_t length = la;
+    la = lb;
+    lb = length;
+  }
   // Two rows of the (la + 1) x (lb + 1) table; answers never pass 259 bytes,
-  // so the rows fit on the stack.
+  // so the player's rows fit on the stack. Longer texts (the authoring
+  // tools') take the heap; should even that fail, the distance is not
+  // known and the largest it can be is given.
   int small[2][260];
-  std::vector<int> large;
+  int* large = nullptr;
   int* previous = small[0];
   int* current = small[1];
   if (lb >= 260) {
-    large.resize(2 * (lb + 1));
-    previous = large.data();
+    large = static_cast<int*>(std::malloc(2 * (lb + 1) * sizeof(int)));
+    if (large == nullptr) return static_cast<int>(la);
+    previous = large;
     current = previous + lb + 1;
   }
   for (size_t j = 0; j <= lb; ++j) previous[j] = static_cast<int>(j);
@@ -65,7 +78,9 @@ int EditDistance(const char* a, const char* b) {
     previous = current;
     current = swap;
   }
-  return previous[lb];
+  const int distance = previous[lb];
+  std::free(large);
+  return distance;
 }
 
 int FindInside(const char* accepted, const char* typed) {

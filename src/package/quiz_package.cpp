@@ -1,7 +1,6 @@
 #include "package/quiz_package.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -138,17 +137,23 @@ QuizLoadResult LoadQuizBlocks(AppState& state, StoredBlocks& blocks) {
                                                        ParseRewardBlock};
   QuizLoadResult result;
   CipherKey key;
+  // Work on a copy: the stored bytes may lie in read-only memory. A block
+  // longer than the decoder takes is refused as it would refuse it.
+  static_assert(kLinkBlockSize <= kLzwMaxPacked, "block 0 fits the copy");
+  uint8_t work[kLzwMaxPacked];
   for (int index = 0; index < kQuizBlockCount; ++index) {
     const uint8_t* stored = nullptr;
     uint32_t storedSize = 0;
     blocks.Fetch(index, &stored, &storedSize);
-    // Work on a copy: the stored bytes may lie in read-only memory. Block 0
-    // is always exactly the 70 bytes of its array.
+    // Block 0 is always exactly the 70 bytes of its array.
     const uint32_t workSize = index == 0 ? kLinkBlockSize : storedSize;
-    std::vector<uint8_t> work(workSize, 0);
-    if (stored != nullptr) std::memcpy(work.data(), stored, storedSize < workSize ? storedSize : workSize);
     LzwOutput unpacked;
-    const int32_t unpackResult = UnpackStoredBlock(work.data(), workSize, key, &unpacked);
+    int32_t unpackResult = kLzwMalformed;
+    if (workSize <= kLzwMaxPacked) {
+      std::memset(work, 0, workSize);
+      if (stored != nullptr) std::memcpy(work, stored, storedSize < workSize ? storedSize : workSize);
+      unpackResult = UnpackStoredBlock(work, workSize, key, &unpacked);
+    }
     blocks.Release(index);
     bool parsed = false;
     if (unpackResult == kLzwOk) {

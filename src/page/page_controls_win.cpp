@@ -1,7 +1,5 @@
 #include "page/page_controls_win.h"
 
-#include <vector>
-
 #include "app/app_state.h"
 #include "page/page_layout.h"
 
@@ -12,13 +10,13 @@ constexpr int kIdLimit = 10000;
 static_assert(kPictureIdBase + kMaxQuestions + 1 < kIdLimit, "picture ids fit the table");
 
 HWND notedPage = nullptr;
-std::vector<HWND> controls;
+HWND controls[kIdLimit];
 
 }  // namespace
 
 void BeginPageControls(HWND page) {
   notedPage = page;
-  controls.assign(kIdLimit, nullptr);
+  for (HWND& control : controls) control = nullptr;
 }
 
 void NotePageControl(int id, HWND control) {
@@ -29,7 +27,6 @@ void NotePageControl(int id, HWND control) {
 void EndPageControls(HWND page) {
   if (page != notedPage) return;
   notedPage = nullptr;
-  std::vector<HWND>().swap(controls);
 }
 
 HWND PageControl(HWND page, int id) {

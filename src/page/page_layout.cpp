@@ -1,6 +1,5 @@
 #include "page/page_layout.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "checking/grading.h"
@@ -35,8 +34,16 @@ int CountAnswerWords(const char* hiddenAnswer) {
 }
 
 void WordCountHint(const char* hiddenAnswer, char* hint) {
+  // At most 260 words: "en 260 mots" fits the 32 bytes with room to spare.
   const int words = CountAnswerWords(hiddenAnswer);
-  std::snprintf(hint, 32, "en %d mot%s", words, words > 1 ? "s" : "");
+  char digits[12];
+  int count = 0;
+  for (int n = words; count == 0 || n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  char* out = hint;
+  for (const char* p = "en "; *p != '\0'; ++p) *out++ = *p;
+  while (count > 0) *out++ = digits[--count];
+  for (const char* p = words > 1 ? " mots" : " mot"; *p != '\0'; ++p) *out++ = *p;
+  *out = '\0';
 }
 
 StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
