@@ -229,6 +229,10 @@ BOOL OnInitDialog(HWND page) {
   }
   SavedAnswersReader saved;
   CreateAnswerFont(state);
+  // Each restored answer is judged as its field is made; the score (and
+  // the hiding and scrolling it brings up to date) is counted once, when
+  // every field is there, which is also the first time anyone sees it.
+  BeginEvaluationBatch();
   int y = 5;
   PictureRowCursor cursor;
   const AnswerNode* node = state.answers.first;
@@ -240,6 +244,7 @@ BOOL OnInitDialog(HWND page) {
     }
   }
   state.pageWidth += state.answersPerQuestion == 2 ? 80 : 20;
+  EndEvaluationBatch(state, page);
   saved.Close();
   UpdatePageScrollRanges(state, page);
   return TRUE;
