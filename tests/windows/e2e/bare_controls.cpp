@@ -1,0 +1,71 @@
+// A second floor for start-up times: the bare window with the controls the
+// sample quiz shows (its header bar's 12, the credits line, and 12 text
+// rows of number, question, answer field and verdict) as plain children,
+// with the system's fonts and colours and nothing else: no dialogs, no
+// scroll bars, no quiz. What any program showing those controls pays.
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct Control {
+  const char* className;
+  DWORD style;
+  int x, y, width, height;
+};
+
+// The header bar's controls, at their places for a 889-pixel bar, and the
+// credits line.
+constexpr Control kHeader[] = {
+    {"Static", SS_NOTIFY, 760, 7, 115, 18},  {"Static", 0, 760, 27, 26, 18},
+    {"Static", 0, 787, 27, 105, 18},         {"button", 0, 690, 27, 55, 18},
+    {"Static", 0, 115, 21, 565, 28},         {"Static", 0, 115, 5, 539, 18},
+    {"Static", 0, 12, 31, 36, 15},           {"Static", SS_CENTER, 15, 3, 80, 20},
+    {"edit", ES_READONLY, 49, 31, 53, 16},   {"Static", WS_BORDER, 5, 28, 100, 1},
+    {"Static", WS_BORDER, 105, 2, 1, 50},    {"Static", WS_BORDER, 749, 2, 1, 50},
+    {"Static", 0, 760, 524, 150, 15},
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = "BareControls";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "BareControls", "Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 930, 600, nullptr, nullptr, instance, nullptr);
+  int id = 100;
+  for (const Control& c : kHeader) {
+    CreateWindowExA(0, c.className, "texte", WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.width,
+                    c.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+  }
+  const DWORD boxed = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTERIMAGE | SS_CENTER;
+  for (int q = 0, y = 56; q < 12; ++q, y += 25) {
+    const Control row[] = {{"Static", SS_RIGHT, 31, y + 2, 19, 17},
+                           {"Static", boxed, 55, y, 550, 20},
+                           {"Edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER, 615, y, 170, 20},
+                           {"Static", boxed, 795, y, 100, 20}};
+    for (const Control& c : row) {
+      CreateWindowExA(0, c.className, "texte", WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.width,
+                      c.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    }
+  }
+  ShowWindow(window, SW_SHOWNORMAL);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
