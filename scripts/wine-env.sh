@@ -87,14 +87,5 @@ morvi_wine_stop() {
     kill "$morvi_started_xvfb" 2>/dev/null || true
     wait "$morvi_started_xvfb" 2>/dev/null || true
     morvi_started_xvfb=""
-export MORVI_WINE_CPUS="${MORVI_WINE_CPUS-0}"
-
-morvi_pinned() {
-  if [ -n "$MORVI_WINE_CPUS" ] && command -v taskset >/dev/null 2>&1; then
-    taskset -c "$MORVI_WINE_CPUS" "$@"
-  else
-    "$@"
-  fi
-}
   fi
 }

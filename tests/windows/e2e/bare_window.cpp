@@ -1,7 +1,14 @@
-// The floor for start-up times: a program that opens one empty window.
+// The floors for start-up times. bare_window: a program that opens one
+// empty window. bare_controls (built with MORVI_BARE_CONTROLS): the same
+// window holding the controls the sample quiz shows (its header bar's 12,
+// the credits line, and 12 text rows of number, question, answer field and
+// verdict) as plain children, with the system's fonts and colours and
+// nothing else: no dialogs, no scroll bars, no quiz. What any program
+// showing those controls pays.
 #include <windows.h>
 
 namespace {
+
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
@@ -9,6 +16,45 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
+
+#ifdef MORVI_BARE_CONTROLS
+struct Control {
+  const char* className;
+  DWORD style;
+  int x, y, width, height;
+};
+
+// The header bar's controls, at their places for a 889-pixel bar, and the
+// credits line.
+constexpr Control kHeader[] = {
+    {"Static", SS_NOTIFY, 760, 7, 115, 18},  {"Static", 0, 760, 27, 26, 18},
+    {"Static", 0, 787, 27, 105, 18},         {"button", 0, 690, 27, 55, 18},
+    {"Static", 0, 115, 21, 565, 28},         {"Static", 0, 115, 5, 539, 18},
+    {"Static", 0, 12, 31, 36, 15},           {"Static", SS_CENTER, 15, 3, 80, 20},
+    {"edit", ES_READONLY, 49, 31, 53, 16},   {"Static", WS_BORDER, 5, 28, 100, 1},
+    {"Static", WS_BORDER, 105, 2, 1, 50},    {"Static", WS_BORDER, 749, 2, 1, 50},
+    {"Static", 0, 760, 524, 150, 15},
+};
+
+void Add(HWND window, HINSTANCE instance, const Control& c, int id) {
+  CreateWindowExA(0, c.className, "texte", WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.width, c.height,
+                  window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+void AddControls(HWND window, HINSTANCE instance) {
+  int id = 100;
+  for (const Control& c : kHeader) Add(window, instance, c, id++);
+  const DWORD boxed = WS_BORDER | SS_CENTERIMAGE | SS_CENTER;
+  for (int q = 0, y = 56; q < 12; ++q, y += 25) {
+    const Control row[] = {{"Static", SS_RIGHT, 31, y + 2, 19, 17},
+                           {"Static", boxed, 55, y, 550, 20},
+                           {"Edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER, 615, y, 170, 20},
+                           {"Static", boxed, 795, y, 100, 20}};
+    for (const Control& c : row) Add(window, instance, c, id++);
+  }
+}
+#endif
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -21,6 +67,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   RegisterClassA(&windowClass);
   HWND window = CreateWindowExA(0, "Bare", "Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                 930, 600, nullptr, nullptr, instance, nullptr);
+#ifdef MORVI_BARE_CONTROLS
+  AddControls(window, instance);
+#endif
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
