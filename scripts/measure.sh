@@ -2,8 +2,9 @@
 # Measures, under Wine: start-up to idle of the sample quizzes and of the
 # heaviest quiz (96 picture questions, two answers each) against a bare
 # program that only opens one empty window, and against the same window
-# holding plain controls like the sample's (what showing them costs by
-# itself); then the evaluation and F1 times inside the heaviest quiz.
+# holding as many plain controls as the sample or the heaviest quiz (what
+# showing them costs by itself); then the evaluation and F1 times inside
+# the heaviest quiz.
 # Needs a built tree (scripts/build.sh).
 #   bash scripts/measure.sh [RUNS]
 # Wine runs on the CPUs of MORVI_WINE_CPUS (scripts/wine-env.sh); set it
@@ -18,10 +19,12 @@ trap morvi_wine_stop EXIT
 morvi_wine_start
 bin=build/win32
 work=$(mktemp -d)
-cp "$bin/tests/windows/bare_window.exe" "$bin/tests/windows/bare_controls.exe" "$bin/quizzes/sample.exe" "$bin/quizzes/formes.exe" \
+cp "$bin/tests/windows/bare_window.exe" "$bin/tests/windows/bare_controls.exe" \
+   "$bin/tests/windows/bare_controls_96.exe" "$bin/quizzes/sample.exe" "$bin/quizzes/formes.exe" \
    "$bin/tests/windows/perf-96.exe" "$bin/tests/windows/perf_probe.exe" "$work/"
 cd "$work"
 echo "Wine on CPUs: ${MORVI_WINE_CPUS:-any}"
-morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe sample.exe formes.exe perf-96.exe
+morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe sample.exe formes.exe \
+  bare_controls_96.exe perf-96.exe
 morvi_pinned wine perf_probe.exe
 rm -rf "$work"

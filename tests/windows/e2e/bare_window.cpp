@@ -1,10 +1,11 @@
 // The floors for start-up times. bare_window: a program that opens one
-// empty window. bare_controls (built with MORVI_BARE_CONTROLS): the same
-// window holding the controls the sample quiz shows (its header bar's 12,
-// the credits line, and 12 text rows of number, question, answer field and
-// verdict) as plain children, with the system's fonts and colours and
-// nothing else: no dialogs, no scroll bars, no quiz. What any program
-// showing those controls pays.
+// empty window. bare_controls (built with MORVI_BARE_CONTROLS=Q,N): the
+// same window holding as many controls as a quiz of Q questions with N
+// answers each shows (the header bar's 12, the credits line, and a row a
+// question of number, question or picture field, and N answer fields and
+// verdicts) as plain children, with the system's fonts and colours and
+// nothing else: no dialogs, no scroll bars, no pictures, no quiz. What any
+// program showing those controls pays.
 #include <windows.h>
 
 namespace {
@@ -41,16 +42,18 @@ void Add(HWND window, HINSTANCE instance, const Control& c, int id) {
                   window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-void AddControls(HWND window, HINSTANCE instance) {
+void AddControls(HWND window, HINSTANCE instance, int questions, int answers) {
   int id = 100;
   for (const Control& c : kHeader) Add(window, instance, c, id++);
   const DWORD boxed = WS_BORDER | SS_CENTERIMAGE | SS_CENTER;
-  for (int q = 0, y = 56; q < 12; ++q, y += 25) {
-    const Control row[] = {{"Static", SS_RIGHT, 31, y + 2, 19, 17},
-                           {"Static", boxed, 55, y, 550, 20},
-                           {"Edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER, 615, y, 170, 20},
-                           {"Static", boxed, 795, y, 100, 20}};
-    for (const Control& c : row) Add(window, instance, c, id++);
+  const DWORD field = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER;
+  for (int q = 0, y = 56; q < questions; ++q, y += 25) {
+    Add(window, instance, {"Static", SS_RIGHT, 31, y + 2, 19, 17}, id++);
+    Add(window, instance, {"Static", boxed, 55, y, 550 - 180 * (answers - 1), 20}, id++);
+    for (int k = 0; k < answers; ++k) {
+      Add(window, instance, {"Edit", field, 615 - 180 * k, y, 170, 20}, id++);
+      Add(window, instance, {"Static", boxed, 795 - 90 * k, y, 85, 20}, id++);
+    }
   }
 }
 #endif
@@ -68,7 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HWND window = CreateWindowExA(0, "Bare", "Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                 930, 600, nullptr, nullptr, instance, nullptr);
 #ifdef MORVI_BARE_CONTROLS
-  AddControls(window, instance);
+  AddControls(window, instance, MORVI_BARE_CONTROLS);
 #endif
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
