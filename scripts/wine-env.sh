@@ -43,6 +43,14 @@ morvi_wine_prefix() {
     wineserver -w
     echo "$morvi_prefix_version" > "$WINEPREFIX/.morvi-ready"
   fi
+  # Wine's own fonts (Tahoma for dialogs, Marlett for the caption buttons)
+  # lie in its data folder, where this Wine does not find them: every face
+  # then falls back to a Linux font and the caption buttons show letters.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+  fi
   # The media player control needs a sound device; give ALSA a silent one.
   if [ ! -f "$HOME/.asoundrc" ]; then
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc" 2>/dev/null || true
