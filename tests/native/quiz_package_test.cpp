@@ -385,3 +385,17 @@ TEST(LoadQuizBlocks, BlockThatUnpacksButBreaksItsLayoutFails) {
   EXPECT_FALSE(result.colourRead);
   EXPECT_EQ(state.questionCount, 0);
 }
+
+TEST(LoadQuizBlocks, StoredBlockUpToTheDecodersInputSize) {
+  // A block padded after its end code to exactly 32768 bytes still loads;
+  // one byte more and it is refused, as the decoder refuses such input.
+  for (const uint32_t size : {kLzwMaxPacked, kLzwMaxPacked + 1}) {
+    SCOPED_TRACE(size);
+    TestBlocks blocks = MakeBlocks(false, false, false);
+    blocks.blocks[1] = Pack(kQuiz, size);
+    AppState state;
+    const QuizLoadResult result = LoadQuizBlocks(state, blocks);
+    EXPECT_EQ(result.ok, size == kLzwMaxPacked);
+    EXPECT_EQ(result.failedBlock, size == kLzwMaxPacked ? -1 : 1);
+  }
+}
