@@ -64,11 +64,8 @@ morvi_display() {
   local n
   for n in $(seq 91 199); do
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    morvi_pinned Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
     morvi_started_xvfb=$!
-    if [ -n "$MORVI_WINE_CPUS" ] && command -v taskset >/dev/null 2>&1; then
-      taskset -p -c "$MORVI_WINE_CPUS" "$morvi_started_xvfb" >/dev/null 2>&1 || true
-    fi
     export DISPLAY=":$n"
     local i
     for i in $(seq 1 50); do

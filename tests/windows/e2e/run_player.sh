@@ -21,9 +21,9 @@ shot() {
   echo "screenshot: $artefacts/$1.png"
 }
 
-pin=""
-if [ -n "${MORVI_WINE_CPUS:-}" ] && command -v taskset >/dev/null 2>&1; then pin="taskset -c $MORVI_WINE_CPUS"; fi
-$pin wine "$driver" launch "$(win "$player")" "$(win "$work")" "$(win "$work")\\ready" "$(win "$work")\\close" \
+# Through the CTest wrapper: on the Wine CPUs, and started again should Wine
+# fail to start it.
+"$root/cmake/wine-run" "$driver" launch "$(win "$player")" "$(win "$work")" "$(win "$work")\\ready" "$(win "$work")\\close" \
   >"$work/driver.log" 2>&1 </dev/null &
 driver_pid=$!
 for _ in $(seq 1 300); do
