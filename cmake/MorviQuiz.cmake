@@ -74,7 +74,7 @@ endfunction()
 #   morvi_quiz_sources.
 function(morvi_add_player target)
   cmake_parse_arguments(P "" "QUIZ;OUTPUT_NAME" "" ${ARGN})
-  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${morvi_quiz_${P_QUIZ}_SOURCES})
+  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/app/main_win.cpp ${morvi_quiz_${P_QUIZ}_SOURCES})
   morvi_player_target(${target})
   morvi_lean_target(${target})
   # Stripped, and without the sections nothing calls.

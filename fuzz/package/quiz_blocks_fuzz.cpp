@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app_state.h"
+#include "package/quiz.h"
 #include "package/quiz_package.h"
 
 namespace {
@@ -37,7 +37,7 @@ void CheckTerminated(const char* text, size_t size) {
   if (std::memchr(text, 0, size) == nullptr) __builtin_trap();
 }
 
-void Check(const AppState& state) {
+void Check(const Quiz& state) {
   CheckTerminated(state.title, sizeof state.title);
   CheckTerminated(state.linkTarget, sizeof state.linkTarget);
   CheckTerminated(state.creditsText, sizeof state.creditsText);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++data;
   --size;
   const uint32_t length = static_cast<uint32_t>(size);
-  AppState state;
+  Quiz state;
   switch (choice) {
     case 0:
       ParseLinkBlock(data, length, state);

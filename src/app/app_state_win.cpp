@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include "package/quiz_package_win.h"
+
+AppState* appState = nullptr;
+
 namespace {
 
 HFONT CreateFontFrom(LONG height, LONG weight, BYTE italic, const char* face) {
@@ -19,7 +23,7 @@ AppState* CreateAppState() {
   AppState* state = new AppState();
   state->scoreFont = CreateFontFrom(25, 400, 0, "Arial");
   state->titleFont = CreateFontFrom(-15, 700, 1, nullptr);
-  state->pageBrush = CreateSolidBrush(RGB(state->pageRed, state->pageGreen, state->pageBlue));
+  state->pageBrush = CreateSolidBrush(PageColour(state->quiz));
   state->wrongBrush = CreateSolidBrush(0x000000FF);
   state->anagramBrush = CreateSolidBrush(0x000064FF);
   state->hintBrush = CreateSolidBrush(0x0026CBFF);
@@ -37,6 +41,12 @@ void DestroyAppState(AppState* state) {
   for (HGDIOBJ object : objects) {
     if (object != nullptr) DeleteObject(object);
   }
-  state->answers.Clear();
+  state->quiz.answers.Clear();
   delete state;
+}
+
+void LoadQuizAndColour(AppState& state) {
+  if (!LoadQuizPackage(state.quiz)) return;
+  if (state.pageBrush != nullptr) DeleteObject(state.pageBrush);
+  state.pageBrush = CreateSolidBrush(PageColour(state.quiz));
 }

@@ -2,9 +2,10 @@
 
 #include <shellapi.h>
 
-#include "app/app_state.h"
+#include "app/app_state_win.h"
 #include "app/layout.h"
-#include "app/resource_ids.h"
+#include "common/control_ids.h"
+#include "common/resource_ids.h"
 #include "app/saved_answers_win.h"
 #include "checking/score_win.h"
 
@@ -39,20 +40,20 @@ constexpr HeaderControl kControls[] = {
     {kLinkRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, {730, 0, 1, 50}, Font::kNone},
 };
 
-bool IsPictureLayout() { return appState->quizMode == 1; }
+bool IsPictureLayout() { return appState->quiz.quizMode == QuizMode::kPicture; }
 
 const char* InitialText(int id, char* score) {
   switch (id) {
-    case kLinkId: return appState->linkTarget;
+    case kLinkId: return appState->quiz.linkTarget;
     case kById: return "Par :";
-    case kAuthorId: return appState->author;
+    case kAuthorId: return appState->quiz.author;
     case kHideBoxId: return "Cacher";
     case kSaveButtonId: return "Sauver";
-    case kDescriptionId: return appState->description;
-    case kTitleId: return appState->title;
+    case kDescriptionId: return appState->quiz.description;
+    case kTitleId: return appState->quiz.title;
     case kCodeLabelId: return " Code :";
     case kScoreFieldId:
-      wsprintfA(score, " 0 / %d", appState->questionCount);
+      wsprintfA(score, " 0 / %d", appState->quiz.questionCount);
       return score;
     default: return "";
   }
@@ -112,7 +113,7 @@ void OnCommand(WPARAM command) {
       ApplyHiding(*appState);  // the box has already toggled itself
       break;
     case kLinkId:
-      ShellExecuteA(nullptr, "open", appState->linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
+      ShellExecuteA(nullptr, "open", appState->quiz.linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
       break;
     default:
       break;

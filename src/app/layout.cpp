@@ -1,4 +1,5 @@
 #include "app/layout.h"
+#include "common/control_ids.h"
 
 Place CentredOnDesktop(int left, int top, int right, int bottom, int width, int height) {
   return {left + ((right - left) - width) / 2, top + ((bottom - top) - height) / 2, width, height};

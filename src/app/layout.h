@@ -20,23 +20,6 @@ struct MainLayout {
 };
 MainLayout LayOutMainWindow(int w, int h);
 
-// Header bar controls and their places, created at and moved to.
-enum HeaderBarId : int {
-  kLinkId = 24,
-  kById = 25,
-  kAuthorId = 26,
-  kSaveButtonId = 27,
-  kDescriptionId = 28,
-  kTitleId = 29,
-  kCodeFieldId = 30,
-  kCodeLabelId = 31,
-  kScoreFieldId = 32,
-  kHideBoxId = 33,
-  kScoreRuleId = 120,
-  kBlockRuleId = 121,
-  kLinkRuleId = 122,
-};
-
 // Where WM_SIZE moves a header bar control for a client width w, in the
 // order it moves them; the hide box is moved only in the picture layout.
 struct HeaderMove {

@@ -1,7 +1,8 @@
 #include "app/main_window_win.h"
 
-#include "app/app_state.h"
+#include "app/app_state_win.h"
 #include "app/layout.h"
+#include "common/control_ids.h"
 #include "app/saved_answers_win.h"
 #include "page/question_page_win.h"
 
@@ -12,7 +13,7 @@ namespace {
 LRESULT OnCreate(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  CreateStatic(window, appState->creditsText, 720, client.bottom - 16, 140, 15, kCreditsId);
+  CreateStatic(window, appState->quiz.creditsText, 720, client.bottom - 16, 140, 15, kCreditsId);
   SendMessageA(window, WM_SETICON, ICON_BIG,
                reinterpret_cast<LPARAM>(LoadIconA(nullptr, MAKEINTRESOURCEA(32514))));  // IDI_QUESTION
   return 0;

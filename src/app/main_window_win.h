@@ -4,7 +4,6 @@
 #include <windows.h>
 
 constexpr char kMainWindowClass[] = "Morvi";
-constexpr int kCreditsId = 8000;
 
 // The solid brush behind the credits line (0x00C8D0D4), made by start-up.
 extern HBRUSH creditsBrush;

@@ -4,9 +4,9 @@
 #include "app/header_bar_win.h"
 #include "app/layout.h"
 #include "app/main_window_win.h"
-#include "app/media_win.h"
-#include "app/resource_ids.h"
-#include "package/quiz_package_win.h"
+#include "app/saved_answers_win.h"
+#include "common/resource_ids.h"
+#include "page/media_win.h"
 #include "page/question_page_win.h"
 
 HWND mainWindow = nullptr;
@@ -32,10 +32,11 @@ bool StartPlayer(HINSTANCE instance) {
   }
   creditsBrush = CreateSolidBrush(0x00C8D0D4);
   appState = CreateAppState();
-  LoadQuizPackage(*appState);  // a failure is reported there; start-up goes on
-  StartMedia(*appState);
+  // A failure is reported there; start-up goes on.
+  LoadQuizAndColour(*appState);
+  StartMedia(appState->quiz.quizMode);
 
-  mainWindow = CreateWindowExA(0, kMainWindowClass, appState->title, WS_OVERLAPPEDWINDOW,
+  mainWindow = CreateWindowExA(0, kMainWindowClass, appState->quiz.title, WS_OVERLAPPEDWINDOW,
                                CW_USEDEFAULT, CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight,
                                nullptr, nullptr, instance, nullptr);
   CentreOnDesktop(mainWindow);
@@ -44,8 +45,13 @@ bool StartPlayer(HINSTANCE instance) {
   appState->headerBarWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_HEADER_BAR_DIALOG),
                                                  mainWindow, HeaderBarProc, 0);
   ShowWindow(appState->headerBarWindow, SW_SHOWNORMAL);
-  appState->pageWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_PAGE_DIALOG), mainWindow,
-                                            QuestionPageProc, 0);
+  {
+    SavedAnswersReader saved;  // read while the page is made
+    appState->restored = &saved;
+    appState->pageWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_PAGE_DIALOG), mainWindow,
+                                              QuestionPageProc, reinterpret_cast<LPARAM>(appState));
+    appState->restored = nullptr;
+  }
   ShowWindow(mainWindow, SW_SHOWNORMAL);
   ShowWindow(appState->pageWindow, SW_SHOWNORMAL);
   SendMessageA(appState->pageWindow, WM_VSCROLL, SB_TOP, 0);
@@ -64,7 +70,7 @@ int RunMessageLoop() {
 
 void StopPlayer() {
   DestroyWindow(appState->headerBarWindow);
-  StopMedia(*appState, mainWindow);
+  StopMedia(appState->quiz.quizMode, mainWindow);
   DeleteObject(creditsBrush);
   creditsBrush = nullptr;
   DestroyAppState(appState);

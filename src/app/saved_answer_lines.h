@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kSavedLineMax = 85;  // what an answer field accepts
+#include "package/quiz.h"
+
+constexpr size_t kSavedLineMax = kTypedAnswerMax;
 
 class SavedAnswerLines {
  public:

@@ -1,6 +1,7 @@
 #include "app/saved_answers_win.h"
 
-#include "page/page_controls_win.h"
+#include "common/control_ids.h"
+#include "common/control_table_win.h"
 
 void SavedAnswersPath(char* path) {
   char module[MAX_PATH] = "";
@@ -30,7 +31,7 @@ bool WriteAll(HANDLE file, const char* bytes, DWORD size) {
 DWORD CollectLines(const AppState& state, int fields, char* content) {
   DWORD size = 0;
   for (int k = 1; k <= fields; ++k) {
-    HWND field = PageControl(state.pageWindow, kAnswerFieldIdBase + k);
+    HWND field = PageControl(state.pageWindow, AnswerFieldId(k));
     if (field != nullptr) size += GetWindowTextA(field, content + size, kTextSize);
     content[size++] = '\r';
     content[size++] = '\n';
@@ -43,9 +44,10 @@ DWORD CollectLines(const AppState& state, int fields, char* content) {
 void SaveAnswers(const AppState& state) {
   char path[MAX_PATH];
   SavedAnswersPath(path);
-  const int fields = state.questionCount * state.answersPerQuestion;
+  const int fields = state.session.FieldCount();
+  if (fields == 0 || PageControl(state.pageWindow, AnswerFieldId(1)) == nullptr) return;
   // GetWindowTextA writes its terminating zero too, hence the extra byte.
-  const SIZE_T room = static_cast<SIZE_T>(fields > 0 ? fields : 0) * (kTextSize + 1) + 1;
+  const SIZE_T room = static_cast<SIZE_T>(fields) * (kTextSize + 1) + 1;
   char* content = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, room));
   if (content == nullptr) return;
   const DWORD size = CollectLines(state, fields, content);

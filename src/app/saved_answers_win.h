@@ -4,10 +4,10 @@
 #pragma once
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "app/app_state_win.h"
 #include "app/saved_answer_lines.h"
+#include "page/question_page_win.h"
 
-constexpr int kAnswerFieldIdBase = 4000;  // answer field k is control 4000 + k
 
 // The file's name (no folder) into a buffer of MAX_PATH bytes.
 void SavedAnswersPath(char* path);
@@ -16,12 +16,14 @@ void SavedAnswersPath(char* path);
 // answersPerQuestion of the page (at most 259 bytes each; a missing field
 // gives an empty line). The new content goes to a temporary file beside the
 // old one, which it replaces only once every byte is written: a failed save
-// leaves the previous file as it was. Reports nothing.
+// leaves the previous file as it was. A page without answer fields (a quiz
+// that failed to load) writes nothing, so it never wipes saved answers.
+// Reports nothing.
 void SaveAnswers(const AppState& state);
 
 // Reads the saved answers back, one line per answer field in creation order.
 // A file that is missing or cannot be mapped gives empty lines throughout.
-class SavedAnswersReader {
+class SavedAnswersReader : public RestoredAnswers {
  public:
   SavedAnswersReader();
   ~SavedAnswersReader() { Close(); }
@@ -29,7 +31,7 @@ class SavedAnswersReader {
   SavedAnswersReader& operator=(const SavedAnswersReader&) = delete;
 
   // At most 85 bytes, into a buffer of kSavedLineMax + 1 bytes.
-  void NextLine(char* line);
+  void NextLine(char* line) override;
   void Close();
 
  private:

@@ -1,21 +1,18 @@
-// Judging an answer field on the page, and what a solved question reveals.
+// Judging an answer field and showing what the session decided: the
+// verdict, and what a solved question reveals.
 #pragma once
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "checking/game_win.h"
 
-// Judges the text of answer field fieldId against its accepted answer and,
-// when the verdict changes, shows it, applies the reveals of the question
-// type and brings the score up to date. An unchanged verdict changes
-// nothing at all.
-void EvaluateAnswer(AppState& state, HWND page, int fieldId);
+// Judges answer field fieldId on the page; when its verdict changes, shows
+// it with its reveals and brings the score up to date.
+void EvaluateAnswer(Game& game, HWND page, int fieldId);
 
-// While a batch of evaluations runs (F1), the score is brought up to date
-// once at its end instead of after each verdict: the state it leaves is the
-// same, without recounting the whole page for every field.
-void BeginEvaluationBatch();
-void EndEvaluationBatch(AppState& state, HWND page);
+// The same without the score, for callers that judge many fields and count
+// the score once; true when the verdict changed.
+bool JudgeAnswerField(Game& game, HWND page, int fieldId);
 
-// Question q's (0-based) reveal picture, fitted to its picture row, in
-// place of its picture; nothing when the quiz has none for it.
-void RevealPicture(AppState& state, HWND page, int q);
+// Puts the reveal picture of question q + 1 into its picture field, fitted
+// to its picture row; nothing when it has none.
+void RevealPicture(Game& game, HWND page, int q);

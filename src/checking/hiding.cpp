@@ -2,20 +2,20 @@
 
 namespace {
 
-int CollapseDistance(const AppState& state, int row) {
-  return state.pictureRowHeights[row] + (state.questionType > 1 ? kRevealBand : 0);
+int CollapseDistance(const QuizSession& session, int row) {
+  return session.pictureRowHeights[row] + (HasRevealField(session.quiz->questionType) ? kRevealBand : 0);
 }
 
 }  // namespace
 
-void RunHidePass(AppState& state, RowMoves& moves) {
+void RunHidePass(QuizSession& session, RowMoves& moves) {
+  const int count = session.quiz->questionCount;
   int row = 0, hidden = 0;
-  const AnswerNode* node = state.answers.first;
-  for (int k = 1; k <= state.questionCount; ++k, node = node != nullptr ? node->next : nullptr) {
-    int32_t& rowState = state.rowHideState[k - 1];
+  for (int k = 1; k <= count; ++k) {
+    int32_t& rowState = session.rowHideState[k - 1];
     if (rowState == kRowHidden) ++hidden;
-    if (node != nullptr && node->solved && rowState == kRowShown) {
-      moves.SetRowPicture(k, false, -state.pictureRowHeights[row]);
+    if (session.solved[k - 1] && rowState == kRowShown) {
+      moves.SetRowPicture(k, false, -session.pictureRowHeights[row]);
       rowState = kRowHidden;
       ++hidden;
     }
@@ -23,9 +23,9 @@ void RunHidePass(AppState& state, RowMoves& moves) {
       // A row already collapsed counts only two hidden questions, so it
       // never collapses twice.
       if (hidden == 3) {
-        const int d = CollapseDistance(state, row);
-        for (int j = k + 1; j <= state.questionCount; ++j) moves.ShiftRow(j, -d);
-        state.pageHeight -= d;
+        const int d = CollapseDistance(session, row);
+        for (int j = k + 1; j <= count; ++j) moves.ShiftRow(j, -d);
+        session.pageHeight -= d;
         rowState = kRowCollapsed;
       }
       ++row;
@@ -34,17 +34,18 @@ void RunHidePass(AppState& state, RowMoves& moves) {
   }
 }
 
-void RunShowPass(AppState& state, RowMoves& moves) {
+void RunShowPass(QuizSession& session, RowMoves& moves) {
+  const int count = session.quiz->questionCount;
   int row = 0;
-  for (int k = 1; k <= state.questionCount; ++k) {
-    int32_t& rowState = state.rowHideState[k - 1];
+  for (int k = 1; k <= count; ++k) {
+    int32_t& rowState = session.rowHideState[k - 1];
     if (rowState == kRowHidden || rowState == kRowCollapsed) {
-      moves.SetRowPicture(k, true, state.pictureRowHeights[row]);
+      moves.SetRowPicture(k, true, session.pictureRowHeights[row]);
     }
     if (rowState == kRowCollapsed) {
-      const int d = CollapseDistance(state, row);
-      state.pageHeight += d;
-      for (int j = k + 1; j <= state.questionCount; ++j) moves.ShiftRow(j, d);
+      const int d = CollapseDistance(session, row);
+      session.pageHeight += d;
+      for (int j = k + 1; j <= count; ++j) moves.ShiftRow(j, d);
     }
     rowState = kRowShown;
     if (k % 3 == 0) ++row;

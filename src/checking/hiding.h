@@ -5,15 +5,7 @@
 //
 // The passes decide; RowMoves carries out each step on the page.
 #pragma once
-#include "app/app_state.h"
-
-// Per question (rowHideState): as built, hidden, or hidden and holding its
-// picture row's collapse (the last question of a fully hidden row).
-constexpr int32_t kRowShown = 0;
-constexpr int32_t kRowHidden = 1;
-constexpr int32_t kRowCollapsed = 2;
-
-constexpr int kRevealBand = 65;
+#include "checking/quiz_session.h"
 
 class RowMoves {
  public:
@@ -29,7 +21,7 @@ class RowMoves {
 // picture row whose three questions are hidden; pageHeight shrinks by each
 // collapse. The last row, when the count is not a multiple of three, never
 // collapses.
-void RunHidePass(AppState& state, RowMoves& moves);
+void RunHidePass(QuizSession& session, RowMoves& moves);
 
 // Puts every hidden or collapsed row back where the page built it.
-void RunShowPass(AppState& state, RowMoves& moves);
+void RunShowPass(QuizSession& session, RowMoves& moves);

@@ -1,21 +1,22 @@
-// The score and reward code in the header bar, and the Hide box.
+// The score and reward code in the header bar, and the Hide box of the
+// picture layout.
 #pragma once
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "checking/game_win.h"
 
-// Counts the questions whose verdict fields all read "BRAVO", writes
-// " s / Q" and reward code line s (six blanks at 0) into the header bar,
-// then applies the Hide box.
-void UpdateScore(AppState& state, HWND page);
+// Writes the session's score and its reward code into the header bar, then
+// applies the Hide box.
+void UpdateScore(Game& game);
 
-// Hides or shows the solved rows as the Hide box says (no box, as outside
-// the picture layout, means shown), then sets the scroll ranges again.
-void ApplyHiding(AppState& state);
+// Runs the hide pass while the Hide box is checked, the show pass
+// otherwise, and brings the page's scroll ranges up to date.
+void ApplyHiding(Game& game);
 
-void SetRowPicture(const AppState& state, int k, int showCommand, int distance);
-void ShiftRow(const AppState& state, int k, int distance);
-
-// Moves one control vertically by distance; a control that does not exist
-// is skipped.
+// Shows or hides the picture and reveal field of question k and moves its
+// text controls by distance (negative is up).
+void SetRowPicture(const Game& game, int k, int showCommand, int distance);
+// Moves every control of question k by distance.
+void ShiftRow(const Game& game, int k, int distance);
+// Moves one control vertically; a missing control is skipped.
 void ShiftControl(HWND control, int distance);

@@ -11,6 +11,10 @@ constexpr uint8_t RotateNibbles(uint8_t b) { return static_cast<uint8_t>(b << 4 
 
 void RotateNibbles(const uint8_t* from, uint8_t* to, size_t size);
 
+// Question pictures are fitted into a square box of this side; reveal
+// pictures into its width and their picture row's height.
+constexpr int kPictureBox = 260;
+
 struct FittedSize {
   int width, height;
 };

@@ -61,21 +61,15 @@ class BlockReader {
   uint32_t position_ = 0;
 };
 
-// Question types whose section holds one text per question, and two.
-bool HasOneExtraText(int32_t type) {
-  return type == 1 || type == 2 || type == 4 || type == 7 || type == 8;
-}
-bool HasTwoExtraTexts(int32_t type) { return type == 3 || type == 6; }
-
 }  // namespace
 
-bool ParseLinkBlock(const uint8_t* data, uint32_t size, AppState& state) {
+bool ParseLinkBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
   BlockReader reader(data, size);
-  return reader.Skip(2) && reader.Text(state.linkTarget, kLinkSize) &&
-         reader.Text(state.creditsText, kCreditsSize);
+  return reader.Skip(2) && reader.Text(quiz.linkTarget, kLinkSize) &&
+         reader.Text(quiz.creditsText, kCreditsSize);
 }
 
-bool ParseQuizBlock(const uint8_t* data, uint32_t size, AppState& state) {
+bool ParseQuizBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
   BlockReader reader(data, size);
   uint8_t modePlusOne, count, perQuestion;
   if (!reader.Skip(1) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) ||
@@ -83,13 +77,15 @@ bool ParseQuizBlock(const uint8_t* data, uint32_t size, AppState& state) {
     return false;
   }
   if (count > kMaxQuestions) return false;  // the record never holds more
-  state.quizMode = static_cast<uint32_t>(modePlusOne) - 1u;  // 0 gives 0xFFFFFFFF
-  state.questionCount = count;
-  state.answersPerQuestion = perQuestion;
-  if (!reader.Text(state.title, kTextSize) || !reader.Text(state.author, kTextSize) ||
-      !reader.Text(state.description, kTextSize) ||
-      !reader.Text(state.firstAnswerLabel, kTextSize) ||
-      !reader.Text(state.secondAnswerLabel, kTextSize)) {
+  // Any other count would build fields that are never judged.
+  if (perQuestion != 1 && perQuestion != 2) return false;
+  quiz.quizMode = static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u);  // 0 gives 0xFFFFFFFF
+  quiz.questionCount = count;
+  quiz.answersPerQuestion = perQuestion;
+  if (!reader.Text(quiz.title, kTextSize) || !reader.Text(quiz.author, kTextSize) ||
+      !reader.Text(quiz.description, kTextSize) ||
+      !reader.Text(quiz.firstAnswerLabel, kTextSize) ||
+      !reader.Text(quiz.secondAnswerLabel, kTextSize)) {
     return false;
   }
   for (int q = 0; q < count; ++q) {
@@ -97,29 +93,30 @@ bool ParseQuizBlock(const uint8_t* data, uint32_t size, AppState& state) {
     if (!reader.Text(answer, kTextSize, true)) return false;
     if (perQuestion == 2 && !reader.Text(secondAnswer, kTextSize, true)) return false;
     if (!reader.Text(questionText, kTextSize)) return false;
-    AppendAnswer(state.answers, answer, secondAnswer, questionText);
+    AppendAnswer(quiz.answers, answer, secondAnswer, questionText);
   }
   uint8_t type;
   if (!reader.Byte(&type)) return false;
-  state.questionType = type;
-  if (HasOneExtraText(type) || HasTwoExtraTexts(type)) {
+  quiz.questionType = static_cast<QuestionType>(type);
+  const int extraTexts = ExtraTextsPerQuestion(quiz.questionType);
+  if (extraTexts > 0) {
     for (int k = 0; k < count; ++k) {
-      if (!reader.Text(AnswerAt(state.answers, k)->extraText, kTextSize)) return false;
-      if (HasTwoExtraTexts(type) && !reader.Text(nullptr, kTextSize)) return false;
+      if (!reader.Text(AnswerAt(quiz.answers, k)->extraText, kTextSize)) return false;
+      if (extraTexts == 2 && !reader.Text(nullptr, kTextSize)) return false;
     }
   }
   uint8_t red, green, blue;
   if (!reader.Byte(&red) || !reader.Byte(&green) || !reader.Byte(&blue)) return false;
-  state.pageRed = red;
-  state.pageGreen = green;
-  state.pageBlue = blue;
+  quiz.pageRed = red;
+  quiz.pageGreen = green;
+  quiz.pageBlue = blue;
   return true;
 }
 
-bool ParseRewardBlock(const uint8_t* data, uint32_t size, AppState& state) {
+bool ParseRewardBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
   BlockReader reader(data, size);
-  for (int i = 0; i < state.questionCount && !reader.AtEnd(); ++i) {
-    reader.Line(state.rewardCodes[i], kTextSize);
+  for (int i = 0; i < quiz.questionCount && !reader.AtEnd(); ++i) {
+    reader.Line(quiz.rewardCodes[i], kTextSize);
   }
   return true;
 }
@@ -131,8 +128,8 @@ int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutp
   return LzwDecode(bytes, size, output);
 }
 
-QuizLoadResult LoadQuizBlocks(AppState& state, StoredBlocks& blocks) {
-  using Parser = bool (*)(const uint8_t*, uint32_t, AppState&);
+QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks) {
+  using Parser = bool (*)(const uint8_t*, uint32_t, Quiz&);
   static constexpr Parser kParsers[kQuizBlockCount] = {ParseLinkBlock, ParseQuizBlock,
                                                        ParseRewardBlock};
   QuizLoadResult result;
@@ -157,12 +154,12 @@ QuizLoadResult LoadQuizBlocks(AppState& state, StoredBlocks& blocks) {
     blocks.Release(index);
     bool parsed = false;
     if (unpackResult == kLzwOk) {
-      parsed = kParsers[index](unpacked.bytes, unpacked.size, state);
+      parsed = kParsers[index](unpacked.bytes, unpacked.size, quiz);
       LzwFreeOutput(&unpacked);
       if (index == 1 && parsed) result.colourRead = true;
     }
     if (!parsed) {
-      state.questionCount = 0;
+      quiz.questionCount = 0;
       result.failedBlock = index;
       return result;
     }

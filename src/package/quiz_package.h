@@ -14,14 +14,15 @@
 // past the data or written past a field:
 //   - a text or line longer than its field is cut to the field and the rest
 //     of it skipped, so the texts after it are read as they were written;
-//   - a text without its closing '|', a question count above 96, or block 1
-//     ending before its colour bytes make the block fail like one that cannot
-//     be deciphered: loading stops with the question count 0;
+//   - a text without its closing '|', a question count above 96, an
+//     answers-per-question byte other than 1 or 2, or block 1 ending before
+//     its colour bytes make the block fail like one that cannot be
+//     deciphered: loading stops with the question count 0;
 //   - block 2 lines that are missing leave their reward codes empty.
 #pragma once
 #include <cstdint>
 
-#include "app/app_state.h"
+#include "package/quiz.h"
 #include "package/hidden_form.h"
 #include "package/lzw_decoder.h"
 
@@ -41,13 +42,13 @@ class StoredBlocks {
 struct QuizLoadResult {
   bool ok = false;
   int failedBlock = -1;     // 0 to 2 when not ok
-  bool colourRead = false;  // block 1 set pageRed, pageGreen and pageBlue
+  bool colourRead = false;  // block 1 set the page colour
 };
 
 // Unpacks and parses blocks 0, 1 and 2 in order into state. On failure the
 // question count is 0 and the blocks after the failing one are not touched.
 // The caller reports the failure and makes the page brush of the colour.
-QuizLoadResult LoadQuizBlocks(AppState& state, StoredBlocks& blocks);
+QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks);
 
 // Unpacks one stored block as the loader does: as stored, or, when that
 // fails, after deciphering it in place with the running key (which moves on
@@ -56,6 +57,6 @@ int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutp
 
 // Parsers of the unpacked blocks; false when the data does not match the
 // layout (see above).
-bool ParseLinkBlock(const uint8_t* data, uint32_t size, AppState& state);
-bool ParseQuizBlock(const uint8_t* data, uint32_t size, AppState& state);
-bool ParseRewardBlock(const uint8_t* data, uint32_t size, AppState& state);
+bool ParseLinkBlock(const uint8_t* data, uint32_t size, Quiz& quiz);
+bool ParseQuizBlock(const uint8_t* data, uint32_t size, Quiz& quiz);
+bool ParseRewardBlock(const uint8_t* data, uint32_t size, Quiz& quiz);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "common/resource_ids.h"
+
 namespace {
 
 class ResourceBlocks : public StoredBlocks {
@@ -14,8 +16,8 @@ class ResourceBlocks : public StoredBlocks {
       *size = kLinkBlockSize;
       return;
     }
-    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(kQuizResourceIds[index - 1]),
-                                kQuizResourceType);
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(index == 1 ? MORVI_QUIZ_BLOCK1 : MORVI_QUIZ_BLOCK2),
+                                kQuizBlockType);
     if (found == nullptr) return;
     loaded_ = LoadResource(nullptr, found);
     if (loaded_ == nullptr) return;
@@ -40,13 +42,10 @@ void ShowOutOfMemory() {
 
 }  // namespace
 
-void LoadQuizPackage(AppState& state) {
+bool LoadQuizPackage(Quiz& quiz) {
   lzwMemory.outputUnavailable = ShowOutOfMemory;
   ResourceBlocks blocks;
-  const QuizLoadResult result = LoadQuizBlocks(state, blocks);
-  if (result.colourRead) {
-    if (state.pageBrush != nullptr) DeleteObject(state.pageBrush);
-    state.pageBrush = CreateSolidBrush(RGB(state.pageRed, state.pageGreen, state.pageBlue));
-  }
+  const QuizLoadResult result = LoadQuizBlocks(quiz, blocks);
   if (!result.ok) MessageBoxA(nullptr, "Erreur dans le déchiffrage", "Morvi", MB_OK);
+  return result.colourRead;
 }

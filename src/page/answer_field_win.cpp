@@ -1,36 +1,63 @@
 #include "page/answer_field_win.h"
 
-#include <cstring>
-
-#include "app/app_state.h"
-#include "app/saved_answers_win.h"
 #include "checking/evaluation_win.h"
 #include "checking/grading.h"
-#include "page/page_controls_win.h"
+#include "checking/score_win.h"
+#include "common/control_ids.h"
+#include "common/control_table_win.h"
+#include "common/scrolled_content_win.h"
 #include "page/page_layout.h"
-#include "page/page_scroll_win.h"
+#include "page/question_page_win.h"
 
 WNDPROC editDefaultProc = nullptr;
 
 namespace {
+
+// The field's top-left corner in the page's content coordinates, and the
+// room kept above it when it is brought into view.
+FocusStop StopOf(const PageContext& context, HWND page, HWND field) {
+  RECT rect;
+  GetWindowRect(field, &rect);
+  POINT topLeft = {rect.left, rect.top};
+  ScreenToClient(page, &topLeft);
+  const FieldOwner owner = OwnerOfField(FieldOfAnswerId(GetDlgCtrlID(field)), context.quiz.answersPerQuestion,
+                                        context.quiz.questionCount);
+  return {topLeft.x + GetScrollPos(page, SB_HORZ), topLeft.y + GetScrollPos(page, SB_VERT),
+          FocusAllowance(context.session.pictureRowHeights, owner.question)};
+}
+
+int PageWidth(HWND page) {
+  RECT rect;
+  GetWindowRect(page, &rect);
+  return rect.right - rect.left;
+}
+
+int PageHeight(HWND page) {
+  RECT rect;
+  GetWindowRect(page, &rect);
+  return rect.bottom - rect.top;
+}
 
 // A page not shown yet (the first field takes the focus while the page is
 // being made, before it is laid out) has no view to bring anything into.
 void BringIntoView(HWND field) {
   HWND page = GetParent(field);
   if (!IsWindowVisible(page)) return;
-  RECT pageRect, fieldRect;
-  GetWindowRect(page, &pageRect);
-  GetWindowRect(field, &fieldRect);
+  const FocusStop stop = StopOf(ContextOfPage(page), page, field);
   const int hpos = GetScrollPos(page, SB_HORZ), vpos = GetScrollPos(page, SB_VERT);
-  POINT topLeft = {fieldRect.left, fieldRect.top};
-  ScreenToClient(page, &topLeft);
-  const FieldOwner owner = OwnerOfField(GetDlgCtrlID(field), appState->answersPerQuestion,
-                                        appState->questionCount);
-  const ViewTarget target =
-      ::BringIntoView(topLeft.x + hpos, topLeft.y + vpos, hpos, vpos, pageRect.right - pageRect.left,
-                      pageRect.bottom - pageRect.top, FocusAllowance(appState->pictureRowHeights, owner.question));
-  if (target.scroll) ScrollPageTo(page, target.horizontal, target.vertical);
+  const ViewTarget target = ::BringIntoView(stop.x, stop.y, hpos, vpos, PageWidth(page), PageHeight(page),
+                                            stop.allowance);
+  if (target.scroll) ScrollContentTo(page, target.horizontal, target.vertical);
+}
+
+// The largest position the system lets a scroll bar reach.
+int LastPosition(HWND page, int bar) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  GetScrollInfo(page, bar, &info);
+  const int page1 = info.nPage > 0 ? static_cast<int>(info.nPage) - 1 : 0;
+  return info.nMax - page1;
 }
 
 // The key table, on a key's release (or its press with Alt held). True
@@ -39,7 +66,7 @@ bool OnKey(HWND field, WPARAM key) {
   HWND page = GetParent(field);
   switch (key) {
     case VK_RETURN:
-      EvaluateAnswer(*appState, page, GetDlgCtrlID(field));
+      EvaluateAnswer(ContextOfPage(page), page, GetDlgCtrlID(field));
       return true;
     case VK_UP:
     case VK_PRIOR:
@@ -53,7 +80,8 @@ bool OnKey(HWND field, WPARAM key) {
       FillUnsolvedFields(field);
       break;
     case VK_F2:
-      SaveAnswers(*appState);
+      // What "Sauver" does: the header bar saves every answer.
+      SendMessageA(ContextOfPage(page).headerBarWindow, WM_COMMAND, kSaveButtonId, 0);
       break;
     default:
       break;
@@ -75,7 +103,7 @@ LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
       BringIntoView(field);
       break;
     case WM_KILLFOCUS:
-      EvaluateAnswer(*appState, GetParent(field), GetDlgCtrlID(field));
+      EvaluateAnswer(ContextOfPage(GetParent(field)), GetParent(field), GetDlgCtrlID(field));
       break;
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
@@ -90,32 +118,48 @@ LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
   return CallWindowProcA(editDefaultProc, field, message, wParam, lParam);
 }
 
-// Each unsolved field is filled and judged in turn, where the focus could
-// walk through them: judging a field only ever changes its own verdict, so
-// the verdicts, reveals and score come out as a walk leaves them, without
-// its hundreds of focus moves (each makes and destroys a caret). The field
-// F1 was released in still loses the focus first (so is judged) and gains
-// it back last (so is selected and brought into view). The page is not
-// redrawn meanwhile, and the score is brought up to date once.
+// The player sees what walking the focus through every unsolved field
+// would leave: each filled and judged in turn (judging a field only ever
+// changes its own verdict), the F1 field judged when the focus first
+// leaves it, the page scrolled as each field brought into view would
+// scroll it, and the F1 field focused again, selected and brought into
+// view. Without the walk's focus moves (each makes and destroys a caret)
+// and with the page redrawn and the score counted once. When no other
+// field needs the text the focus would never move: nothing changes.
 void FillUnsolvedFields(HWND field) {
   HWND page = GetParent(field);
+  PageContext& context = ContextOfPage(page);
   char text[kTextSize];
   GetWindowTextA(field, text, kTextSize);
-  const int fields = appState->answersPerQuestion * appState->questionCount;
+  const int own = FieldOfAnswerId(GetDlgCtrlID(field));
+  const FillPlan plan = context.session.PlanFill(own, text);
+  if (!plan.focusMoves) return;
+
   SendMessageA(page, WM_SETREDRAW, FALSE, 0);
-  BeginEvaluationBatch();
-  bool moved = false;
-  for (int i = 1; i <= fields; ++i) {
-    char verdict[kTextSize];
-    GetPageText(page, kVerdictIdBase + i, verdict, kTextSize);
-    if (std::strcmp(verdict, kVerdictRight) == 0) continue;
-    if (!moved) SetFocus(nullptr);
-    moved = true;
-    SetPageText(page, kAnswerIdBase + i, text);
-    EvaluateAnswer(*appState, page, kAnswerIdBase + i);
+  for (int i = 0; i < plan.count; ++i) {
+    if (plan.fields[i] != own) SetPageText(page, AnswerFieldId(plan.fields[i]), text);
   }
-  EndEvaluationBatch(*appState, page);
+  bool changed = JudgeAnswerField(context, page, AnswerFieldId(own));
+  for (int i = 0; i < plan.count; ++i) changed |= JudgeAnswerField(context, page, AnswerFieldId(plan.fields[i]));
+  if (changed) UpdateScore(context);
+
+  // The walk's scroll, up to its last stop before coming back; the F1
+  // field then takes the focus and is brought into view from there.
+  int stops = plan.walkLength;
+  if (stops > 0 && plan.walk[stops - 1] == own) --stops;
+  FocusStop walk[kMaxAnswerFields];
+  int visited = 0;
+  for (int i = 0; i < stops; ++i) {
+    HWND stop = PageControl(page, AnswerFieldId(plan.walk[i]));
+    if (stop != nullptr) walk[visited++] = StopOf(context, page, stop);
+  }
+  const ScrollPosition start = {GetScrollPos(page, SB_HORZ), GetScrollPos(page, SB_VERT)};
+  const ScrollPosition end = ScrollAfterFocusWalk(walk, visited, start, PageWidth(page), PageHeight(page),
+                                                  LastPosition(page, SB_HORZ), LastPosition(page, SB_VERT));
+  // Redrawing off also hides the page from IsWindowVisible: scroll after.
   SendMessageA(page, WM_SETREDRAW, TRUE, 0);
+  ScrollContentTo(page, end.horizontal, end.vertical);
   RedrawWindow(page, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-  if (moved) SetFocus(field);
+  SetFocus(nullptr);
+  SetFocus(field);
 }

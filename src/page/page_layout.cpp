@@ -3,19 +3,8 @@
 #include <cstring>
 
 #include "checking/grading.h"
+#include "common/control_ids.h"
 #include "package/hidden_form.h"
-
-FieldOwner OwnerOfField(int fieldId, int answersPerQuestion, int questionCount) {
-  FieldOwner owner{-1, 1};
-  if (answersPerQuestion == 1) {
-    owner.question = fieldId - kAnswerIdBase - 1;
-  } else if (answersPerQuestion == 2) {
-    owner.question = (fieldId - (kAnswerIdBase - 1)) / 2 - 1;
-    owner.answer = fieldId % 2 == 1 ? 1 : 2;
-  }
-  if (owner.question < 0 || owner.question >= questionCount) owner.question = -1;
-  return owner;
-}
 
 int CountAnswerWords(const char* hiddenAnswer) {
   constexpr uint8_t kBlank = SwapNibbles(' '), kApostrophe = SwapNibbles('\''),
@@ -48,7 +37,7 @@ void WordCountHint(const char* hiddenAnswer, char* hint) {
 
 StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   const int fields = answersPerQuestion * questionCount;
-  if ((id >= kNumberIdBase && id <= 2240 + fields) || id == kCaptionId ||
+  if ((id >= kNumberIdBase && id <= kNumberIdLast + fields) || id == kCaptionId ||
       (id >= kRevealIdBase + 1 && id <= kRevealIdBase + fields)) {
     return StaticLook::kOnPage;
   }
@@ -118,4 +107,16 @@ int FocusAllowance(const int32_t* pictureRowHeights, int question) {
   if (question < 0) return 0;
   const int height = pictureRowHeights[question / 3];
   return height > 0 ? height + 10 : 0;
+}
+
+ScrollPosition ScrollAfterFocusWalk(const FocusStop* stops, int count, ScrollPosition start, int pageW,
+                                    int pageH, int maxH, int maxV) {
+  ScrollPosition at = start;
+  for (int i = 0; i < count; ++i) {
+    const ViewTarget target =
+        BringIntoView(stops[i].x, stops[i].y, at.horizontal, at.vertical, pageW, pageH, stops[i].allowance);
+    if (!target.scroll) continue;
+    at = {Clamp(target.horizontal, 0, maxH < 0 ? 0 : maxH), Clamp(target.vertical, 0, maxV < 0 ? 0 : maxV)};
+  }
+  return at;
 }

@@ -1,32 +1,8 @@
-// The question page's arithmetic: control ids, where each control of a row
+// The question page's arithmetic: where each control of a row
 // goes, colours by id and verdict, scroll positions, and what a focused
 // field scrolls to. Pure code; the Win32 page applies it.
 #pragma once
 #include <cstdint>
-
-// Control ids; q is the question number from 1, f the answer field number
-// (f = q with one answer per question, 2q - 1 and 2q with two).
-constexpr int kCaptionId = 156;
-constexpr int kNumberIdBase = 2000;    // 2000 in the text layout, 2000 + q in the others
-constexpr int kQuestionId = 3000;      // every question text of the text layout
-constexpr int kAnswerIdBase = 4000;    // 4000 + f
-constexpr int kVerdictIdBase = 5000;   // 5000 + f: always answer id + 1000
-constexpr int kPlayIdBase = 6000;      // 6000 + q
-constexpr int kStopIdBase = 7000;      // 7000 + q
-constexpr int kRevealIdBase = 8000;    // 8000 + q
-constexpr int kPictureIdBase = 9900;   // 9900 + q: picture or player field
-constexpr int kVerdictToAnswer = kVerdictIdBase - kAnswerIdBase;
-
-constexpr int kPictureBox = 260;       // pictures are fitted into 260 x 260
-constexpr int kAnswerMaxChars = 85;    // what an answer field accepts
-
-// The question (0-based) and the answer (1 or 2) of answer field id, for n
-// answers per question; question -1 when the id belongs to no question.
-struct FieldOwner {
-  int question;
-  int answer;
-};
-FieldOwner OwnerOfField(int fieldId, int answersPerQuestion, int questionCount);
 
 // The word-count hint of an accepted answer held in hidden form: "en N mot"
 // or "en N mots". Blanks, apostrophes and hyphens separate words; a "!"
@@ -79,3 +55,16 @@ ViewTarget BringIntoView(int x, int y, int hpos, int vpos, int pageW, int pageH,
 // and the 10-pixel band under the pictures, so the picture it answers comes
 // into view with it; nothing in layouts without pictures (heights 0).
 int FocusAllowance(const int32_t* pictureRowHeights, int question);
+
+// Where the scroll positions end when the focus visits fields one after
+// the other, each brought into view as it gains the focus: from (hpos,
+// vpos), fields[i] at content position (x[i], y[i]) with its allowance,
+// positions clamped to 0 .. maxH and 0 .. maxV as the system clamps them.
+struct FocusStop {
+  int x, y, allowance;
+};
+struct ScrollPosition {
+  int horizontal, vertical;
+};
+ScrollPosition ScrollAfterFocusWalk(const FocusStop* stops, int count, ScrollPosition start, int pageW,
+                                    int pageH, int maxH, int maxV);

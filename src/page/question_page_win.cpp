@@ -1,12 +1,15 @@
 #include "page/question_page_win.h"
 
-#include "app/app_state.h"
-#include "app/resource_ids.h"
-#include "app/saved_answers_win.h"
 #include "checking/evaluation_win.h"
+#include "checking/grading.h"
+#include "checking/score_win.h"
+#include "common/control_ids.h"
+#include "common/control_table_win.h"
+#include "common/resource_ids.h"
+#include "common/scrolled_content_win.h"
 #include "images/image_loader_win.h"
+#include "images/picture_bytes.h"
 #include "page/answer_field_win.h"
-#include "page/page_controls_win.h"
 #include "page/page_layout.h"
 #include "page/page_scroll_win.h"
 
@@ -23,6 +26,8 @@ constexpr DWORD kCaptionStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kRevealStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;
 constexpr DWORD kMediaButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON | BS_DEFPUSHBUTTON;
 
+static_assert(kPictureIdBase + kMaxQuestions < kControlIdLimit, "every id fits the control table");
+
 HBRUSH rightBrush = nullptr;
 HICON playIcon = nullptr;
 HICON stopIcon = nullptr;
@@ -31,12 +36,13 @@ enum class Font { kNone, kAnswer, kGui };
 
 HWND Make(HWND page, const char* className, const char* text, DWORD style, int x, int y, int width,
           int height, int id, Font font = Font::kNone) {
+  const PageContext& context = ContextOfPage(page);
   HWND control = CreateWindowExA(0, className, text, style, x, y, width, height, page,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleA(nullptr), nullptr);
   NotePageControl(id, control);
   if (font == Font::kAnswer) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(appState->answerFont), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.answerFont), FALSE);
   } else if (font == Font::kGui) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
   }
@@ -49,32 +55,34 @@ HWND MakeNumber(HWND page, int q, int x, int y, int width, int id) {
   return Make(page, "Static", number, kNumberStyle, x, y, width, 17, id);
 }
 
-// An answer field with the next saved line, and its verdict field.
-HWND MakeAnswerField(HWND page, SavedAnswersReader& saved, int id, int x, int y, int width) {
-  char line[kSavedLineMax + 1];
-  saved.NextLine(line);
+// An answer field holding the next restored line.
+HWND MakeAnswerField(HWND page, int id, int x, int y, int width) {
+  RestoredAnswers* restored = ContextOfPage(page).restored;
+  char line[kTypedAnswerMax + 1] = "";
+  if (restored != nullptr) restored->NextLine(line);
   HWND field = Make(page, "Edit", line, kAnswerStyle, x, y, width, 20, id, Font::kAnswer);
-  SendMessageA(field, EM_LIMITTEXT, kAnswerMaxChars, 0);
+  SendMessageA(field, EM_LIMITTEXT, kTypedAnswerMax, 0);
   return field;
 }
 
-void CreateAnswerFont(AppState& state) {
+void CreateAnswerFont(PageContext& state) {
   LOGFONTA font = {};
   font.lfHeight = 15;
   font.lfWeight = 100;
   state.answerFont = CreateFontIndirectA(&font);
 }
 
-void BuildTextRow(HWND page, SavedAnswersReader& saved, int q, const AnswerNode& node, int* y) {
+void BuildTextRow(HWND page, int q, const AnswerNode& node, int* y) {
+  PageContext& context = ContextOfPage(page);
   MakeNumber(page, q, 26, *y + 2, 19, kNumberIdBase);
   Make(page, "Static", node.questionText, kBoxedTextStyle, 50, *y, 550, 20, kQuestionId, Font::kAnswer);
-  HWND field = MakeAnswerField(page, saved, kAnswerIdBase + q, 610, *y, 170);
-  Make(page, "Static", "?", kBoxedTextStyle, 790, *y, 100, 20, kVerdictIdBase + q);
-  EvaluateAnswer(*appState, page, kAnswerIdBase + q);
+  HWND field = MakeAnswerField(page, AnswerFieldId(q), 610, *y, 170);
+  Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, 790, *y, 100, 20, VerdictFieldId(q));
+  JudgeAnswerField(context, page, AnswerFieldId(q));
   SubclassAnswerField(field);
   *y += 25;
-  appState->pageWidth = 880;
-  appState->pageHeight = *y;
+  context.session.pageWidth = 880;
+  context.session.pageHeight = *y;
 }
 
 // The three pictures of a picture row, shared by its three cells.
@@ -86,10 +94,10 @@ struct RowPictures {
 
 void LoadRowPictures(int firstQuestion, RowPictures* row) {
   *row = RowPictures{};
-  for (int c = 0; c < 3; ++c) {
+  for (int c = 0; c < kPictureRowSize; ++c) {
     // Questions beyond the last are looked up all the same.
-    row->bitmaps[c] = LoadFittedPicture(GetModuleHandleA(nullptr),
-                                        MAKEINTRESOURCEA(400 + firstQuestion + c), "IMG", kPictureBox, kPictureBox);
+    row->bitmaps[c] = LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(PictureResourceId(firstQuestion + c)),
+                                        kScrambledType, kPictureBox, kPictureBox);
     row->sizes[c] = {kPictureBox, 0};
     if (row->bitmaps[c] != nullptr) {
       BITMAP info = {};
@@ -108,51 +116,59 @@ struct PictureRowCursor {
 
 // Builds question q's cell; false when construction must stop (a player
 // that cannot be made).
-bool BuildPictureCell(HWND page, SavedAnswersReader& saved, int q, const AnswerNode& node,
-                      PictureRowCursor* cursor) {
-  AppState& state = *appState;
-  const int mode = static_cast<int>(state.quizMode);
-  const int n = state.answersPerQuestion;
-  const int col = (q - 1) % 3;
+bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor* cursor) {
+  PageContext& state = ContextOfPage(page);
+  const Quiz& quiz = state.quiz;
+  const bool pictures = quiz.quizMode == QuizMode::kPicture;
+  const bool video = quiz.quizMode == QuizMode::kVideo;
+  const int n = quiz.answersPerQuestion;
+  const int col = (q - 1) % kPictureRowSize;
   const int x0 = (n == 2 ? 106 : 46) + 290 * col;
-  const int width = mode == 1 ? 260 : 240;
-  const int dx = mode == 1 ? 0 : 20;
+  const int width = pictures ? 260 : 240;
+  const int dx = pictures ? 0 : 20;
   const int y = cursor->y;
 
   int dy;
-  if (mode == 1) {
+  if (pictures) {
     if (col == 0) {
       LoadRowPictures(q, &cursor->pictures);
-      state.pictureRowHeights[cursor->row++] = cursor->pictures.height;
+      state.session.pictureRowHeights[cursor->row++] = cursor->pictures.height;
     }
     const SIZE size = cursor->pictures.sizes[col];
     const int rowHeight = cursor->pictures.height;
-    Make(page, "Static", "", kPictureStyle, x0 + (260 - size.cx) / 2, y + (rowHeight - size.cy) / 2,
-         size.cx, size.cy, kPictureIdBase + q);
+    HWND picture = Make(page, "Static", "", kPictureStyle, x0 + (kPictureBox - size.cx) / 2,
+                        y + (rowHeight - size.cy) / 2, size.cx, size.cy, kPictureIdBase + q);
+    // The picture goes in before a restored answer is judged, which may
+    // replace it by the reveal picture.
+    HBITMAP& bitmap = cursor->pictures.bitmaps[col];
+    if (bitmap != nullptr) {
+      SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+      bitmap = nullptr;  // the field holds it now
+    }
     dy = rowHeight + 10;
   } else {
     // The player itself comes with the media support; its field is placed.
-    Make(page, "Static", "", kPlayerStyle, x0, y, mode == 3 ? 260 : 0, mode == 3 ? 200 : 0,
-         kPictureIdBase + q);
-    dy = mode == 3 ? 210 : 0;
+    Make(page, "Static", "", kPlayerStyle, x0, y, video ? 260 : 0, video ? 200 : 0, kPictureIdBase + q);
+    dy = video ? 210 : 0;
   }
   const int rowY = y + dy;
 
   if (n == 2 && col == 0) {
-    Make(page, "Static", state.firstAnswerLabel, kCaptionStyle, 4, rowY + 2, 95, 20, kCaptionId, Font::kGui);
-    Make(page, "Static", state.secondAnswerLabel, kCaptionStyle, 3, rowY + 22, 95, 20, kCaptionId, Font::kGui);
+    Make(page, "Static", quiz.firstAnswerLabel, kCaptionStyle, 4, rowY + 2, 95, 20, kCaptionId, Font::kGui);
+    Make(page, "Static", quiz.secondAnswerLabel, kCaptionStyle, 3, rowY + 22, 95, 20, kCaptionId, Font::kGui);
   }
   MakeNumber(page, q, x0 - 28, rowY + 2, 27, kNumberIdBase + q);
 
-  if (state.questionType > 1) {
-    HWND reveal = Make(page, "Static", "", kRevealStyle, x0, rowY + 46, 260, 65, kRevealIdBase + q, Font::kGui);
+  if (HasRevealField(quiz.questionType)) {
+    HWND reveal = Make(page, "Static", "", kRevealStyle, x0, rowY + 46, 260, kRevealBand, kRevealIdBase + q,
+                       Font::kGui);
     SetWindowTextA(reveal, node.extraText);
-    if (state.questionType == 5 || state.questionType == 7) {
+    if (ShowsWordCount(quiz.questionType)) {
       char hint[32];
       WordCountHint(node.answer, hint);
       SetWindowTextA(reveal, hint);
       ShowWindow(reveal, SW_SHOWNORMAL);
-    } else if (state.questionType == 8) {
+    } else if (quiz.questionType == QuestionType::kShownThenAllAtEnd) {
       ShowWindow(reveal, SW_SHOWNORMAL);
     } else {
       ShowWindow(reveal, SW_HIDE);  // shown when the question is solved
@@ -160,16 +176,16 @@ bool BuildPictureCell(HWND page, SavedAnswersReader& saved, int q, const AnswerN
   }
 
   if (n == 1) {
-    HWND field = MakeAnswerField(page, saved, kAnswerIdBase + q, x0 + dx, rowY, width);
-    Make(page, "Static", "?", kBoxedTextStyle, x0 + dx, rowY + 19, width, 20, kVerdictIdBase + q);
+    HWND field = MakeAnswerField(page, AnswerFieldId(q), x0 + dx, rowY, width);
+    Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, x0 + dx, rowY + 19, width, 20, VerdictFieldId(q));
     SubclassAnswerField(field);
-    EvaluateAnswer(state, page, kAnswerIdBase + q);
+    JudgeAnswerField(state, page, AnswerFieldId(q));
   } else if (n == 2) {
     for (int k = 1; k <= 2; ++k) {
-      const int id = kAnswerIdBase + 2 * q - 2 + k;
+      const int id = AnswerFieldId(2 * q - 2 + k);
       const int fieldY = rowY + 19 * (k - 1);
-      HWND field = MakeAnswerField(page, saved, id, x0 + dx, fieldY, width - 59);
-      HWND verdict = Make(page, "Static", "?", kBoxedTextStyle, x0 + dx + width - 60, fieldY, 60, 20,
+      HWND field = MakeAnswerField(page, id, x0 + dx, fieldY, width - 59);
+      HWND verdict = Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, x0 + dx + width - 60, fieldY, 60, 20,
                           id + kVerdictToAnswer, Font::kGui);
       // A second answer of "-" means the question has only one: its field
       // holds "-" out of sight and is right from the start.
@@ -179,18 +195,13 @@ bool BuildPictureCell(HWND page, SavedAnswersReader& saved, int q, const AnswerN
         ShowWindow(verdict, SW_HIDE);
       }
       SubclassAnswerField(field);
-      EvaluateAnswer(state, page, id);
+      JudgeAnswerField(state, page, id);
     }
   }
 
-  if (mode == 1) {
-    HBITMAP& bitmap = cursor->pictures.bitmaps[col];
-    if (bitmap != nullptr) {
-      SendMessageA(PageControl(page, kPictureIdBase + q), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-      bitmap = nullptr;  // the field holds it now
-    }
+  if (pictures) {
     // Pictures looked up past the last question belong to no field.
-    if (q == state.questionCount) {
+    if (q == quiz.questionCount) {
       for (HBITMAP& spare : cursor->pictures.bitmaps) {
         if (spare != nullptr) DeleteObject(spare);
         spare = nullptr;
@@ -203,60 +214,63 @@ bool BuildPictureCell(HWND page, SavedAnswersReader& saved, int q, const AnswerN
     SendMessageA(stop, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(stopIcon));
   }
 
-  const int rowHeight = state.questionType > 1 ? 140 : 60;
+  const int rowHeight = HasRevealField(quiz.questionType) ? 140 : 60;
   if (col == 0) {
-    state.pageWidth = 890;
-    state.pageHeight = rowY + rowHeight;
-  } else if (col == 2) {
+    state.session.pageWidth = 890;
+    state.session.pageHeight = rowY + rowHeight;
+  } else if (col == kPictureRowSize - 1) {
     cursor->y = rowY + rowHeight;
   }
   return true;
 }
 
-BOOL OnInitDialog(HWND page) {
-  AppState& state = *appState;
+BOOL OnInitDialog(HWND page, PageContext* context) {
+  if (context == nullptr) return TRUE;
+  SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+  PageContext& state = *context;
+  const Quiz& quiz = state.quiz;
   // Known at once, not only when the dialog is made: judging the restored
   // answers below already works on the page through the record.
   state.pageWindow = page;
+  state.session.Reset();
   BeginPageControls(page);
   rightBrush = CreateSolidBrush(kRightColour);
-  state.pageWidth = 0;
-  state.pageHeight = 0;
-  const bool media = state.quizMode == 2 || state.quizMode == 3;
-  if (media) {
+  if (IsMediaMode(quiz.quizMode)) {
     playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_PLAY_ICON));
     stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_STOP_ICON));
   }
-  SavedAnswersReader saved;
   CreateAnswerFont(state);
   // Each restored answer is judged as its field is made; the score (and
   // the hiding and scrolling it brings up to date) is counted once, when
   // every field is there, which is also the first time anyone sees it.
-  BeginEvaluationBatch();
+  bool judged = false;
   int y = 5;
   PictureRowCursor cursor;
-  const AnswerNode* node = state.answers.first;
-  for (int q = 1; q <= state.questionCount && node != nullptr; ++q, node = node->next) {
-    if (state.quizMode == 0) {
-      BuildTextRow(page, saved, q, *node, &y);
-    } else if (state.quizMode <= 3) {
-      if (!BuildPictureCell(page, saved, q, *node, &cursor)) break;
+  const AnswerNode* node = quiz.answers.first;
+  for (int q = 1; q <= quiz.questionCount && node != nullptr; ++q, node = node->next) {
+    if (quiz.quizMode == QuizMode::kText) {
+      BuildTextRow(page, q, *node, &y);
+    } else if (IsPictureRowMode(quiz.quizMode)) {
+      if (!BuildPictureCell(page, q, *node, &cursor)) break;
     }
   }
-  state.pageWidth += state.answersPerQuestion == 2 ? 80 : 20;
-  EndEvaluationBatch(state, page);
-  saved.Close();
-  UpdatePageScrollRanges(state, page);
+  // A restored answer changed its field's verdict from "?".
+  for (int f = 1; f <= state.session.FieldCount() && !judged; ++f) {
+    judged = state.session.verdicts[f] != kVerdictEmpty;
+  }
+  state.session.pageWidth += quiz.answersPerQuestion == 2 ? 80 : 20;
+  if (judged) UpdateScore(state);
+  UpdatePageScrollRanges(state.session, page);
   return TRUE;
 }
 
-INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
-  const AppState& state = *appState;
+INT_PTR OnCtlColorStatic(const PageContext& state, HDC dc, HWND control) {
+  const Quiz& quiz = state.quiz;
   const int id = GetDlgCtrlID(control);
-  switch (LookOfStatic(id, state.answersPerQuestion, state.questionCount)) {
+  switch (LookOfStatic(id, quiz.answersPerQuestion, quiz.questionCount)) {
     case StaticLook::kOnPage:
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, TextColourOnPage(state.pageRed, state.pageGreen));
+      SetTextColor(dc, TextColourOnPage(quiz.pageRed, quiz.pageGreen));
       return reinterpret_cast<INT_PTR>(state.pageBrush);
     case StaticLook::kVerdict: {
       char verdict[kTextSize];
@@ -284,10 +298,10 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
 
 // The page owns the bitmaps its picture fields show; the icons are shared
 // resources and the controls go with the window.
-void OnDestroy(HWND page) {
+void OnDestroy(const PageContext& state, HWND page) {
   if (rightBrush != nullptr) DeleteObject(rightBrush);
   rightBrush = nullptr;
-  for (int q = 1; q <= appState->questionCount; ++q) {
+  for (int q = 1; q <= state.quiz.questionCount; ++q) {
     HWND field = PageControl(page, kPictureIdBase + q);
     if (field == nullptr) continue;
     HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(SendMessageA(field, STM_SETIMAGE, IMAGE_BITMAP, 0));
@@ -300,7 +314,13 @@ void OnMouseWheel(HWND page, WPARAM wParam) {
   if (code != 0) PostMessageA(page, WM_VSCROLL, code, 0);
 }
 
+PageContext* FindContext(HWND page) {
+  return reinterpret_cast<PageContext*>(GetWindowLongPtrA(page, DWLP_USER));
+}
+
 }  // namespace
+
+PageContext& ContextOfPage(HWND page) { return *FindContext(page); }
 
 WPARAM WheelScrollCode(WPARAM wheelWParam) {
   switch (HIWORD(wheelWParam)) {
@@ -314,26 +334,27 @@ WPARAM WheelScrollCode(WPARAM wheelWParam) {
 }
 
 INT_PTR CALLBACK QuestionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInitDialog(page, reinterpret_cast<PageContext*>(lParam));
+  PageContext* context = FindContext(page);
+  if (context == nullptr) return 0;  // messages before the page is made, or a page made without its context
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog(page);
     case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(appState->pageBrush);
+      return reinterpret_cast<INT_PTR>(context->pageBrush);
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+      return OnCtlColorStatic(*context, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_PAINT:
     case WM_ERASEBKGND:
     case WM_NCPAINT:
       return DefWindowProcA(page, message, wParam, lParam);
     case WM_DESTROY:
     case WM_CLOSE:
-      OnDestroy(page);
+      OnDestroy(*context, page);
       return 0;
     case WM_NCDESTROY:
       EndPageControls(page);
       return 0;
     case WM_SIZE:
-      RefreshPageScrolling(*appState, page);
+      FollowContentExtent(page, context->session.pageWidth, context->session.pageHeight);
       return 0;
     case WM_VSCROLL:
       OnPageVScroll(page, wParam);

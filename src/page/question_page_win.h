@@ -2,6 +2,36 @@
 #pragma once
 #include <windows.h>
 
+#include "checking/game_win.h"
+
+constexpr int kTempFolderSize = 512;
+
+// The answers restored into the fields as the page makes them, one line per
+// answer field in the order they are made.
+class RestoredAnswers {
+ public:
+  virtual ~RestoredAnswers() = default;
+  // At most kTypedAnswerMax bytes into line (room for one more); empty
+  // when there is none left.
+  virtual void NextLine(char* line) = 0;
+};
+
+// Everything the page reads and paints with. The page is created with a
+// pointer to it as its dialog parameter, and finds it again through
+// ContextOfPage; restored is read only while the page is made.
+struct PageContext : Game {
+  HFONT answerFont = nullptr;
+  HBRUSH pageBrush = nullptr;
+  HBRUSH wrongBrush = nullptr;
+  HBRUSH anagramBrush = nullptr;
+  HBRUSH hintBrush = nullptr;
+  HBRUSH questionBrush = nullptr;
+  char tempFolder[kTempFolderSize] = {};
+  RestoredAnswers* restored = nullptr;
+};
+
+PageContext& ContextOfPage(HWND page);
+
 // The page's own WM_VSCROLL codes for the mouse wheel: 50 pixels down
 // (towards the user) and 50 pixels up.
 constexpr WPARAM kScrollWheelDown = 500;
@@ -13,4 +43,5 @@ constexpr WPARAM kScrollWheelUp = 501;
 // (nothing to do).
 WPARAM WheelScrollCode(WPARAM wheelWParam);
 
+// The page's dialog procedure; its dialog parameter is the PageContext.
 INT_PTR CALLBACK QuestionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

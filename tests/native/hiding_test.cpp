@@ -22,18 +22,19 @@ class Recorder : public RowMoves {
   static std::string Signed(int d) { return (d >= 0 ? "+" : "") + std::to_string(d); }
 };
 
-struct Quiz {
-  AppState state;
-  explicit Quiz(int count, int type = 0) {
-    state.questionCount = count;
-    state.questionType = type;
-    for (int q = 0; q < count; ++q) AppendAnswer(state.answers, "A", "", "");
+struct Page {
+  ::Quiz quiz;
+  QuizSession state{quiz};
+  explicit Page(int count, int type = 0) {
+    quiz.questionCount = count;
+    quiz.questionType = static_cast<QuestionType>(type);
+    for (int q = 0; q < count; ++q) AppendAnswer(quiz.answers, "A", "", "");
     state.pictureRowHeights[0] = 260;
     state.pictureRowHeights[1] = 100;
     state.pictureRowHeights[2] = 50;
     state.pageHeight = 1000;
   }
-  void Solve(int k) { AnswerAt(state.answers, k - 1)->solved = 1; }
+  void Solve(int k) { state.solved[k - 1] = 1; }
   std::vector<std::string> Hide() {
     Recorder recorder;
     RunHidePass(state, recorder);
@@ -51,7 +52,7 @@ using Steps = std::vector<std::string>;
 }  // namespace
 
 TEST(Hiding, SolvedRowsHideAndAFullRowCollapses) {
-  Quiz quiz(7);
+  Page quiz(7);
   quiz.Solve(1);
   quiz.Solve(2);
   EXPECT_EQ(quiz.Hide(), (Steps{"hide 1 -260", "hide 2 -260"}));
@@ -76,7 +77,7 @@ TEST(Hiding, SolvedRowsHideAndAFullRowCollapses) {
 }
 
 TEST(Hiding, RevealBandCollapsesWithTheRowAboveType1) {
-  Quiz quiz(6, 2);
+  Page quiz(6, 2);
   for (int k = 4; k <= 6; ++k) quiz.Solve(k);
   EXPECT_EQ(quiz.Hide(), (Steps{"hide 4 -100", "hide 5 -100", "hide 6 -100"}))
       << "row 1 is the last complete row: nothing after it to move";
@@ -84,7 +85,7 @@ TEST(Hiding, RevealBandCollapsesWithTheRowAboveType1) {
 }
 
 TEST(Hiding, IncompleteLastRowNeverCollapses) {
-  Quiz quiz(7);
+  Page quiz(7);
   quiz.Solve(7);
   EXPECT_EQ(quiz.Hide(), (Steps{"hide 7 -50"}));
   EXPECT_EQ(quiz.state.pageHeight, 1000);
@@ -92,7 +93,7 @@ TEST(Hiding, IncompleteLastRowNeverCollapses) {
 }
 
 TEST(Hiding, ShowPassWithNothingHiddenDoesNothing) {
-  Quiz quiz(5);
+  Page quiz(5);
   quiz.Solve(2);
   EXPECT_EQ(quiz.Show(), Steps{});
 }

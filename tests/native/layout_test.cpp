@@ -1,5 +1,7 @@
 #include "app/layout.h"
 
+#include "common/control_ids.h"
+
 #include <gtest/gtest.h>
 
 namespace {

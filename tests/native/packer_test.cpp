@@ -104,7 +104,7 @@ extra2 = "f"
   EXPECT_EQ(quiz.mode, QuizMode::kPicture);
   EXPECT_EQ(quiz.answersPerQuestion, 2);
   EXPECT_EQ(quiz.labels[1], "Pr\xE9nom");
-  EXPECT_EQ(quiz.questionType, 3);
+  EXPECT_EQ(quiz.questionType, QuestionType::kRevealTextAndPicture);
   EXPECT_EQ(quiz.pageColour[2], 3);
   ASSERT_EQ(quiz.questions.size(), 1u);
   EXPECT_EQ(quiz.questions[0].secondAnswer, "Victor");
@@ -178,7 +178,7 @@ QuizSource SmallQuiz() {
   quiz.link = "http://x.fr";
   quiz.credits = "Merci";
   quiz.answersPerQuestion = 2;
-  quiz.questionType = 6;
+  quiz.questionType = QuestionType::kHiddenTexts;
   quiz.questions = {{"Q1", "a1", "b1", "e1", "f1", "", ""}, {"Q2", "a2", "b2", "e2", "f2", "", ""}};
   quiz.rewards = {"R1"};
   return quiz;
@@ -208,7 +208,7 @@ TEST(PackQuiz, EncipheredBlocksReadBackOnlyAfterDeciphering) {
       EXPECT_EQ(LzwDecode(block.data(), static_cast<uint32_t>(block.size()), &out) == kLzwOk, plain);
       LzwFreeOutput(&out);
     }
-    AppState state;
+    Quiz state;
     PackedQuizBlocks blocks(packed);
     ASSERT_TRUE(LoadQuizBlocks(state, blocks).ok);
     EXPECT_STREQ(state.title, "Titre");
@@ -277,7 +277,7 @@ TEST_F(MorviCommand, PackThenShow) {
   PackedQuiz packed;
   std::string error;
   ASSERT_TRUE(ReadBlockFiles(blocks, &packed, &error)) << error;
-  AppState state;
+  Quiz state;
   PackedQuizBlocks stored(packed);
   ASSERT_TRUE(LoadQuizBlocks(state, stored).ok);
   const std::string json = QuizJson(state);

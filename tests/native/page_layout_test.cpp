@@ -15,23 +15,6 @@ std::string Hidden(const char* plain) {
 }
 }  // namespace
 
-TEST(OwnerOfField, FieldsToQuestions) {
-  const struct {
-    int id, n, q, question, answer;
-  } cases[] = {
-      {4001, 1, 5, 0, 1}, {4005, 1, 5, 4, 1}, {4006, 1, 5, -1, 1}, {4000, 1, 5, -1, 1},
-      {4001, 2, 3, 0, 1}, {4002, 2, 3, 0, 2}, {4003, 2, 3, 1, 1}, {4006, 2, 3, 2, 2},
-      {4007, 2, 3, -1, 1}, {4001, 3, 3, -1, 1},
-  };
-  for (const auto& c : cases) {
-    const FieldOwner owner = OwnerOfField(c.id, c.n, c.q);
-    EXPECT_EQ(owner.question, c.question) << c.id << " n=" << c.n;
-    if (owner.question >= 0) {
-      EXPECT_EQ(owner.answer, c.answer) << c.id;
-    }
-  }
-}
-
 TEST(WordCountHint, CountsWordsOfTheReadableAnswer) {
   const struct {
     const char* answer;

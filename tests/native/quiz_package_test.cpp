@@ -42,7 +42,7 @@ std::vector<std::string> With(std::vector<std::string> texts, std::initializer_l
   return texts;
 }
 
-bool Parse(const std::vector<uint8_t>& block, AppState& state) {
+bool Parse(const std::vector<uint8_t>& block, Quiz& state) {
   return ParseQuizBlock(block.data(), static_cast<uint32_t>(block.size()), state);
 }
 
@@ -94,11 +94,11 @@ TEST(CipherKey, SkipsTheFirstByteAndWraps) {
 }
 
 TEST(ParseQuizBlock, OneAnswerPerQuestion) {
-  AppState state;
+  Quiz state;
   ASSERT_TRUE(Parse(QuizBlock(1, 2, 1, With(kHeader, {"\xE9t\xE9", "Saison ?", "Paris", "Ville ?"}), 0, {},
                               {0x20, 0x40, 0x60}),
                     state));
-  EXPECT_EQ(state.quizMode, 0u);
+  EXPECT_EQ(state.quizMode, QuizMode::kText);
   EXPECT_EQ(state.questionCount, 2);
   EXPECT_EQ(state.answersPerQuestion, 1);
   EXPECT_STREQ(state.title, "Titre");
@@ -119,9 +119,9 @@ TEST(ParseQuizBlock, OneAnswerPerQuestion) {
 }
 
 TEST(ParseQuizBlock, TwoAnswersPerQuestion) {
-  AppState state;
+  Quiz state;
   ASSERT_TRUE(Parse(QuizBlock(2, 1, 2, With(kHeader, {"hugo", "victor", "Qui ?"}), 0, {}), state));
-  EXPECT_EQ(state.quizMode, 1u);
+  EXPECT_EQ(state.quizMode, QuizMode::kPicture);
   const AnswerNode* node = state.answers.first;
   EXPECT_EQ(std::string(node->answer), HiddenOf("HUGO"));
   EXPECT_EQ(std::string(node->secondAnswer), HiddenOf("VICTOR"));
@@ -150,9 +150,9 @@ TEST(ParseQuizBlock, TypeSections) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.type));
-    AppState state;
+    Quiz state;
     ASSERT_TRUE(Parse(QuizBlock(1, 2, 1, questions, c.type, c.section, {7, 8, 9}), state));
-    EXPECT_EQ(state.questionType, c.type);
+    EXPECT_EQ(static_cast<int>(state.questionType), c.type);
     EXPECT_STREQ(AnswerAt(state.answers, 0)->extraText, c.extra1);
     EXPECT_STREQ(AnswerAt(state.answers, 1)->extraText, c.extra2);
     EXPECT_EQ(state.pageRed, 7);
@@ -162,20 +162,20 @@ TEST(ParseQuizBlock, TypeSections) {
 }
 
 TEST(ParseQuizBlock, ModeByteZeroWrapsAround) {
-  AppState state;
+  Quiz state;
   ASSERT_TRUE(Parse(QuizBlock(0, 0, 1, kHeader, 0, {}), state));
-  EXPECT_EQ(state.quizMode, 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(state.quizMode), 0xFFFFFFFFu);
 }
 
 TEST(ParseQuizBlock, EveryCutShortBlockFailsAndTrailingBytesAreIgnored) {
   std::vector<uint8_t> block = QuizBlock(1, 2, 2, With(kHeader, {"a", "b", "Q1", "c", "d", "Q2"}), 3,
                                          {"e1", "f1", "e2", "f2"});
   for (size_t size = 0; size < block.size(); ++size) {
-    AppState state;
+    Quiz state;
     EXPECT_FALSE(ParseQuizBlock(block.data(), static_cast<uint32_t>(size), state)) << size;
   }
   block.push_back('z');
-  AppState state;
+  Quiz state;
   EXPECT_TRUE(Parse(block, state));
   EXPECT_EQ(state.pageBlue, 3);
 }
@@ -187,7 +187,7 @@ TEST(ParseQuizBlock, AtMost96Questions) {
       texts.push_back("r");
       texts.push_back("q");
     }
-    AppState state;
+    Quiz state;
     EXPECT_EQ(Parse(QuizBlock(1, static_cast<uint8_t>(count), 1, texts, 0, {}), state), count <= 96)
         << count;
     EXPECT_LE(state.questionCount, kMaxQuestions) << "the record never holds more";
@@ -197,7 +197,7 @@ TEST(ParseQuizBlock, AtMost96Questions) {
 TEST(ParseQuizBlock, OverLongTextsAreCutAndTheRestStaysInStep) {
   const std::string longTitle(300, 'T');
   const std::string longAnswer(400, 'a');
-  AppState state;
+  Quiz state;
   ASSERT_TRUE(Parse(QuizBlock(1, 1, 1, {longTitle, "Auteur", "D", "L1", "L2", longAnswer, "Q"}, 7,
                               {std::string(270, 'x')}),
                     state));
@@ -225,7 +225,7 @@ TEST(ParseLinkBlock, LinkAndCredits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    AppState state;
+    Quiz state;
     EXPECT_EQ(ParseLinkBlock(reinterpret_cast<const uint8_t*>(c.data.data()),
                              static_cast<uint32_t>(c.data.size()), state),
               c.ok);
@@ -253,7 +253,7 @@ TEST(ParseRewardBlock, Lines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    AppState state;
+    Quiz state;
     state.questionCount = c.count;
     EXPECT_TRUE(ParseRewardBlock(reinterpret_cast<const uint8_t*>(c.data.data()),
                                  static_cast<uint32_t>(c.data.size()), state));
@@ -311,7 +311,7 @@ TestBlocks MakeBlocks(bool cipher0, bool cipher1, bool cipher2) {
   return blocks;
 }
 
-void ExpectFullyLoaded(const AppState& state) {
+void ExpectFullyLoaded(const Quiz& state) {
   EXPECT_STREQ(state.linkTarget, "http://x.fr");
   EXPECT_STREQ(state.creditsText, "Merci");
   EXPECT_STREQ(state.title, "Titre");
@@ -327,7 +327,7 @@ TEST(LoadQuizBlocks, PlainAndEncipheredBlocksInAnyMix) {
     SCOPED_TRACE(mask);
     TestBlocks blocks = MakeBlocks(mask & 1, mask & 2, mask & 4);
     const TestBlocks original = blocks;
-    AppState state;
+    Quiz state;
     const QuizLoadResult result = LoadQuizBlocks(state, blocks);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.colourRead);
@@ -342,7 +342,7 @@ TEST(LoadQuizBlocks, KeyDoesNotRestartBetweenBlocks) {
   // Block 2 enciphered as if the key had started again at its first byte.
   TestBlocks blocks = MakeBlocks(true, true, false);
   blocks.blocks[2] = Encipher(Pack(kRewards), 0);
-  AppState state;
+  Quiz state;
   const QuizLoadResult result = LoadQuizBlocks(state, blocks);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.failedBlock, 2);
@@ -354,7 +354,7 @@ TEST(LoadQuizBlocks, FailingBlockStopsTheLoad) {
     SCOPED_TRACE(failing);
     TestBlocks blocks = MakeBlocks(true, true, true);
     blocks.blocks[failing] = failing == 0 ? std::vector<uint8_t>(kLinkBlockSize, 0) : garbage;
-    AppState state;
+    Quiz state;
     const QuizLoadResult result = LoadQuizBlocks(state, blocks);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failedBlock, failing);
@@ -370,7 +370,7 @@ TEST(LoadQuizBlocks, FailingBlockStopsTheLoad) {
 TEST(LoadQuizBlocks, MissingBlockFails) {
   TestBlocks blocks = MakeBlocks(false, false, false);
   blocks.blocks[1].clear();
-  AppState state;
+  Quiz state;
   EXPECT_EQ(LoadQuizBlocks(state, blocks).failedBlock, 1);
 }
 
@@ -379,7 +379,7 @@ TEST(LoadQuizBlocks, BlockThatUnpacksButBreaksItsLayoutFails) {
   std::vector<uint8_t> cut = kQuiz;
   cut.pop_back();  // no blue byte
   blocks.blocks[1] = Pack(cut);
-  AppState state;
+  Quiz state;
   const QuizLoadResult result = LoadQuizBlocks(state, blocks);
   EXPECT_EQ(result.failedBlock, 1);
   EXPECT_FALSE(result.colourRead);
@@ -393,7 +393,7 @@ TEST(LoadQuizBlocks, StoredBlockUpToTheDecodersInputSize) {
     SCOPED_TRACE(size);
     TestBlocks blocks = MakeBlocks(false, false, false);
     blocks.blocks[1] = Pack(kQuiz, size);
-    AppState state;
+    Quiz state;
     const QuizLoadResult result = LoadQuizBlocks(state, blocks);
     EXPECT_EQ(result.ok, size == kLzwMaxPacked);
     EXPECT_EQ(result.failedBlock, size == kLzwMaxPacked ? -1 : 1);

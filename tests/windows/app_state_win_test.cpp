@@ -39,7 +39,7 @@ TEST(AppStateWin, ConstructionMakesTheFontsBrushesAndTemporaryFolder) {
 
 TEST(AppStateWin, DestructionDeletesEveryObjectAndNode) {
   AppState* state = CreateAppState();
-  AppendAnswer(state->answers, "A", "", "q");
+  AppendAnswer(state->quiz.answers, "A", "", "q");
   state->answerFont = CreateFontA(15, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, "");
   const HGDIOBJ objects[] = {state->pageBrush, state->wrongBrush, state->anagramBrush,
                              state->hintBrush, state->questionBrush, state->titleFont,

@@ -7,10 +7,12 @@
 
 #include <string>
 
+#include "common/control_ids.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
 #include "checking/hiding.h"
-#include "page/page_controls_win.h"
+#include "common/control_table_win.h"
+#include "common/scrolled_content_win.h"
 #include "page/page_layout.h"
 #include "support/keyboard.h"
 #include "support/player_fixture.h"
@@ -120,7 +122,7 @@ TEST_F(PageTest, ControlTableAgreesWithTheSystem) {
     ASSERT_EQ(PageControl(page(), id), control) << id;
     if (control != nullptr) ++found;
   }
-  EXPECT_GE(found, 2 * appState->questionCount) << "answer and verdict fields at least";
+  EXPECT_GE(found, 2 * appState->quiz.questionCount) << "answer and verdict fields at least";
   EXPECT_EQ(PageControl(header(), kScoreFieldId), GetDlgItem(header(), kScoreFieldId));
   char text[8] = "x";
   GetPageText(page(), 4999, text, sizeof text);
@@ -172,8 +174,8 @@ TEST_F(RestoredPage, TextRowsAreBuiltAndRestoredAnswersJudged) {
   }
   EXPECT_EQ(numbers, 40);
   EXPECT_EQ(questions, 40);
-  EXPECT_EQ(appState->pageWidth, 900);
-  EXPECT_EQ(appState->pageHeight, 1005);
+  EXPECT_EQ(appState->session.pageWidth, 900);
+  EXPECT_EQ(appState->session.pageHeight, 1005);
 
   HWND field = GetDlgItem(page(), 4001);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)), appState->answerFont);
@@ -205,7 +207,7 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   Answer(4002, "roi");
   EXPECT_EQ(Score(), " 2 / 40");
   EXPECT_EQ(Text(header(), kCodeFieldId), "DEUX");
-  EXPECT_EQ(AnswerAt(appState->answers, 1)->solved, 1);
+  EXPECT_EQ(appState->session.solved[1], 1);
 
   // A right answer changed to a wrong one: the score drops, the mark stays.
   Answer(4004, "helen");
@@ -213,7 +215,7 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   EXPECT_EQ(Verdict(4002), "FAUX");
   EXPECT_EQ(Score(), " 0 / 40");
   EXPECT_EQ(Text(header(), kCodeFieldId), "      ") << "six blanks at 0";
-  EXPECT_EQ(AnswerAt(appState->answers, 1)->solved, 1);
+  EXPECT_EQ(appState->session.solved[1], 1);
 
   // Judging an unchanged field changes nothing, not even the score.
   SetDlgItemTextA(header(), kScoreFieldId, "untouched");
@@ -257,8 +259,8 @@ TEST_F(PageTest, VerdictColours) {
   EXPECT_EQ(ColourOf(page(), GetDlgItem(page(), kQuestionId), dc), appState->questionBrush);
   EXPECT_EQ(GetBkColor(dc), 0x00C0FFFFu);
   for (const auto& [red, green2, text] : {std::tuple{60, 60, 0x00FFFFFFu}, std::tuple{70, 60, 0u}}) {
-    appState->pageRed = red;
-    appState->pageGreen = green2;
+    appState->quiz.pageRed = red;
+    appState->quiz.pageGreen = green2;
     EXPECT_EQ(ColourOf(page(), GetDlgItem(page(), kNumberIdBase), dc), appState->pageBrush);
     EXPECT_EQ(GetTextColor(dc), text);
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
@@ -356,6 +358,40 @@ TEST_F(PageTest, F1WhenEverythingElseIsRightChangesNothing) {
   PressKey(VK_F1);
   EXPECT_EQ(Text(page(), 4002), "roi");
   EXPECT_EQ(Score(), " 39 / 40");
+  // The focus never moved: the field is neither judged nor selected.
+  EXPECT_EQ(Verdict(4001), "?");
+  DWORD start = 0, end = 0;
+  SendDlgItemMessageA(page(), 4001, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 3u);
+  EXPECT_EQ(end, 3u);
+}
+
+// F1 in field 20 with only field 1 to fill: the walk scrolls up to field 1
+// and back down to field 20, which then stands 15 pixels below the top.
+TEST_F(PageTest, F1LeavesThePageScrolledAsTheWalkWould) {
+  SetPageClient(page(), 900, 400);
+  const char* answers[] = {"", "", "roi", "paris", "hélène"};
+  for (int f = 2; f <= 40; ++f) {
+    if (f == 20) continue;
+    char text[16];
+    wsprintfA(text, "mot%d", f);
+    Answer(4000 + f, f <= 4 ? answers[f] : text);
+  }
+  HWND field = GetDlgItem(page(), 4020);
+  SetFocus(field);
+  Pump();
+  ScrollContentTo(page(), 0, 200);
+  Pump();
+  const int top = Top(page(), 4020) + GetScrollPos(page(), SB_VERT);
+  ASSERT_EQ(top, 480);
+  TypeText("zzz");
+  PressKey(VK_F1);
+  EXPECT_EQ(Text(page(), 4001), "zzz");
+  EXPECT_EQ(Verdict(4001), "FAUX");
+  EXPECT_EQ(Verdict(4020), "FAUX");
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(GetScrollPos(page(), SB_VERT), top - 15);
+  EXPECT_EQ(Top(page(), 4020), 15);
 }
 
 TEST_F(PageTest, F2SavesEvenWithAlt) {
@@ -462,9 +498,9 @@ TEST_F(PageTest, PictureRowOfThreeAsLaidOut) {
     HBITMAP bitmap = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
     ASSERT_NE(bitmap, nullptr) << q;
   }
-  EXPECT_EQ(appState->pictureRowHeights[0], 260);
-  EXPECT_EQ(appState->pageWidth, 910);
-  EXPECT_EQ(appState->pageHeight, 335);
+  EXPECT_EQ(appState->session.pictureRowHeights[0], 260);
+  EXPECT_EQ(appState->session.pageWidth, 910);
+  EXPECT_EQ(appState->session.pageHeight, 335);
   // Tab order: the answer fields in question order.
   SetFocus(GetDlgItem(page(), 4001));
   Pump();
@@ -494,7 +530,7 @@ class HidingTest : public PageTest {
 };
 
 TEST_F(HidingTest, SolvedRowsHideCollapseAndComeBack) {
-  ASSERT_EQ(appState->pageHeight, 735);
+  ASSERT_EQ(appState->session.pageHeight, 735);
   const int answer4 = Top(page(), 4004), answer7 = Top(page(), 4007);
   Check(true);
   Answer(4001, "r1");
@@ -508,10 +544,10 @@ TEST_F(HidingTest, SolvedRowsHideCollapseAndComeBack) {
   Answer(4003, "r3");
   EXPECT_EQ(Top(page(), 4004), answer4 - 260);
   EXPECT_EQ(Top(page(), 9904), 335 - 260);
-  EXPECT_EQ(appState->pageHeight, 735 - 260);
+  EXPECT_EQ(appState->session.pageHeight, 735 - 260);
   Answer(4007, "r7");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 9907)));
-  EXPECT_EQ(appState->pageHeight, 735 - 260) << "the last row is incomplete: no collapse";
+  EXPECT_EQ(appState->session.pageHeight, 735 - 260) << "the last row is incomplete: no collapse";
   EXPECT_EQ(Top(page(), 4007), answer7 - 260 - 130);
 
   Check(false);
@@ -519,11 +555,11 @@ TEST_F(HidingTest, SolvedRowsHideCollapseAndComeBack) {
   EXPECT_EQ(Top(page(), 4001), 275);
   EXPECT_EQ(Top(page(), 4004), answer4);
   EXPECT_EQ(Top(page(), 4007), answer7);
-  EXPECT_EQ(appState->pageHeight, 735);
+  EXPECT_EQ(appState->session.pageHeight, 735);
 
   Check(true);
   EXPECT_EQ(Top(page(), 4004), answer4 - 260);
-  EXPECT_EQ(appState->pageHeight, 475);
+  EXPECT_EQ(appState->session.pageHeight, 475);
 }
 
 TEST_F(HidingTest, ShorterContentScrollsBackToTheTop) {
@@ -535,9 +571,26 @@ TEST_F(HidingTest, ShorterContentScrollsBackToTheTop) {
     wsprintfA(answer, "r%d", q);
     Answer(4000 + q, answer);
   }
-  EXPECT_EQ(appState->pageHeight, 735 - 260 - 130);
+  EXPECT_EQ(appState->session.pageHeight, 735 - 260 - 130);
   EXPECT_EQ(GetScrollPos(page(), SB_VERT), 0);
   EXPECT_EQ(Top(page(), 4007), 675 - 390);
+}
+
+// Question 1 was solved in an earlier run: its reveal picture shows at once,
+// in the field sized for it.
+class RestoredHidingTest : public HidingTest {
+ protected:
+  SavedFile saved_{"r1\r\n"};
+};
+
+TEST_F(RestoredHidingTest, ARestoredRightAnswerKeepsItsReveal) {
+  EXPECT_EQ(Verdict(4001), "BRAVO");
+  ExpectPlace(page(), 9901, 46, 37 + (195 - 130) / 2, 260, 130);
+  BITMAP shown = {};
+  GetObjectA(reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+             sizeof shown, &shown);
+  EXPECT_EQ(shown.bmWidth, 260);
+  EXPECT_EQ(shown.bmHeight, 130) << "the reveal picture, not the question's";
 }
 
 TEST_F(HidingTest, SolvedQuestionRevealsItsPicture) {
@@ -588,8 +641,8 @@ TEST_F(PageTest, VideoRowsWithTwoAnswers) {
     }
   }
   EXPECT_EQ(captions, 4);
-  EXPECT_EQ(appState->pageWidth, 890 + 80);
-  EXPECT_EQ(appState->pageHeight, rowY + 140 + 210 + 140);
+  EXPECT_EQ(appState->session.pageWidth, 890 + 80);
+  EXPECT_EQ(appState->session.pageHeight, rowY + 140 + 210 + 140);
 }
 
 TEST_F(PageTest, WordCountHintsShowFromTheStart) {
@@ -605,7 +658,7 @@ TEST_F(PageTest, DashSecondAnswerIsHiddenAndRight) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 5004)));
   EXPECT_EQ(Verdict(4004), "BRAVO");
   Answer(4003, "Victor");
-  EXPECT_EQ(AnswerAt(appState->answers, 1)->solved, 1);
+  EXPECT_EQ(appState->session.solved[1], 1);
   EXPECT_EQ(Text(page(), 8002), "seul") << "question type 7 shows the extra text once solved";
   EXPECT_EQ(Text(header(), kScoreFieldId), " 1 / 4");
 }
@@ -613,18 +666,18 @@ TEST_F(PageTest, DashSecondAnswerIsHiddenAndRight) {
 TEST_F(PageTest, BothAnswersMakeTheQuestion) {
   Answer(4001, "jean-paul");
   EXPECT_EQ(Verdict(4001), "BRAVO");
-  EXPECT_EQ(AnswerAt(appState->answers, 0)->solved, 0);
+  EXPECT_EQ(appState->session.solved[0], 0);
   EXPECT_EQ(Text(header(), kScoreFieldId), " 0 / 4");
   Answer(4002, "sartre");
-  EXPECT_EQ(AnswerAt(appState->answers, 0)->solved, 1);
+  EXPECT_EQ(appState->session.solved[0], 1);
   EXPECT_EQ(Text(page(), 8001), "philosophe");
   EXPECT_EQ(Text(header(), kScoreFieldId), " 1 / 4");
   EXPECT_EQ(Text(header(), kCodeFieldId), "A");
   // Solved the other way round too.
   Answer(4008, "b");
-  EXPECT_EQ(AnswerAt(appState->answers, 3)->solved, 0);
+  EXPECT_EQ(appState->session.solved[3], 0);
   Answer(4007, "a");
-  EXPECT_EQ(AnswerAt(appState->answers, 3)->solved, 1);
+  EXPECT_EQ(appState->session.solved[3], 1);
   // A wrong answer in a type-7 quiz leaves the reveal field shown.
   Answer(4001, "paul");
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
@@ -636,10 +689,10 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001)));
   Answer(4001, "un");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001))) << "type 4 waits for the whole page";
-  EXPECT_EQ(appState->allSolved, 0);
+  EXPECT_EQ(appState->session.allSolved, 0);
   HBITMAP before = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
   Answer(4002, "deux");
-  EXPECT_EQ(appState->allSolved, 1);
+  EXPECT_EQ(appState->session.allSolved, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   EXPECT_EQ(Text(page(), 8001), "premier");
@@ -648,11 +701,11 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   EXPECT_NE(revealed, before);
 
   Answer(4001, "trois");
-  EXPECT_EQ(appState->allSolved, 0);
+  EXPECT_EQ(appState->session.allSolved, 0);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   Answer(4001, "un");
-  EXPECT_EQ(appState->allSolved, 1);
+  EXPECT_EQ(appState->session.allSolved, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001))) << "turned back: revealed again";
 }
 #endif

@@ -1,6 +1,7 @@
 // The player's start-up, main window, header bar and shutdown, with the real
 // windows of the player running inside this test program. Each fixture
 // program carries one quiz (see CMakeLists.txt); MORVI_FIXTURE names it.
+#include "common/control_ids.h"
 #include "app/player_win.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 #include "app/header_bar_win.h"
 #include "app/layout.h"
 #include "app/main_window_win.h"
-#include "app/media_win.h"
-#include "app/resource_ids.h"
+#include "page/media_win.h"
+#include "common/resource_ids.h"
 #include "page/question_page_win.h"
 #include "support/message_box_watcher.h"
 #include "support/player_fixture.h"

@@ -31,7 +31,7 @@ class Loaded : public ::testing::Test {
   void SetUp() override {
     state_ = CreateAppState();
     MessageBoxWatcher watcher;
-    LoadQuizPackage(*state_);
+    LoadQuizAndColour(*state_);
     shown_ = watcher.shown();
   }
   void TearDown() override { DestroyAppState(state_); }
@@ -51,19 +51,19 @@ class Loaded : public ::testing::Test {
 #if MORVI_FIXTURE_PLAIN_ONE
 TEST_F(Loaded, PlainPackageWithOneAnswerPerQuestion) {
   EXPECT_TRUE(shown_.empty());
-  EXPECT_STREQ(state_->linkTarget, "http://a.fr");
-  EXPECT_STREQ(state_->creditsText, "Merci à tous");
-  EXPECT_EQ(state_->quizMode, 0u);
-  EXPECT_STREQ(state_->title, "Capitales");
-  EXPECT_STREQ(state_->description, "Trois capitales");
-  EXPECT_EQ(state_->questionCount, 3);
-  EXPECT_EQ(state_->answersPerQuestion, 1);
-  EXPECT_EQ(state_->questionType, 7);
-  EXPECT_EQ(std::string(AnswerAt(state_->answers, 0)->answer), Hidden("PARIS"));
-  EXPECT_EQ(std::string(AnswerAt(state_->answers, 2)->answer), Hidden("ÉTÉ"));
-  EXPECT_STREQ(AnswerAt(state_->answers, 2)->questionText, "Été ?");
-  EXPECT_STREQ(AnswerAt(state_->answers, 1)->extraText, "Tibre");
-  EXPECT_STREQ(state_->rewardCodes[2], "TROIS");
+  EXPECT_STREQ(state_->quiz.linkTarget, "http://a.fr");
+  EXPECT_STREQ(state_->quiz.creditsText, "Merci à tous");
+  EXPECT_EQ(static_cast<uint32_t>(state_->quiz.quizMode), 0u);
+  EXPECT_STREQ(state_->quiz.title, "Capitales");
+  EXPECT_STREQ(state_->quiz.description, "Trois capitales");
+  EXPECT_EQ(state_->quiz.questionCount, 3);
+  EXPECT_EQ(state_->quiz.answersPerQuestion, 1);
+  EXPECT_EQ(static_cast<int>(state_->quiz.questionType), 7);
+  EXPECT_EQ(std::string(AnswerAt(state_->quiz.answers, 0)->answer), Hidden("PARIS"));
+  EXPECT_EQ(std::string(AnswerAt(state_->quiz.answers, 2)->answer), Hidden("ÉTÉ"));
+  EXPECT_STREQ(AnswerAt(state_->quiz.answers, 2)->questionText, "Été ?");
+  EXPECT_STREQ(AnswerAt(state_->quiz.answers, 1)->extraText, "Tibre");
+  EXPECT_STREQ(state_->quiz.rewardCodes[2], "TROIS");
   EXPECT_EQ(BrushColour(state_->pageBrush), RGB(200, 10, 30));
 }
 
@@ -80,18 +80,18 @@ TEST_F(Loaded, OutOfMemoryMessageGoesThroughARealMessageBox) {
 #if MORVI_FIXTURE_CIPHER_TWO
 TEST_F(Loaded, EncipheredPackageWithTwoAnswersPerQuestion) {
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(state_->quizMode, 1u);
-  EXPECT_STREQ(state_->title, "Écrivains");
-  EXPECT_STREQ(state_->firstAnswerLabel, "Prénom");
-  EXPECT_STREQ(state_->secondAnswerLabel, "Nom");
-  EXPECT_EQ(state_->answersPerQuestion, 2);
-  EXPECT_EQ(state_->questionType, 3);
-  const AnswerNode* second = AnswerAt(state_->answers, 1);
+  EXPECT_EQ(static_cast<uint32_t>(state_->quiz.quizMode), 1u);
+  EXPECT_STREQ(state_->quiz.title, "Écrivains");
+  EXPECT_STREQ(state_->quiz.firstAnswerLabel, "Prénom");
+  EXPECT_STREQ(state_->quiz.secondAnswerLabel, "Nom");
+  EXPECT_EQ(state_->quiz.answersPerQuestion, 2);
+  EXPECT_EQ(static_cast<int>(state_->quiz.questionType), 3);
+  const AnswerNode* second = AnswerAt(state_->quiz.answers, 1);
   EXPECT_EQ(std::string(second->answer), Hidden("ÉMILE"));
   EXPECT_EQ(std::string(second->secondAnswer), Hidden("ZOLA"));
   EXPECT_STREQ(second->extraText, "1885");
-  EXPECT_STREQ(state_->rewardCodes[0], "R1");
-  EXPECT_STREQ(state_->rewardCodes[1], "");
+  EXPECT_STREQ(state_->quiz.rewardCodes[0], "R1");
+  EXPECT_STREQ(state_->quiz.rewardCodes[1], "");
   EXPECT_EQ(BrushColour(state_->pageBrush), 0x00604020u);
 }
 #endif
@@ -99,9 +99,9 @@ TEST_F(Loaded, EncipheredPackageWithTwoAnswersPerQuestion) {
 #if MORVI_FIXTURE_CIPHER_NO_TYPE_TEXTS
 TEST_F(Loaded, TypeWithoutTextsIsFollowedByTheColour) {
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(state_->questionType, 5);
-  EXPECT_EQ(state_->questionCount, 2);
-  EXPECT_STREQ(AnswerAt(state_->answers, 1)->extraText, "");
+  EXPECT_EQ(static_cast<int>(state_->quiz.questionType), 5);
+  EXPECT_EQ(state_->quiz.questionCount, 2);
+  EXPECT_STREQ(AnswerAt(state_->quiz.answers, 1)->extraText, "");
   EXPECT_EQ(BrushColour(state_->pageBrush), RGB(1, 2, 3));
 }
 #endif
@@ -109,10 +109,10 @@ TEST_F(Loaded, TypeWithoutTextsIsFollowedByTheColour) {
 #if MORVI_FIXTURE_BROKEN_BLOCK0
 TEST_F(Loaded, FailingBlock0KeepsEveryDefault) {
   ExpectDecipherMessage();
-  EXPECT_EQ(state_->questionCount, 0);
-  EXPECT_STREQ(state_->title, "nom du morvi");
-  EXPECT_STREQ(state_->author, " createur");
-  EXPECT_EQ(state_->answers.first, nullptr);
+  EXPECT_EQ(state_->quiz.questionCount, 0);
+  EXPECT_STREQ(state_->quiz.title, "nom du morvi");
+  EXPECT_STREQ(state_->quiz.author, " createur");
+  EXPECT_EQ(state_->quiz.answers.first, nullptr);
   EXPECT_EQ(BrushColour(state_->pageBrush), 0x00965F5Au);
 }
 #endif
@@ -120,9 +120,9 @@ TEST_F(Loaded, FailingBlock0KeepsEveryDefault) {
 #if MORVI_FIXTURE_BROKEN_BLOCK1
 TEST_F(Loaded, FailingBlock1KeepsTheLinkOnly) {
   ExpectDecipherMessage();
-  EXPECT_EQ(state_->questionCount, 0);
-  EXPECT_STREQ(state_->linkTarget, "http://a.fr");
-  EXPECT_STREQ(state_->title, "nom du morvi");
+  EXPECT_EQ(state_->quiz.questionCount, 0);
+  EXPECT_STREQ(state_->quiz.linkTarget, "http://a.fr");
+  EXPECT_STREQ(state_->quiz.title, "nom du morvi");
   EXPECT_EQ(BrushColour(state_->pageBrush), 0x00965F5Au);
 }
 #endif
@@ -130,10 +130,10 @@ TEST_F(Loaded, FailingBlock1KeepsTheLinkOnly) {
 #if MORVI_FIXTURE_BROKEN_BLOCK2
 TEST_F(Loaded, FailingBlock2KeepsTheQuestionsButCountsNone) {
   ExpectDecipherMessage();
-  EXPECT_EQ(state_->questionCount, 0);
-  EXPECT_STREQ(state_->title, "Capitales");
-  ASSERT_NE(state_->answers.first, nullptr);
-  EXPECT_EQ(state_->answers.last, AnswerAt(state_->answers, 2));
+  EXPECT_EQ(state_->quiz.questionCount, 0);
+  EXPECT_STREQ(state_->quiz.title, "Capitales");
+  ASSERT_NE(state_->quiz.answers.first, nullptr);
+  EXPECT_EQ(state_->quiz.answers.last, AnswerAt(state_->quiz.answers, 2));
   EXPECT_EQ(BrushColour(state_->pageBrush), RGB(200, 10, 30));
 }
 #endif
@@ -141,6 +141,6 @@ TEST_F(Loaded, FailingBlock2KeepsTheQuestionsButCountsNone) {
 #if MORVI_FIXTURE_MISSING_BLOCK2
 TEST_F(Loaded, MissingResourceFailsLikeABrokenBlock) {
   ExpectDecipherMessage();
-  EXPECT_EQ(state_->questionCount, 0);
+  EXPECT_EQ(state_->quiz.questionCount, 0);
 }
 #endif

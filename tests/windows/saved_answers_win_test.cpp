@@ -36,8 +36,8 @@ std::string SavedName() {
 class SavedAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_.questionCount = 3;
-    state_.answersPerQuestion = 1;
+    state_.quiz.questionCount = 3;
+    state_.quiz.answersPerQuestion = 1;
     state_.pageWindow = page_.window();
   }
 
@@ -63,8 +63,8 @@ TEST_F(SavedAnswers, OneLinePerFieldEvenEmptyOnes) {
 }
 
 TEST_F(SavedAnswers, TwoAnswersPerQuestionInFieldOrder) {
-  state_.questionCount = 2;
-  state_.answersPerQuestion = 2;
+  state_.quiz.questionCount = 2;
+  state_.quiz.answersPerQuestion = 2;
   const char* texts[] = {"q1a", "q1b", "q2a", "q2b"};
   for (int k = 0; k < 4; ++k) page_.AddEdit(4001 + k, texts[k]);
   SaveAnswers(state_);
@@ -100,12 +100,25 @@ TEST_F(SavedAnswers, ReaderOfAMissingOrEmptyFileGivesEmptyLines) {
 }
 
 TEST_F(SavedAnswers, ReaderDoesNotLockTheFileForReaders) {
+  for (int k = 1; k <= 3; ++k) page_.AddEdit(4000 + k, "");
   WriteFileBytes(SavedName().c_str(), "one\r\n");
   SavedAnswersReader reader;
   EXPECT_EQ(Saved(), "one\r\n");
   reader.Close();
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), "\r\n\r\n\r\n");
+}
+
+// A quiz that failed to load has no question and no answer field: closing
+// it must not wipe the answers saved by an earlier run.
+TEST_F(SavedAnswers, APageWithoutAnswerFieldsWritesNothing) {
+  WriteFileBytes(SavedName().c_str(), "kept\r\n");
+  state_.quiz.questionCount = 0;
+  SaveAnswers(state_);
+  EXPECT_EQ(Saved(), "kept\r\n");
+  state_.quiz.questionCount = 3;  // the count, but no field was made
+  SaveAnswers(state_);
+  EXPECT_EQ(Saved(), "kept\r\n");
 }
 
 TEST_F(SavedAnswers, AnotherCurrentFolderHasItsOwnFile) {

@@ -76,12 +76,12 @@ int RunPack(const Arguments& given) {
   return 0;
 }
 
-std::string QuizJson(const AppState& state) {
+std::string QuizJson(const Quiz& state) {
   JsonWriter json;
   json.BeginObject();
   json.Key("link").String(Cp1252ToUtf8(state.linkTarget));
   json.Key("credits").String(Cp1252ToUtf8(state.creditsText));
-  json.Key("mode").Number(state.quizMode);
+  json.Key("mode").Number(static_cast<uint32_t>(state.quizMode));
   json.Key("title").String(Cp1252ToUtf8(state.title));
   json.Key("author").String(Cp1252ToUtf8(state.author));
   json.Key("description").String(Cp1252ToUtf8(state.description));
@@ -89,7 +89,7 @@ std::string QuizJson(const AppState& state) {
   json.String(Cp1252ToUtf8(state.firstAnswerLabel)).String(Cp1252ToUtf8(state.secondAnswerLabel));
   json.EndArray();
   json.Key("answers_per_question").Number(state.answersPerQuestion);
-  json.Key("question_type").Number(state.questionType);
+  json.Key("question_type").Number(static_cast<int32_t>(state.questionType));
   json.Key("page_colour").BeginArray();
   json.Number(state.pageRed).Number(state.pageGreen).Number(state.pageBlue).EndArray();
   json.Key("questions").BeginArray();
@@ -118,7 +118,7 @@ int RunShow(const Arguments& given) {
   PackedQuiz packed;
   std::string error;
   if (!ReadBlockFiles(dir, &packed, &error)) return Fail(error);
-  AppState state;
+  Quiz state;
   PackedQuizBlocks blocks(packed);
   const QuizLoadResult result = LoadQuizBlocks(state, blocks);
   if (!result.ok) {

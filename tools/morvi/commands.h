@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "package/quiz.h"
 
 using Arguments = std::vector<std::string>;
 
@@ -15,4 +15,4 @@ int RunGrade(const Arguments& args);
 int RunScramble(const Arguments& args);
 
 // The quiz of a loaded record as the JSON that "morvi show" prints.
-std::string QuizJson(const AppState& state);
+std::string QuizJson(const Quiz& quiz);

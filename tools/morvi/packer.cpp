@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "package/quiz.h"
 #include "package/hidden_form.h"
 #include "package/lzw_decoder.h"
 #include "package/quiz_package.h"
@@ -13,13 +13,6 @@ namespace {
 void AddText(std::vector<uint8_t>* out, const std::string& text) {
   out->insert(out->end(), text.begin(), text.end());
   out->push_back('|');
-}
-
-bool HasExtraTexts(int type, int* count) {
-  *count = (type == 1 || type == 2 || type == 4 || type == 7 || type == 8) ? 1
-           : (type == 3 || type == 6)                                      ? 2
-                                                                           : 0;
-  return *count > 0;
 }
 
 // The stored form of one block, read back as the loader would read it, at
@@ -106,8 +99,8 @@ std::vector<uint8_t> QuizBlockContent(const QuizSource& quiz) {
     AddText(&out, question.text);
   }
   out.push_back(static_cast<uint8_t>(quiz.questionType));
-  int extraTexts;
-  if (HasExtraTexts(quiz.questionType, &extraTexts)) {
+  const int extraTexts = ExtraTextsPerQuestion(quiz.questionType);
+  if (extraTexts > 0) {
     for (const QuizQuestion& question : quiz.questions) {
       AddText(&out, question.extra);
       if (extraTexts == 2) AddText(&out, question.extra2);
@@ -138,9 +131,9 @@ bool PackQuiz(const QuizSource& quiz, bool plain, PackedQuiz* packed, std::strin
     if (!PackBlock(index, contents[index], plain, &key, &packed->blocks[index], error)) return false;
   }
   // The whole package once more through the loader itself.
-  AppState state;
+  Quiz loaded;
   PackedQuizBlocks blocks(*packed);
-  if (!LoadQuizBlocks(state, blocks).ok) {
+  if (!LoadQuizBlocks(loaded, blocks).ok) {
     *error = "the packed quiz does not load";
     return false;
   }

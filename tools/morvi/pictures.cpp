@@ -5,12 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/resource_ids.h"
 #include "images/picture_bytes.h"
 
 namespace {
-
-constexpr int kPictureIdBase = 400;
-constexpr int kRevealPictureIdBase = 10400;
 
 bool IsPng(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
@@ -53,8 +51,8 @@ bool CollectPictures(const QuizSource& quiz, std::vector<PictureResource>* pictu
   for (size_t i = 0; i < quiz.questions.size(); ++i) {
     const int q = static_cast<int>(i) + 1;
     const QuizQuestion& question = quiz.questions[i];
-    const std::pair<const std::string*, int> files[] = {{&question.picture, kPictureIdBase + q},
-                                                        {&question.revealPicture, kRevealPictureIdBase + q}};
+    const std::pair<const std::string*, int> files[] = {{&question.picture, PictureResourceId(q)},
+                                                        {&question.revealPicture, RevealPictureResourceId(q)}};
     for (const auto& [path, id] : files) {
       if (path->empty()) continue;
       PictureResource picture;

@@ -156,7 +156,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   if (quiz->answersPerQuestion == 2 && quiz->mode == QuizMode::kText) {
     return reader.Fail("answers_per_question", "the text layout has one answer per question");
   }
-  quiz->questionType = static_cast<int>(type);
+  quiz->questionType = static_cast<QuestionType>(type);
 
   if (const toml::node* labels = root.get("labels")) {
     const toml::array* list = labels->as_array();

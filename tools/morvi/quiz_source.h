@@ -18,13 +18,14 @@
 #include <string_view>
 #include <vector>
 
-enum class QuizMode : uint8_t { kText = 0, kPicture = 1, kAudio = 2, kVideo = 3 };
+#include "package/quiz.h"
 
-constexpr size_t kSourceLinkMax = 24;
-constexpr size_t kSourceCreditsMax = 42;
-constexpr size_t kSourceTextMax = 259;
-constexpr size_t kSourceMaxQuestions = 96;
-constexpr size_t kTypableAnswerMax = 85;  // what an answer field accepts
+// The most bytes each kind of text may hold, as the player's record does.
+constexpr size_t kSourceLinkMax = kLinkSize - 1;
+constexpr size_t kSourceCreditsMax = kCreditsSize - 1;
+constexpr size_t kSourceTextMax = kTextSize - 1;
+constexpr size_t kSourceMaxQuestions = kMaxQuestions;
+constexpr size_t kTypableAnswerMax = kTypedAnswerMax;
 
 struct QuizQuestion {
   std::string text;
@@ -46,7 +47,7 @@ struct QuizSource {
   QuizMode mode = QuizMode::kText;
   int answersPerQuestion = 1;
   std::string labels[2];
-  int questionType = 0;
+  QuestionType questionType = QuestionType::kPlain;
   uint8_t pageColour[3] = {90, 95, 150};  // red, green, blue
   std::vector<std::string> rewards;
   std::vector<QuizQuestion> questions;

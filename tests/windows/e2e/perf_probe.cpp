@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/app_state_win.h"
 #include "app/player_win.h"
 #include "checking/evaluation_win.h"
 #include "images/image_loader_win.h"
@@ -49,7 +49,7 @@ int main() {
   HWND page = appState->pageWindow;
 
   // A 259-byte accepted answer for question 1 and a 259-byte near miss.
-  AnswerNode* first = appState->answers.first;
+  AnswerNode* first = appState->quiz.answers.first;
   std::string accepted(259, 'A'), typed(259, 'A');
   for (size_t i = 0; i < typed.size(); i += 37) typed[i] = 'B';
   for (size_t i = 0; i < accepted.size(); ++i) first->answer[i] = static_cast<char>(0x14);  // hidden 'A'
@@ -89,7 +89,7 @@ int main() {
   }
   std::printf("EvaluateAnswer, 259-byte texts: median %.3f ms (21 runs)\n", Median(evaluations));
   std::printf("F1 over %d fields: median %.1f ms, %.1f ms with the page repainted (7 runs)\n",
-              appState->questionCount * appState->answersPerQuestion, Median(fills), Median(repainted));
+              appState->quiz.questionCount * appState->quiz.answersPerQuestion, Median(fills), Median(repainted));
   SendMessageA(mainWindow, WM_CLOSE, 0, 0);
   RunMessageLoop();
   StopPlayer();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "app/app_state_win.h"
 #include "app/player_win.h"
 #include "support/test_dialog.h"
 

@@ -4,19 +4,18 @@
 #include <windows.h>
 #include <unknwn.h>
 
-#include "app/app_state.h"
+#include "package/quiz.h"
 
 using AtlAxAttachControlFunction = HRESULT(WINAPI*)(IUnknown* control, HWND host, IUnknown** container);
 
 extern HMODULE atlModule;                              // null unless loaded
 extern AtlAxAttachControlFunction atlAxAttachControl;  // null unless found
 
-bool IsMediaMode(const AppState& state);
 
 // Modes 2 and 3: loads atl.dll and, if it loaded, finds AtlAxAttachControl
 // and initialises COM.
-void StartMedia(const AppState& state);
+void StartMedia(QuizMode mode);
 
 // Modes 2 and 3: destroys the main window (and with it the players' host
 // windows), then uninitialises COM and frees atl.dll.
-void StopMedia(const AppState& state, HWND mainWindow);
+void StopMedia(QuizMode mode, HWND mainWindow);

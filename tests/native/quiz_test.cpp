@@ -1,24 +1,23 @@
-#include "app/app_state.h"
+#include "package/quiz.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-TEST(AppState, FreshRecordHoldsTheDefaults) {
-  AppState state;
+TEST(Quiz, FreshRecordHoldsTheDefaults) {
+  Quiz state;
   EXPECT_STREQ(state.title, "nom du morvi");
   EXPECT_STREQ(state.author, " createur");
   EXPECT_EQ(state.questionCount, 2);
   EXPECT_EQ(state.answersPerQuestion, 1);
-  EXPECT_EQ(state.quizMode, 0u);
-  EXPECT_EQ(state.questionType, 0);
+  EXPECT_EQ(state.quizMode, QuizMode::kText);
+  EXPECT_EQ(state.questionType, QuestionType::kPlain);
   EXPECT_EQ(state.pageRed, 90);
   EXPECT_EQ(state.pageGreen, 95);
   EXPECT_EQ(state.pageBlue, 150);
   EXPECT_EQ(state.answers.first, nullptr);
   EXPECT_EQ(state.answers.last, nullptr);
   for (int i = 0; i < kMaxQuestions; ++i) {
-    EXPECT_EQ(state.rowHideState[i], 0);
     EXPECT_STREQ(state.rewardCodes[i], "");
   }
 }
@@ -40,7 +39,6 @@ TEST(AnswerList, AppendLinksNodesInOrder) {
   EXPECT_STREQ(two->secondAnswer, "b");
   EXPECT_STREQ(two->questionText, "second");
   EXPECT_STREQ(two->extraText, "");
-  EXPECT_EQ(two->solved, 0);
 }
 
 TEST(AnswerList, AnswerAtClampsToTheLastNode) {

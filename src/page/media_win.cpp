@@ -1,14 +1,12 @@
-#include "app/media_win.h"
+#include "page/media_win.h"
 
 #include <objbase.h>
 
 HMODULE atlModule = nullptr;
 AtlAxAttachControlFunction atlAxAttachControl = nullptr;
 
-bool IsMediaMode(const AppState& state) { return state.quizMode == 2 || state.quizMode == 3; }
-
-void StartMedia(const AppState& state) {
-  if (!IsMediaMode(state)) return;
+void StartMedia(QuizMode mode) {
+  if (!IsMediaMode(mode)) return;
   atlModule = LoadLibraryA("atl.dll");
   if (atlModule == nullptr) return;
   // Through void (*)(): the compiler's sanctioned way between function types.
@@ -17,8 +15,8 @@ void StartMedia(const AppState& state) {
   CoInitialize(nullptr);
 }
 
-void StopMedia(const AppState& state, HWND mainWindow) {
-  if (!IsMediaMode(state)) return;
+void StopMedia(QuizMode mode, HWND mainWindow) {
+  if (!IsMediaMode(mode)) return;
   DestroyWindow(mainWindow);
   if (atlModule != nullptr) {
     CoUninitialize();

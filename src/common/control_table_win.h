@@ -9,6 +9,9 @@
 #pragma once
 #include <windows.h>
 
+// Every id the page gives a control is below this.
+constexpr int kControlIdLimit = 10000;
+
 // Starts an empty table for the page being made.
 void BeginPageControls(HWND page);
 

@@ -1,16 +1,11 @@
-#include "page/page_controls_win.h"
+#include "common/control_table_win.h"
 
-#include "app/app_state.h"
-#include "page/page_layout.h"
 
 namespace {
 
-// Every id the page gives a control is below this.
-constexpr int kIdLimit = 10000;
-static_assert(kPictureIdBase + kMaxQuestions + 1 < kIdLimit, "picture ids fit the table");
 
 HWND notedPage = nullptr;
-HWND controls[kIdLimit];
+HWND controls[kControlIdLimit];
 
 }  // namespace
 
@@ -20,7 +15,7 @@ void BeginPageControls(HWND page) {
 }
 
 void NotePageControl(int id, HWND control) {
-  if (notedPage == nullptr || id < 0 || id >= kIdLimit || controls[id] != nullptr) return;
+  if (notedPage == nullptr || id < 0 || id >= kControlIdLimit || controls[id] != nullptr) return;
   controls[id] = control;
 }
 
@@ -31,7 +26,7 @@ void EndPageControls(HWND page) {
 
 HWND PageControl(HWND page, int id) {
   if (page == nullptr || page != notedPage) return GetDlgItem(page, id);
-  return id >= 0 && id < kIdLimit ? controls[id] : nullptr;
+  return id >= 0 && id < kControlIdLimit ? controls[id] : nullptr;
 }
 
 void GetPageText(HWND page, int id, char* text, int size) {

@@ -1,8 +1,6 @@
-#include "app/app_state.h"
+#include "package/quiz.h"
 
 #include "common/text.h"
-
-AppState* appState = nullptr;
 
 void AnswerList::Clear() {
   AnswerNode* node = first;
