@@ -194,6 +194,19 @@ TEST(ParseQuizBlock, AtMost96Questions) {
   }
 }
 
+// A count of answer fields the page cannot build would leave fields that
+// are never judged: such a quiz fails to load.
+TEST(ParseQuizBlock, OneOrTwoAnswersPerQuestion) {
+  for (int perQuestion : {0, 1, 2, 3, 255}) {
+    std::vector<std::string> texts = kHeader;
+    texts.insert(texts.end(), {"a", "b", "q"});
+    Quiz state;
+    EXPECT_EQ(Parse(QuizBlock(1, 1, static_cast<uint8_t>(perQuestion), texts, 0, {}), state),
+              perQuestion == 1 || perQuestion == 2)
+        << perQuestion;
+  }
+}
+
 TEST(ParseQuizBlock, OverLongTextsAreCutAndTheRestStaysInStep) {
   const std::string longTitle(300, 'T');
   const std::string longAnswer(400, 'a');
