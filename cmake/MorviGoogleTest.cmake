@@ -1,11 +1,22 @@
-# GoogleTest: Debian's libgtest-dev natively; for Windows the sources of
-# Debian's googletest package, built with the cross compiler.
+# GoogleTest: the installed package natively (find_package); for Windows
+# built from its sources with the cross compiler, from
+# MORVI_GOOGLETEST_SOURCE_DIR (by default where Debian's googletest package
+# puts them).
 include(GoogleTest)
 if(WIN32)
+  set(MORVI_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+      "GoogleTest sources, built with the cross compiler for the Windows tests")
+  if(NOT EXISTS ${MORVI_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt
+     OR NOT EXISTS ${MORVI_GOOGLETEST_SOURCE_DIR}/googletest/include/gtest/gtest.h)
+    message(FATAL_ERROR "No GoogleTest sources at MORVI_GOOGLETEST_SOURCE_DIR=${MORVI_GOOGLETEST_SOURCE_DIR} "
+                        "(CMakeLists.txt and googletest/include/gtest/gtest.h): install Debian's "
+                        "googletest package, or point MORVI_GOOGLETEST_SOURCE_DIR at a GoogleTest "
+                        "source tree.")
+  endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_subdirectory(${MORVI_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 else()
   find_package(GTest REQUIRED)
 endif()

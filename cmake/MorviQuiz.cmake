@@ -8,20 +8,8 @@
 # morvi_quiz_sources(<name> BLOCK0 <file> [BLOCK1 <file>] [BLOCK2 <file>] [DEPENDS ...])
 #   makes <name>_block0.cpp and <name>.rc from block files (a block left out
 #   has no resource) and sets morvi_quiz_<name>_SOURCES in the caller.
-
-if(CMAKE_CROSSCOMPILING)
-  set(MORVI_HOST_TOOLS_DIR "${CMAKE_SOURCE_DIR}/build/native/tools" CACHE PATH
-      "Folder of the native morvi command (build the native preset first)")
-  set(MORVI_HOST_MORVI "${MORVI_HOST_TOOLS_DIR}/morvi")
-  set(MORVI_HOST_MORVI_DEPENDS "${MORVI_HOST_MORVI}")
-  if(NOT EXISTS "${MORVI_HOST_MORVI}")
-    message(FATAL_ERROR "The Windows builds pack their quizzes with the native morvi command, "
-                        "not found at ${MORVI_HOST_MORVI}: build the native preset first.")
-  endif()
-else()
-  set(MORVI_HOST_MORVI "$<TARGET_FILE:morvi>")
-  set(MORVI_HOST_MORVI_DEPENDS morvi)
-endif()
+# Packing runs the build machine's morvi, MORVI_HOST_MORVI (see
+# cmake/MorviHostTools.cmake).
 
 function(morvi_quiz_sources name)
   cmake_parse_arguments(Q "" "BLOCK0;BLOCK1;BLOCK2;PICTURES" "DEPENDS" ${ARGN})

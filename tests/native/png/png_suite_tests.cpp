@@ -26,6 +26,9 @@ std::vector<std::string> SuiteFiles() {
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
+    // The suite is part of the tree: a missing one is a broken checkout,
+    // never a reason to pass.
+    if (names.empty()) ADD_FAILURE() << "no PNG suite at " << suiteDir;
     return names;
 }
 
