@@ -18,6 +18,10 @@
 constexpr const char* kQuizBlockType = "PATCH";
 constexpr const char* kScrambledType = "IMG";  // pictures and clips, every byte's halves exchanged
 
+// Block 0 of the quiz package lies in an executable section of its own, so
+// the authoring tool finds the one place to write it.
+#define MORVI_QUIZ_BLOCK0_SECTION ".morvi"
+
 constexpr int PictureResourceId(int question) { return MORVI_PICTURE_BASE + question; }
 constexpr int RevealPictureResourceId(int question) { return MORVI_REVEAL_PICTURE_BASE + question; }
 #endif

@@ -29,6 +29,10 @@
 constexpr uint32_t kLinkBlockSize = 70;  // block 0 is a fixed 70-byte array
 constexpr int kQuizBlockCount = 3;
 
+// Block 0 of a quiz with no link and no credits line, stored plain: the
+// rest of its 70 bytes are zero.
+constexpr uint8_t kEmptyLinkBlock[] = {0x00, 0x00, 0x0F, 0x87, 0xC8};
+
 // Where the loader gets the stored bytes of each block.
 class StoredBlocks {
  public:

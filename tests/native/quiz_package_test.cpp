@@ -222,6 +222,19 @@ TEST(ParseQuizBlock, OverLongTextsAreCutAndTheRestStaysInStep) {
   EXPECT_EQ(state.pageRed, 1);
 }
 
+// The block 0 a quiz template carries unpacks as stored, to no link and no
+// credits line.
+TEST(UnpackStoredBlock, TheEmptyLinkBlock) {
+  uint8_t block[kLinkBlockSize] = {};
+  std::memcpy(block, kEmptyLinkBlock, sizeof kEmptyLinkBlock);
+  CipherKey key;
+  LzwOutput out;
+  ASSERT_EQ(UnpackStoredBlock(block, kLinkBlockSize, key, &out), kLzwOk);
+  EXPECT_EQ(key.position, 0u) << "unpacked as stored";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.size), std::string("\0\0||", 4));
+  LzwFreeOutput(&out);
+}
+
 TEST(ParseLinkBlock, LinkAndCredits) {
   const struct {
     std::string data;
