@@ -28,7 +28,11 @@ set(MORVI_HOST_TOOLS_DIR "" CACHE PATH
 if(MORVI_HOST_TOOLS_DIR)
   set(MORVI_HOST_MORVI "${MORVI_HOST_TOOLS_DIR}/morvi")
   set(MORVI_HOST_ART "${MORVI_HOST_TOOLS_DIR}/morvi-art")
-  foreach(tool ${MORVI_HOST_MORVI} ${MORVI_HOST_ART})
+  set(needed ${MORVI_HOST_MORVI} ${MORVI_HOST_ART})
+  if(MORVI_TEMPLATE_ONLY)
+    set(needed ${MORVI_HOST_ART})  # morvi carries the template: only the icons are drawn
+  endif()
+  foreach(tool ${needed})
     if(NOT EXISTS "${tool}")
       message(FATAL_ERROR "MORVI_HOST_TOOLS_DIR is ${MORVI_HOST_TOOLS_DIR}, but ${tool} is not there: "
                           "build the native tools first, or leave MORVI_HOST_TOOLS_DIR empty "
