@@ -324,12 +324,17 @@ bool ReadSection(const std::vector<uint8_t>& file, const PeImage& image, const s
                  std::vector<uint8_t>* bytes, std::string* error) {
   const PeSection* section = FindSection(image, name);
   if (section == nullptr) return Fail(error, "no section " + name);
-  // ReadPeHeaders checked that the raw data lies inside the file.
-  if (!InRange(file.size(), section->pointerToRawData, SectionLoadedSize(*section))) {
-    return Fail(error, "section " + name + " does not match this file");
+  const uint32_t loaded = SectionLoadedSize(*section);
+  if (loaded == 0) {  // its PointerToRawData means nothing then
+    bytes->clear();
+    return true;
+  }
+  // ReadPeHeaders checked this for the file it read.
+  if (!InRange(file.size(), section->pointerToRawData, loaded)) {
+    return Fail(error, "section " + name + " lies outside this file");
   }
   const uint8_t* start = file.data() + section->pointerToRawData;
-  bytes->assign(start, start + SectionLoadedSize(*section));
+  bytes->assign(start, start + loaded);
   return true;
 }
 

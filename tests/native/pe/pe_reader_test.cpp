@@ -70,7 +70,7 @@ TEST(PeChecksum, FoldsCarriesSkipsItsFieldAndCountsAnOddByte) {
   for (const Case& c : cases) EXPECT_EQ(PeChecksum(c.bytes, c.field), c.expected);
 }
 
-TEST(PeReader, FindsThePatternOnceInASection) {
+TEST(PeReader, ReadsSectionsAndFindsAPatternOnce) {
   const std::vector<uint8_t> file = LoadFixture(32);
   SKIP_WITHOUT(file);
   PeImage image;
@@ -86,6 +86,14 @@ TEST(PeReader, FindsThePatternOnceInASection) {
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(ReadSection(file, image, ".data", &bytes, &error)) << error;
   EXPECT_EQ(bytes.size(), std::min(data.virtualSize, data.sizeOfRawData));
+  // A section without raw data has nothing to read, wherever its meaningless
+  // PointerToRawData points.
+  std::vector<uint8_t> farBss = file;
+  Put32(&farBss[FindSection(image, ".bss")->headerOffset + kSectionPointerToRawData], 0xFFFFFFF0);
+  PeImage farImage;
+  ASSERT_TRUE(ReadPeImage(farBss, &farImage, &error)) << error;
+  EXPECT_TRUE(ReadSection(farBss, farImage, ".bss", &bytes, &error)) << error;
+  EXPECT_TRUE(bytes.empty());
 
   struct Refusal {
     std::string section;
