@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on Debian 12: the native
 # toolchain and libraries, both mingw-w64 cross compilers, 32- and 64-bit Wine,
-# Xvfb and the X tools the desktop tests drive. Safe to run again: it only
+# Xvfb and the X tools the desktop tests drive, and the readers of PE files
+# the PE tests check our writer against. Safe to run again: it only
 # calls apt when something is missing.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine32:i386 wine64 fonts-wine fonts-liberation
   xvfb xauth x11-utils xdotool imagemagick
+  python3-pefile icoutils osslsigncode openssl
 )
 
 missing=()
