@@ -72,3 +72,22 @@ function(morvi_add_player target)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
   endif()
 endfunction()
+
+# morvi_build_quiz(<name> SOURCE <quiz.toml> [DEPENDS <files the source names>...])
+#   ${CMAKE_CURRENT_BINARY_DIR}/<name>.exe, made by "morvi build" from the
+#   player template of this build's architecture, as an author makes one;
+#   sets morvi_quiz_<name>_EXE in the caller.
+function(morvi_build_quiz name)
+  cmake_parse_arguments(Q "" "SOURCE" "DEPENDS" ${ARGN})
+  set(exe ${CMAKE_CURRENT_BINARY_DIR}/${name}.exe)
+  set(arch i686)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
+    set(arch x86_64)
+  endif()
+  add_custom_command(OUTPUT ${exe}
+    COMMAND ${MORVI_HOST_MORVI} build ${Q_SOURCE} -o ${exe} --arch ${arch}
+    DEPENDS ${Q_SOURCE} ${Q_DEPENDS} ${MORVI_HOST_MORVI_DEPENDS}
+    COMMENT "Building quiz ${name}")
+  add_custom_target(${name} ALL DEPENDS ${exe})
+  set(morvi_quiz_${name}_EXE ${exe} PARENT_SCOPE)
+endfunction()

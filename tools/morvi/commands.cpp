@@ -1,12 +1,14 @@
 #include "commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <iostream>
 
 #include "block_files.h"
 #include "checking/grading.h"
+#include "common/resource_ids.h"
 #include "images/picture_bytes.h"
 #include "cp1252.h"
 #include "json_writer.h"
@@ -14,7 +16,11 @@
 #include "package/quiz_package.h"
 #include "packer.h"
 #include "pictures.h"
+#include "quiz_builder.h"
+#include "quiz_executable.h"
 #include "quiz_source.h"
+#include "picture_fitting.h"
+#include "source_writer.h"
 
 namespace {
 
@@ -76,9 +82,10 @@ int RunPack(const Arguments& given) {
   return 0;
 }
 
-std::string QuizJson(const Quiz& state) {
-  JsonWriter json;
-  json.BeginObject();
+namespace {
+
+// The quiz's keys, inside an object the caller opened.
+void WriteQuizKeys(JsonWriter& json, const Quiz& state) {
   json.Key("link").String(Cp1252ToUtf8(state.linkTarget));
   json.Key("credits").String(Cp1252ToUtf8(state.creditsText));
   json.Key("mode").Number(static_cast<uint32_t>(state.quizMode));
@@ -107,6 +114,52 @@ std::string QuizJson(const Quiz& state) {
   json.Key("rewards").BeginArray();
   for (int i = 0; i < state.questionCount; ++i) json.String(Cp1252ToUtf8(state.rewardCodes[i]));
   json.EndArray();
+}
+
+const char* MediaKind(QuizMode mode, const MediaResource& media) {
+  if (media.reveal) return "reveal_picture";
+  return IsMediaMode(mode) ? "clip" : "picture";
+}
+
+// "morvi show QUIZ.exe": the quiz as the player loads it, and its media.
+int ShowExecutable(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(path, &bytes, &error)) return Fail(error);
+  QuizExecutable quiz;
+  if (!ReadQuizExecutable(bytes, &quiz, &error)) return Fail(path + ": " + error);
+  JsonWriter json;
+  json.BeginObject();
+  WriteQuizKeys(json, quiz.quiz);
+  json.Key("media").BeginArray();
+  for (const MediaResource& media : quiz.media) {
+    json.BeginObject();
+    json.Key("question").Number(media.question);
+    json.Key("kind").String(MediaKind(quiz.quiz.quizMode, media));
+    json.Key("resource").String(std::string(media.scrambled ? "IMG " : "RCDATA ") +
+                                std::to_string(media.reveal ? RevealPictureResourceId(media.question)
+                                                            : PictureResourceId(media.question)));
+    json.Key("format").String(MediaFormat(media));
+    int width = 0, height = 0;
+    if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown && PictureSize(media.bytes, &width, &height)) {
+      json.Key("width").Number(width);
+      json.Key("height").Number(height);
+    }
+    json.Key("bytes").Number(static_cast<long long>(media.bytes.size()));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  std::cout << json.Text();
+  return 0;
+}
+
+}  // namespace
+
+std::string QuizJson(const Quiz& state) {
+  JsonWriter json;
+  json.BeginObject();
+  WriteQuizKeys(json, state);
   json.EndObject();
   return json.Text();
 }
@@ -114,7 +167,10 @@ std::string QuizJson(const Quiz& state) {
 int RunShow(const Arguments& given) {
   Arguments args = given;
   std::string dir;
-  if (!TakeOption(&args, "--blocks", &dir) || !args.empty()) return Fail("usage: morvi show --blocks DIR");
+  if (args.size() == 1 && args[0].rfind("--", 0) != 0) return ShowExecutable(args[0]);
+  if (!TakeOption(&args, "--blocks", &dir) || !args.empty()) {
+    return Fail("usage: morvi show QUIZ.exe | morvi show --blocks DIR");
+  }
   PackedQuiz packed;
   std::string error;
   if (!ReadBlockFiles(dir, &packed, &error)) return Fail(error);
@@ -157,5 +213,65 @@ int RunScramble(const Arguments& args) {
   std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) return Fail(args[1] + ": cannot be written");
+  return 0;
+}
+
+int RunBuild(const Arguments& given) {
+  Arguments args = given;
+  std::string output;
+  BuildOptions options;
+  const bool haveOutput = TakeOption(&args, "-o", &output);
+  TakeOption(&args, "--arch", &options.arch);
+  options.keepPictures = TakeFlag(&args, "--keep-pictures");
+  if (!haveOutput || args.size() != 1 || output.empty()) {
+    return Fail("usage: morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]");
+  }
+  if (options.arch != "i686" && options.arch != "x86_64") return Fail("--arch is i686 or x86_64");
+  QuizSource quiz;
+  std::string error;
+  std::vector<std::string> warnings;
+  const bool read = ReadQuizSource(args[0], &quiz, &error, &warnings);
+  for (const std::string& warning : warnings) std::cerr << "morvi: warning: " << warning << '\n';
+  if (!read) return Fail(error);
+  std::vector<uint8_t> exe;
+  if (!BuildQuizExecutable(quiz, options, &exe, &error)) return Fail(args[0] + ": " + error);
+  if (!WriteFileAtomically(output, exe, &error)) return Fail(error);
+  return 0;
+}
+
+int RunExtract(const Arguments& given) {
+  Arguments args = given;
+  std::string dir;
+  if (!TakeOption(&args, "-o", &dir) || args.size() != 1 || dir.empty()) {
+    return Fail("usage: morvi extract QUIZ.exe -o DIR");
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(args[0], &bytes, &error)) return Fail(error);
+  QuizExecutable quiz;
+  if (!ReadQuizExecutable(bytes, &quiz, &error)) return Fail(args[0] + ": " + error);
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  const std::filesystem::path folder(dir);
+  QuizSource& source = quiz.source;
+  // Every file first, the source last: a source is only there once what it
+  // names is.
+  for (const MediaResource& media : quiz.media) {
+    char name[64];
+    std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
+                  media.reveal ? "reveal" : IsMediaMode(source.mode) ? "clip" : "picture",
+                  MediaExtension(media).c_str());
+    if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
+    QuizQuestion& question = source.questions[media.question - 1];
+    (media.reveal ? question.revealPicture : question.picture) = name;
+  }
+  if (!quiz.icon.empty()) {
+    if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
+    source.icon = "icon.ico";
+  }
+  const std::string toml = QuizSourceToml(source);
+  if (!WriteFileAtomically((folder / "quiz.toml").string(), std::vector<uint8_t>(toml.begin(), toml.end()), &error)) {
+    return Fail(error);
+  }
   return 0;
 }

@@ -9,6 +9,8 @@
 
 using Arguments = std::vector<std::string>;
 
+int RunBuild(const Arguments& args);
+int RunExtract(const Arguments& args);
 int RunPack(const Arguments& args);
 int RunShow(const Arguments& args);
 int RunGrade(const Arguments& args);

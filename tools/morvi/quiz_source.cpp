@@ -135,7 +135,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   if (!reader.OnlyKnownKeys(root,
                             {"title", "author", "description", "link", "credits", "mode",
                              "answers_per_question", "labels", "question_type", "page_colour",
-                             "rewards", "question"},
+                             "rewards", "question", "icon"},
                             0)) {
     return false;
   }
@@ -144,7 +144,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
       !reader.Text(root, "description", kSourceTextMax, 0, &quiz->description) ||
       !reader.Text(root, "link", kSourceLinkMax, 0, &quiz->link, false) ||
       !reader.Text(root, "credits", kSourceCreditsMax, 0, &quiz->credits) ||
-      !ReadMode(reader, root, &quiz->mode)) {
+      !ReadMode(reader, root, &quiz->mode) || !reader.Path(root, "icon", 0, &quiz->icon)) {
     return false;
   }
   int64_t perQuestion = 1, type = 0;
@@ -262,6 +262,9 @@ bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* erro
   text << file.rdbuf();
   if (!ParseQuizSource(text.str(), path, quiz, error, warnings)) return false;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!quiz->icon.empty() && std::filesystem::path(quiz->icon).is_relative()) {
+    quiz->icon = (folder / quiz->icon).string();
+  }
   for (QuizQuestion& question : quiz->questions) {
     for (std::string* picture : {&question.picture, &question.revealPicture}) {
       if (!picture->empty() && std::filesystem::path(*picture).is_relative()) {

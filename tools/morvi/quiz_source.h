@@ -8,6 +8,7 @@
 //   question_type = 0 .. 8
 //   page_colour = [red, green, blue]
 //   rewards = ["code for 1 right", "code for 2 right", ...]
+//   icon = "file.ico"   the program's icon (optional)
 //   [[question]]  text, answer, second_answer, extra, extra2, and in the
 //                 picture layout picture and reveal_picture (files: PNG
 //                 files go to the program's own decoder, any other picture
@@ -51,6 +52,7 @@ struct QuizSource {
   uint8_t pageColour[3] = {90, 95, 150};  // red, green, blue
   std::vector<std::string> rewards;
   std::vector<QuizQuestion> questions;
+  std::string icon;  // an .ico file for the program's icon; relative ones resolved like pictures
 };
 
 // Reads a quiz source. On failure returns false with a one-line reason

@@ -6,13 +6,15 @@
 // platforms' different C name prefixes out of the way.
 #if defined(_WIN32)
 #define MORVI_READ_ONLY_SECTION ".section .rdata,\"dr\"\n"
+#define MORVI_BACK_TO_CODE ".text\n"
 #else
-#define MORVI_READ_ONLY_SECTION ".section .rodata\n"
+#define MORVI_READ_ONLY_SECTION ".pushsection .rodata\n"
+#define MORVI_BACK_TO_CODE ".popsection\n"
 #endif
 
 #define MORVI_CARRY(name, file)                                                                 \
   asm(MORVI_READ_ONLY_SECTION ".balign 16\n" #name "_start:\n.incbin \"" file "\"\n" #name "_end:\n" \
-      ".byte 0\n.previous\n");                                                                  \
+      ".byte 0\n" MORVI_BACK_TO_CODE);                                                                  \
   extern "C" const uint8_t name##_start[] asm(#name "_start");                                  \
   extern "C" const uint8_t name##_end[] asm(#name "_end");
 

@@ -1,0 +1,260 @@
+#include "quiz_executable.h"
+
+#include <cstring>
+
+#include "common/resource_ids.h"
+#include "images/picture_bytes.h"
+#include "package/quiz_package.h"
+#include "pe_image.h"
+#include "picture_fitting.h"
+#include "templates.h"
+
+namespace {
+
+constexpr uint16_t kMachineI386 = 0x014C;
+constexpr uint16_t kMachineAmd64 = 0x8664;
+
+// Walks an unpacked block; never reads past its end.
+class Reader {
+ public:
+  Reader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
+  bool Byte(uint8_t* value) {
+    if (position_ == size_) return false;
+    *value = data_[position_++];
+    return true;
+  }
+  bool Text(std::string* text) {
+    text->clear();
+    while (position_ < size_) {
+      const uint8_t byte = data_[position_++];
+      if (byte == '|') return true;
+      text->push_back(static_cast<char>(byte));
+    }
+    return false;
+  }
+
+ private:
+  const uint8_t* data_;
+  uint32_t size_;
+  uint32_t position_ = 0;
+};
+
+bool SourceFromQuizBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
+  Reader reader(data, size);
+  uint8_t unused, modePlusOne, count, perQuestion, type;
+  if (!reader.Byte(&unused) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) || !reader.Byte(&perQuestion)) {
+    return false;
+  }
+  source->mode = static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u);
+  source->answersPerQuestion = perQuestion;
+  if (!reader.Text(&source->title) || !reader.Text(&source->author) || !reader.Text(&source->description) ||
+      !reader.Text(&source->labels[0]) || !reader.Text(&source->labels[1])) {
+    return false;
+  }
+  source->questions.resize(count);
+  for (QuizQuestion& question : source->questions) {
+    if (!reader.Text(&question.answer)) return false;
+    if (perQuestion == 2 && !reader.Text(&question.secondAnswer)) return false;
+    if (!reader.Text(&question.text)) return false;
+  }
+  if (!reader.Byte(&type)) return false;
+  source->questionType = static_cast<QuestionType>(type);
+  const int extraTexts = ExtraTextsPerQuestion(source->questionType);
+  for (QuizQuestion& question : source->questions) {
+    if (extraTexts >= 1 && !reader.Text(&question.extra)) return false;
+    if (extraTexts == 2 && !reader.Text(&question.extra2)) return false;
+  }
+  return reader.Byte(&source->pageColour[0]) && reader.Byte(&source->pageColour[1]) &&
+         reader.Byte(&source->pageColour[2]);
+}
+
+bool SourceFromLinkBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
+  Reader reader(data, size);
+  uint8_t unused;
+  return reader.Byte(&unused) && reader.Byte(&unused) && reader.Text(&source->link) && reader.Text(&source->credits);
+}
+
+// Reward lines as the packer writes them: one per question, CR LF each.
+void SourceFromRewardBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
+  std::vector<std::string> lines(1);
+  for (uint32_t i = 0; i < size; ++i) {
+    if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') {
+      lines.emplace_back();
+      ++i;
+    } else {
+      lines.back().push_back(static_cast<char>(data[i]));
+    }
+  }
+  lines.resize(source->questions.size());
+  // The packer writes an empty line for a score without a code: trailing
+  // ones are codes the author did not give.
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  source->rewards = std::move(lines);
+}
+
+const Resource* FindResource(const PeImage& pe, const ResourceName& type, int id) {
+  for (const Resource& resource : pe.resources) {
+    if (resource.type == type && resource.name == ResourceName::Id(static_cast<uint16_t>(id))) return &resource;
+  }
+  return nullptr;
+}
+
+std::u16string Ascii16(const char* text) {
+  std::u16string out;
+  for (const char* p = text; *p != '\0'; ++p) out.push_back(static_cast<char16_t>(*p));
+  return out;
+}
+
+// The .ico file of icon group 1 when its images are not the template's.
+std::vector<uint8_t> CustomIcon(const PeImage& pe, const std::vector<uint8_t>& templateFile) {
+  PeImage player;
+  std::string unused;
+  const Resource* group = FindResource(pe, ResourceName::Id(kRtGroupIcon), MORVI_PROGRAM_ICON);
+  if (group == nullptr || group->bytes.size() < 6) return {};
+  std::vector<const Resource*> images;
+  const uint8_t* g = group->bytes.data();
+  const int count = g[4] | g[5] << 8;
+  if (group->bytes.size() < 6 + 14u * count) return {};
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* entry = g + 6 + 14 * i;
+    const Resource* image = FindResource(pe, ResourceName::Id(kRtIcon), entry[12] | entry[13] << 8);
+    if (image == nullptr) return {};
+    images.push_back(image);
+  }
+  if (!templateFile.empty() && ReadPeImage(templateFile, &player, &unused)) {
+    const Resource* own = FindResource(player, ResourceName::Id(kRtGroupIcon), MORVI_PROGRAM_ICON);
+    bool same = own != nullptr && own->bytes == group->bytes;
+    for (size_t i = 0; same && i < images.size(); ++i) {
+      const uint8_t* entry = g + 6 + 14 * i;
+      const Resource* ownImage = FindResource(player, ResourceName::Id(kRtIcon), entry[12] | entry[13] << 8);
+      same = ownImage != nullptr && ownImage->bytes == images[i]->bytes;
+    }
+    if (same) return {};
+  }
+  // ICONDIR, then each ICONDIRENTRY with the offset of its image in place
+  // of the group's resource id, then the images.
+  std::vector<uint8_t> ico(g, g + 6);
+  uint32_t offset = 6 + 16 * count;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* entry = g + 6 + 14 * i;
+    ico.insert(ico.end(), entry, entry + 12);
+    for (int b = 0; b < 4; ++b) ico.push_back(static_cast<uint8_t>(offset >> (8 * b)));
+    offset += static_cast<uint32_t>(images[i]->bytes.size());
+  }
+  for (const Resource* image : images) ico.insert(ico.end(), image->bytes.begin(), image->bytes.end());
+  return ico;
+}
+
+class ExecutableBlocks : public StoredBlocks {
+ public:
+  explicit ExecutableBlocks(const std::vector<uint8_t>* blocks) : blocks_(blocks) {}
+  void Fetch(int index, const uint8_t** bytes, uint32_t* size) override {
+    *bytes = blocks_[index].data();
+    *size = static_cast<uint32_t>(blocks_[index].size());
+  }
+
+ private:
+  const std::vector<uint8_t>* blocks_;
+};
+
+}  // namespace
+
+bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result, std::string* error) {
+  PeImage pe;
+  if (!ReadPeImage(exe, &pe, error)) {
+    *error = "not a Windows program: " + *error;
+    return false;
+  }
+  result->arch = pe.machine == kMachineI386 ? "i686" : pe.machine == kMachineAmd64 ? "x86_64" : "";
+  std::vector<uint8_t> stored[kQuizBlockCount];
+  if (!ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &stored[0], error) || stored[0].size() < kLinkBlockSize) {
+    *error = "not a quiz made by morvi (no quiz section " MORVI_QUIZ_BLOCK0_SECTION ")";
+    return false;
+  }
+  stored[0].resize(kLinkBlockSize);
+  const ResourceName patch = ResourceName::Name(Ascii16(kQuizBlockType));
+  for (int index = 1; index < kQuizBlockCount; ++index) {
+    const Resource* block = FindResource(pe, patch, index == 1 ? MORVI_QUIZ_BLOCK1 : MORVI_QUIZ_BLOCK2);
+    if (block == nullptr) {
+      *error = "not a quiz: the program holds no quiz package";
+      return false;
+    }
+    stored[index] = block->bytes;
+  }
+  // The player's own reading first: what does not load there is no quiz.
+  std::vector<uint8_t> copies[kQuizBlockCount] = {stored[0], stored[1], stored[2]};
+  ExecutableBlocks loaderBlocks(copies);
+  const QuizLoadResult loaded = LoadQuizBlocks(result->quiz, loaderBlocks);
+  if (!loaded.ok) {
+    *error = "its quiz package does not load (block " + std::to_string(loaded.failedBlock) + ")";
+    return false;
+  }
+  // Then the blocks as stored, keeping what the loader leaves out: the
+  // answers as written, second extra texts, reward lines.
+  CipherKey key;
+  QuizSource& source = result->source;
+  source = QuizSource{};
+  for (int index = 0; index < kQuizBlockCount; ++index) {
+    LzwOutput unpacked;
+    std::vector<uint8_t> work = stored[index];
+    if (UnpackStoredBlock(work.data(), static_cast<uint32_t>(work.size()), key, &unpacked) != kLzwOk) {
+      *error = "its quiz package does not unpack";
+      return false;
+    }
+    bool ok = true;
+    if (index == 0) ok = SourceFromLinkBlock(unpacked.bytes, unpacked.size, &source);
+    if (index == 1) ok = SourceFromQuizBlock(unpacked.bytes, unpacked.size, &source);
+    if (index == 2) SourceFromRewardBlock(unpacked.bytes, unpacked.size, &source);
+    LzwFreeOutput(&unpacked);
+    if (!ok) {
+      *error = "its quiz package does not hold what its block " + std::to_string(index) + " must";
+      return false;
+    }
+  }
+  result->media.clear();
+  const ResourceName scrambled = ResourceName::Name(Ascii16(kScrambledType));
+  for (int q = 1; q <= static_cast<int>(source.questions.size()); ++q) {
+    for (bool reveal : {false, true}) {
+      const int id = reveal ? RevealPictureResourceId(q) : PictureResourceId(q);
+      MediaResource media;
+      media.question = q;
+      media.reveal = reveal;
+      if (const Resource* found = FindResource(pe, scrambled, id)) {
+        media.bytes.resize(found->bytes.size());
+        RotateNibbles(found->bytes.data(), media.bytes.data(), media.bytes.size());
+      } else if (const Resource* png = FindResource(pe, ResourceName::Id(kRtRcData), id)) {
+        media.scrambled = false;
+        media.bytes = png->bytes;
+      } else {
+        continue;
+      }
+      result->media.push_back(std::move(media));
+    }
+  }
+  const TemplateBytes player = QuizTemplate(result->arch);
+  result->icon = CustomIcon(pe, std::vector<uint8_t>(player.bytes, player.bytes + player.size));
+  return true;
+}
+
+std::string MediaFormat(const MediaResource& media) {
+  const PictureFormat picture = SniffPictureFormat(media.bytes);
+  if (picture != PictureFormat::kUnknown) return PictureFormatName(picture);
+  const std::vector<uint8_t>& b = media.bytes;
+  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0) {
+    if (std::memcmp(b.data() + 8, "WAVE", 4) == 0) return "WAV";
+    if (std::memcmp(b.data() + 8, "AVI ", 4) == 0) return "AVI";
+  }
+  if (b.size() >= 4 && std::memcmp(b.data(), "MThd", 4) == 0) return "MID";
+  if (b.size() >= 3 && std::memcmp(b.data(), "ID3", 3) == 0) return "MP3";
+  if (b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0) return "MP3";
+  if (b.size() >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 1 && (b[3] == 0xBA || b[3] == 0xB3)) return "MPG";
+  if (b.size() >= 16 && b[0] == 0x30 && b[1] == 0x26 && b[2] == 0xB2 && b[3] == 0x75) return "WMV";
+  return "data";
+}
+
+std::string MediaExtension(const MediaResource& media) {
+  std::string format = MediaFormat(media);
+  if (format == "JPEG") return "jpg";
+  for (char& c : format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return format == "data" ? "bin" : format;
+}

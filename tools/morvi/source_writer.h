@@ -1,0 +1,10 @@
+// A quiz source written back as the TOML that "morvi build" reads, for
+// "morvi extract".
+#pragma once
+#include <string>
+
+#include "quiz_source.h"
+
+// Texts are converted from Windows-1252 to UTF-8; file names (pictures,
+// icon) are written as they stand in the source.
+std::string QuizSourceToml(const QuizSource& quiz);
