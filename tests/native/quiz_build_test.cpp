@@ -1,0 +1,224 @@
+// morvi build, extract and show: quiz executables made from the carried
+// template, read back, and made again from what extract writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "pe_image.h"
+#include "picture_fitting.h"
+#include "quiz_builder.h"
+#include "quiz_executable.h"
+
+namespace {
+
+// A 24-bit BMP of width x height: a colour ramp (a photo, to the fitting)
+// or two colours (a drawing).
+std::string Bmp(int width, int height, bool ramp) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + stride * height;
+  std::string out(static_cast<size_t>(size), '\0');
+  auto put = [&out](int at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put(2, static_cast<uint32_t>(size), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int at = 54 + y * stride + x * 3;
+      const bool dark = (x / 10 + y / 10) % 2 == 0;
+      out[static_cast<size_t>(at)] = static_cast<char>(ramp ? x * 255 / width : dark ? 40 : 200);
+      out[static_cast<size_t>(at + 1)] = static_cast<char>(ramp ? y * 255 / height : dark ? 80 : 220);
+      out[static_cast<size_t>(at + 2)] = static_cast<char>(ramp ? (x * y) % 251 : dark ? 120 : 30);
+    }
+  }
+  return out;
+}
+
+// A 16 x 16, 32-bit icon file of one colour.
+std::string Ico(uint8_t red) {
+  std::string image(40 + 16 * 16 * 4 + 16 * 4, '\0');
+  auto put = [](std::string& out, int at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+  };
+  put(image, 0, 40, 4);
+  put(image, 4, 16, 4);
+  put(image, 8, 32, 4);  // the colour and mask rows together
+  put(image, 12, 1, 2);
+  put(image, 14, 32, 2);
+  for (int i = 0; i < 256; ++i) put(image, 40 + i * 4, 0xFF000000u | red << 16, 4);
+  std::string ico(6 + 16, '\0');
+  put(ico, 2, 1, 2);
+  put(ico, 4, 1, 2);
+  ico[6] = 16;
+  ico[7] = 16;
+  put(ico, 10, 1, 2);
+  put(ico, 12, 32, 2);
+  put(ico, 14, static_cast<uint32_t>(image.size()), 4);
+  put(ico, 18, 22, 4);
+  return ico + image;
+}
+
+std::vector<uint8_t> Read(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class QuizBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("morvi-build-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // A picture quiz of three questions: a large photo, a small drawing
+  // with its reveal picture, and no picture at all.
+  std::string PictureQuiz() {
+    Write("pics/photo.bmp", Bmp(600, 400, true));
+    Write("pics/drawing.bmp", Bmp(100, 50, false));
+    Write("pics/reveal.bmp", Bmp(80, 80, true));
+    return Write("quiz.toml",
+                 "title = \"Formes é\"\nauthor = \"Moi\"\nmode = \"picture\"\nquestion_type = 1\n"
+                 "rewards = [\"UN\", \"\", \"TROIS\"]\n"
+                 "[[question]]\nanswer = \"Chat  noir\"\npicture = \"pics/photo.bmp\"\n"
+                 "[[question]]\nanswer = \"deux\"\npicture = \"pics/drawing.bmp\"\n"
+                 "reveal_picture = \"pics/reveal.bmp\"\nextra = \"e\"\n"
+                 "[[question]]\nanswer = \"trois\"\n");
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(QuizBuild, PicturesAreFittedToTheirBoxesAndReadBack) {
+  const std::string exe = (dir_ / "quiz.exe").string();
+  ASSERT_EQ(RunBuild({PictureQuiz(), "-o", exe}), 0);
+  QuizExecutable quiz;
+  std::string error;
+  ASSERT_TRUE(ReadQuizExecutable(Read(exe), &quiz, &error)) << error;
+  EXPECT_EQ(quiz.arch, "i686");
+  EXPECT_EQ(quiz.quiz.questionCount, 3);
+  EXPECT_EQ(quiz.source.questions[0].answer, "Chat  noir") << "answers come back as written";
+  EXPECT_EQ(quiz.source.rewards, (std::vector<std::string>{"UN", "", "TROIS"}));
+  const struct {
+    int question;
+    bool reveal;
+    const char* format;
+    int width, height;
+  } expected[] = {
+      {1, false, "JPEG", 260, 173},  // reduced, many colours
+      {2, false, "PNG", 260, 130},   // enlarged, two colours
+      {2, true, "JPEG", 173, 173},   // fitted into 260 x the row's height, 173
+  };
+  ASSERT_EQ(quiz.media.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const MediaResource& media = quiz.media[i];
+    EXPECT_EQ(media.question, expected[i].question);
+    EXPECT_EQ(media.reveal, expected[i].reveal);
+    EXPECT_EQ(MediaFormat(media), expected[i].format) << i;
+    EXPECT_EQ(media.scrambled, std::string(expected[i].format) != "PNG") << i;
+    int width = 0, height = 0;
+    ASSERT_TRUE(PictureSize(media.bytes, &width, &height));
+    EXPECT_EQ(width, expected[i].width) << i;
+    EXPECT_EQ(height, expected[i].height) << i;
+  }
+}
+
+TEST_F(QuizBuild, TheSameSourceGivesTheSameBytesAndExtractGivesItBack) {
+  Write("icon.ico", Ico(200));
+  const std::vector<uint8_t> quiz = Read(PictureQuiz());
+  const std::string source = Write("with-icon.toml", "icon = \"icon.ico\"\n" + std::string(quiz.begin(), quiz.end()));
+  const std::filesystem::path first = dir_ / "first.exe", second = dir_ / "second.exe";
+  ASSERT_EQ(RunBuild({source, "-o", first.string()}), 0);
+  ASSERT_EQ(RunBuild({source, "-o", second.string()}), 0);
+  EXPECT_EQ(Read(first), Read(second));
+
+  const std::filesystem::path extracted = dir_ / "extracted";
+  ASSERT_EQ(RunExtract({first.string(), "-o", extracted.string()}), 0);
+  const std::filesystem::path again = dir_ / "again.exe";
+  ASSERT_EQ(RunBuild({(extracted / "quiz.toml").string(), "-o", again.string()}), 0);
+  EXPECT_EQ(Read(again), Read(first)) << "extract, then build, gives the same executable";
+  EXPECT_TRUE(std::filesystem::exists(extracted / "q01-picture.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(extracted / "q02-reveal.jpg"));
+  EXPECT_EQ(Read(extracted / "icon.ico"), Read(dir_ / "icon.ico")) << "the program's own icon comes back";
+}
+
+TEST_F(QuizBuild, TitleAndAuthorNameTheProgram) {
+  const std::string exe = (dir_ / "quiz.exe").string();
+  ASSERT_EQ(RunBuild({PictureQuiz(), "-o", exe}), 0);
+  PeImage pe;
+  std::string error;
+  ASSERT_TRUE(ReadPeImage(Read(exe), &pe, &error)) << error;
+  const Resource* version = nullptr;
+  for (const Resource& resource : pe.resources) {
+    if (resource.type == ResourceName::Id(kRtVersion)) version = &resource;
+  }
+  ASSERT_NE(version, nullptr);
+  auto holds = [&](const std::u16string& text) {
+    const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    return std::string(version->bytes.begin(), version->bytes.end()).find(bytes) != std::string::npos;
+  };
+  EXPECT_TRUE(holds(u"Formes \u00e9"));
+  EXPECT_TRUE(holds(u"Moi"));
+  EXPECT_EQ(pe.timeDateStamp, 0u);
+}
+
+TEST_F(QuizBuild, FailuresNameTheQuestionAndFileAndWriteNothing) {
+  const std::string source = PictureQuiz();
+  const std::filesystem::path exe = dir_ / "quiz.exe";
+  Write("quiz.exe", "the old one");
+  const struct {
+    std::string toml;
+    const char* says;
+  } cases[] = {
+      {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"none.jpg\"\n", "question 1: picture"},
+      {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\n[[question]]\nanswer = \"b\"\npicture = \"quiz.toml\"\n",
+       "question 2: picture"},
+      {"mode = \"text\"\n[[question]]\nanswer = \"a\"\npicture = \"pics/photo.bmp\"\n", "picture layout"},
+      {"title = \"a|b\"\n", "title"},
+  };
+  for (const auto& c : cases) {
+    const std::string bad = Write("bad.toml", c.toml);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({bad, "-o", exe.string()}), 1) << c.toml;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(Read(exe), std::vector<uint8_t>({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'o', 'n', 'e'}));
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild({source, "-o", (dir_ / "no-such-folder" / "q.exe").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
+  EXPECT_EQ(RunBuild({source, "-o", exe.string(), "--arch", "arm"}), 1);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().string().find(".morvi-tmp"), std::string::npos) << "no temporary file left";
+  }
+}
+
+TEST_F(QuizBuild, ExtractRefusesWhatIsNoQuiz) {
+  const std::string text = Write("not.exe", "MZ but nothing more");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunExtract({text, "-o", (dir_ / "out").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not a Windows program"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "quiz.toml"));
+}
