@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# morvi.exe on Windows: builds a quiz from its source, extracts it, builds
+# the extracted source again (the same bytes), and the made executable
+# opens, is played and closes like the sample.
+#   morvi_exe_builds.sh MORVI_EXE DRIVER QUIZ.toml ARTEFACTS EXPECTED_SAVED
+set -euo pipefail
+morvi=$1 driver=$2 source=$3 artefacts=$4 expected=$5
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+win() { winepath -w "$1" 2>/dev/null; }
+run() { "$root/cmake/wine-run" "$morvi" "$@" </dev/null; }
+
+run build "$(win "$source")" -o "$(win "$work/made.exe")"
+run extract "$(win "$work/made.exe")" -o "$(win "$work/extracted")"
+run build "$(win "$work/extracted/quiz.toml")" -o "$(win "$work/again.exe")"
+cmp "$work/made.exe" "$work/again.exe"
+echo "extracted and built again: the same bytes"
+if run build "$(win "$work/none.toml")" -o "$(win "$work/none.exe")"; then
+  echo "a missing source must fail"; exit 1
+fi
+[ ! -e "$work/none.exe" ]
+bash "$root/tests/windows/e2e/run_player.sh" "$driver" "$work/made.exe" "$artefacts" "$expected"
