@@ -36,6 +36,12 @@
 #if MORVI_HAVE_WEBP
 #include <webp/decode.h>
 #endif
+#if MORVI_HAVE_LIBJPEG
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -100,6 +106,62 @@ bool Encode(const DecodedPicture& picture, StoredPicture* stored, std::string* e
   }
   return true;
 }
+
+#if MORVI_HAVE_LIBJPEG
+struct JpegFailure {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void ThrowJpegFailure(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); }
+
+// A JPEG decoded at 1/2, 1/4 or 1/8 of its size, the smallest that still
+// holds width x height: the decoder skips most of its work, and the
+// resizer's filter does the rest. Camera photos fitted to a 260-pixel box
+// decode several times faster. False when libjpeg refuses the file (the
+// caller then tries the general decoder).
+bool DecodeJpegNear(const std::vector<uint8_t>& file, int width, int height, DecodedPicture* picture) {
+  jpeg_decompress_struct info;
+  JpegFailure failure;
+  info.err = jpeg_std_error(&failure.manager);
+  failure.manager.error_exit = ThrowJpegFailure;
+  uint8_t* volatile pixels = nullptr;  // still known after a jump back
+  if (setjmp(failure.jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    free(pixels);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;
+  info.scale_num = 1;
+  info.scale_denom = 1;
+  for (unsigned denominator = 8; denominator > 1; denominator /= 2) {
+    if (info.image_width / denominator >= static_cast<unsigned>(width) &&
+        info.image_height / denominator >= static_cast<unsigned>(height)) {
+      info.scale_denom = denominator;
+      break;
+    }
+  }
+  jpeg_start_decompress(&info);
+  const size_t stride = static_cast<size_t>(info.output_width) * 4;
+  pixels = static_cast<uint8_t*>(malloc(stride * info.output_height));
+  if (pixels == nullptr) std::longjmp(failure.jump, 1);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels + stride * info.output_scanline;  // NOLINT: one row a call
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  picture->width = static_cast<int>(info.output_width);
+  picture->height = static_cast<int>(info.output_height);
+  picture->alpha = false;
+  picture->rgba.assign(pixels, pixels + stride * info.output_height);
+  free(pixels);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -195,8 +257,16 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
     return true;
   }
   DecodedPicture source;
-  if (!DecodePicture(file, &source, error)) return false;
+  bool decoded = false;
+#if MORVI_HAVE_LIBJPEG
+  if (format == PictureFormat::kJpeg && !keep && fits) {
+    decoded = DecodeJpegNear(file, fitted.width, fitted.height, &source);
+  }
+#endif
+  if (!decoded && !DecodePicture(file, &source, error)) return false;
   if (keep || !fits) return Encode(source, stored, error);
+  width = source.width;
+  height = source.height;
   DecodedPicture target;
   target.width = fitted.width;
   target.height = fitted.height;
