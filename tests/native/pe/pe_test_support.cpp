@@ -68,13 +68,3 @@ std::vector<Resource> QuizResources() {
           MakeResource(rcData, ResourceName::Id(402), kFrench, Pattern(150000, 5)),
           MakeResource(rcData, ResourceName::Id(10402), kFrench, {})};
 }
-
-uint32_t FileOffsetOf(const PeImage& image, uint32_t rva) {
-  for (const PeSection& section : image.sections) {
-    if (rva >= section.virtualAddress && rva - section.virtualAddress < section.sizeOfRawData) {
-      return section.pointerToRawData + (rva - section.virtualAddress);
-    }
-  }
-  ADD_FAILURE() << "RVA " << rva << " is in no section";
-  return 0;
-}

@@ -36,6 +36,3 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed);
 // The resources a quiz adds to the template: "PATCH" 104 and 105, "IMG"
 // 400 + q and 10400 + q, RT_RCDATA pictures (one large), in French.
 std::vector<Resource> QuizResources();
-
-// The file offset of the resource a reader found, through its section.
-uint32_t FileOffsetOf(const PeImage& image, uint32_t rva);
