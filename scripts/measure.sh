@@ -4,7 +4,9 @@
 # program that only opens one empty window, and against the same window
 # holding as many plain controls as the sample or the heaviest quiz (what
 # showing them costs by itself); then the evaluation and F1 times inside
-# the heaviest quiz.
+# the heaviest quiz. The 96-photo quiz that scripts/measure-build.sh makes
+# (build/measure/photos-96.exe, pictures fitted by morvi build) is started
+# too when it is there.
 # Needs a built tree (scripts/build.sh).
 #   bash scripts/measure.sh [RUNS]
 # Wine runs on the CPUs of MORVI_WINE_CPUS (scripts/wine-env.sh); set it
@@ -22,9 +24,14 @@ work=$(mktemp -d)
 cp "$bin/tests/windows/bare_window.exe" "$bin/tests/windows/bare_controls.exe" \
    "$bin/tests/windows/bare_controls_96.exe" "$bin/quizzes/sample.exe" "$bin/quizzes/formes.exe" \
    "$bin/tests/windows/perf-96.exe" "$bin/tests/windows/perf_probe.exe" "$work/"
+photos=()
+if [ -f build/measure/photos-96.exe ]; then
+  cp build/measure/photos-96.exe "$work/"
+  photos=(photos-96.exe)
+fi
 cd "$work"
 echo "Wine on CPUs: ${MORVI_WINE_CPUS:-any}"
 morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe sample.exe formes.exe \
-  bare_controls_96.exe perf-96.exe
+  bare_controls_96.exe perf-96.exe "${photos[@]}"
 morvi_pinned wine perf_probe.exe
 rm -rf "$work"

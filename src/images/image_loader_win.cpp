@@ -88,6 +88,9 @@ HBITMAP FitBitmapToBox(HBITMAP source, int boxWidth, int boxHeight) {
   BITMAP info = {};
   GetObjectA(source, sizeof info, &info);
   const FittedSize size = FitToBox(info.bmWidth, info.bmHeight, boxWidth, boxHeight);
+  // A picture already fitted to its box (as morvi build stores them) would
+  // be stretched one to one: it is its own result.
+  if (size.width == info.bmWidth && size.height == info.bmHeight) return source;
   HDC screen = GetDC(nullptr);
   HDC from = CreateCompatibleDC(screen);
   HDC to = CreateCompatibleDC(screen);

@@ -17,5 +17,6 @@ HBITMAP LoadOlePicture(const void* bytes, DWORD size);
 HBITMAP LoadPngPicture(HINSTANCE module, LPCSTR name);
 
 // A new bitmap holding source scaled into the box, keeping its aspect
-// (HALFTONE stretching). Takes the source and deletes it; null gives null.
+// (HALFTONE stretching). Takes the source and deletes it; a source already
+// of its fitted size is returned as it is. Null gives null.
 HBITMAP FitBitmapToBox(HBITMAP source, int boxWidth, int boxHeight);

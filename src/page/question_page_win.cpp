@@ -1,5 +1,7 @@
 #include "page/question_page_win.h"
 
+#include <objbase.h>
+
 #include "checking/evaluation_win.h"
 #include "checking/grading.h"
 #include "checking/score_win.h"
@@ -246,6 +248,11 @@ BOOL OnInitDialog(HWND page, PageContext* context) {
   bool judged = false;
   int y = 5;
   PictureRowCursor cursor;
+  // Each picture the system reads initialises COM and lets it go again;
+  // held for the whole page, its libraries load once instead of once a
+  // picture.
+  const bool pictures = quiz.quizMode == QuizMode::kPicture;
+  if (pictures) CoInitialize(nullptr);
   const AnswerNode* node = quiz.answers.first;
   for (int q = 1; q <= quiz.questionCount && node != nullptr; ++q, node = node->next) {
     if (quiz.quizMode == QuizMode::kText) {
@@ -254,6 +261,7 @@ BOOL OnInitDialog(HWND page, PageContext* context) {
       if (!BuildPictureCell(page, q, *node, &cursor)) break;
     }
   }
+  if (pictures) CoUninitialize();
   // A restored answer changed its field's verdict from "?".
   for (int f = 1; f <= state.session.FieldCount() && !judged; ++f) {
     judged = state.session.verdicts[f] != kVerdictEmpty;

@@ -166,6 +166,11 @@ TEST(FitBitmapToBox, TakesAndDeletesTheSource) {
   EXPECT_EQ(SizeOf(fitted).cy, 260);
   DeleteObject(fitted);
   EXPECT_EQ(FitBitmapToBox(nullptr, 260, 260), nullptr);
+  screen = GetDC(nullptr);
+  HBITMAP alreadyFitted = CreateCompatibleBitmap(screen, 260, 130);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(FitBitmapToBox(alreadyFitted, 260, 260), alreadyFitted) << "nothing to stretch";
+  DeleteObject(alreadyFitted);
 }
 
 TEST(PngOpenResource, Errors) {

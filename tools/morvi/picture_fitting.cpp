@@ -149,7 +149,7 @@ bool DecodeJpegNear(const std::vector<uint8_t>& file, int width, int height, Dec
   pixels = static_cast<uint8_t*>(malloc(stride * info.output_height));
   if (pixels == nullptr) std::longjmp(failure.jump, 1);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels + stride * info.output_scanline;  // NOLINT: one row a call
+    JSAMPROW row = pixels + stride * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

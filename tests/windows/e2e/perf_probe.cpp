@@ -6,6 +6,7 @@
 //   - loading and fitting its pictures, by kind.
 // Prints the medians; used by scripts/measure.sh, not a test.
 #include <windows.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +77,10 @@ int main() {
     Pump();
     repainted.push_back(Now() - start);
   }
-  {
+  // Each picture alone, then with COM held around them all, as the page
+  // holds it while it is made.
+  for (bool held : {false, true}) {
+    if (held) CoInitialize(nullptr);
     double kinds[4] = {};
     for (int q = 1; q <= 96; ++q) {
       const double t = Now();
@@ -84,8 +88,10 @@ int main() {
       kinds[q % 4] += Now() - t;
       DeleteObject(b);
     }
-    std::printf("LoadFittedPicture, 24 of each: 260x195 JPEG %.1f ms, 260x100 PNG %.1f ms, 200x260 GIF %.1f ms, 130x65 JPEG %.1f ms\n",
-                kinds[0], kinds[1], kinds[2], kinds[3]);
+    if (held) CoUninitialize();
+    std::printf("LoadFittedPicture%s, 24 of each: 260x195 JPEG %.1f ms, 260x100 PNG %.1f ms, 200x260 GIF %.1f ms, "
+                "130x65 JPEG %.1f ms\n",
+                held ? " (COM held)" : "", kinds[0], kinds[1], kinds[2], kinds[3]);
   }
   std::printf("EvaluateAnswer, 259-byte texts: median %.3f ms (21 runs)\n", Median(evaluations));
   std::printf("F1 over %d fields: median %.1f ms, %.1f ms with the page repainted (7 runs)\n",

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures "morvi build" natively: the text sample, and a 96-question
+# picture quiz made from camera-size photos (3000 x 2000 JPEGs drawn by
+# ImageMagick, kept in build/measure/photos). Prints the median of RUNS
+# whole runs of each, and the size of what they make. Leaves the photo quiz
+# at build/measure/photos-96.exe, which scripts/measure.sh starts.
+#   bash scripts/measure-build.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${1:-5}
+morvi=$root/build/native/tools/morvi
+out=$root/build/measure
+mkdir -p "$out/photos"
+for i in 0 1 2 3; do
+  photo=$out/photos/photo$i.jpg
+  [ -f "$photo" ] || convert -size 3000x2000 -seed "$i" plasma:fractal -blur 0x1 -quality 90 "$photo"
+done
+# 96 questions with two answers each (the heaviest quiz there is), a photo
+# each and a reveal photo every other question.
+{
+  printf 'title = "96 photos"\nmode = "picture"\nanswers_per_question = 2\nquestion_type = 1\n'
+  for q in $(seq 1 96); do
+    printf '[[question]]\nanswer = "a%d"\nsecond_answer = "b%d"\npicture = "photos/photo%d.jpg"\n' "$q" "$q" $((q % 4))
+    [ $((q % 2)) -eq 0 ] && printf 'reveal_picture = "photos/photo%d.jpg"\n' $(((q + 1) % 4))
+  done
+} >"$out/photos-96.toml"
+
+# The median wall time of runs of a command, in milliseconds.
+median_ms() {
+  local times=() start end
+  for _ in $(seq 1 "$runs"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    times+=($(((end - start) / 1000000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+echo "morvi build, median of $runs whole runs:"
+ms=$(median_ms "$morvi" build quizzes/sample.toml -o "$out/sample.exe")
+echo "  text sample (12 questions):        $ms ms, $(stat -c %s "$out/sample.exe") bytes"
+ms=$(median_ms "$morvi" build "$out/photos-96.toml" -o "$out/photos-96.exe")
+echo "  96 questions, 144 photos 3000x2000: $ms ms, $(stat -c %s "$out/photos-96.exe") bytes"
