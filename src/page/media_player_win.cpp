@@ -84,7 +84,7 @@ void PlayClip(HWND page, int q) {
     slot.controls->stop();
   }
   currentMediaRow = q;
-  if (WriteClipToTempFile(page, PictureResourceId(q), static_cast<int>(quiz.quizMode) - 1) == 0) return;
+  if (WriteClipToTempFile(page, ClipResourceId(q), static_cast<int>(quiz.quizMode) - 1) == 0) return;
   MediaSlot& slot = SlotOfQuestion(q);
   if (slot.player == nullptr || slot.controls == nullptr) return;  // released, or never made
   BSTR url = AnsiBstr(lastClipPath);
