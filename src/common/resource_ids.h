@@ -11,7 +11,7 @@
 #define MORVI_HAND_CURSOR 1003
 #define MORVI_PLAY_ICON 1004
 #define MORVI_STOP_ICON 1005
-#define MORVI_PICTURE_BASE 400         // + q: picture (or clip) of question q
+#define MORVI_PICTURE_BASE 400           // + q: picture (or clip) of question q
 #define MORVI_REVEAL_PICTURE_BASE 10400  // + q: its reveal picture
 
 #ifndef RC_INVOKED
@@ -23,5 +23,6 @@ constexpr const char* kScrambledType = "IMG";  // pictures and clips, every byte
 #define MORVI_QUIZ_BLOCK0_SECTION ".morvi"
 
 constexpr int PictureResourceId(int question) { return MORVI_PICTURE_BASE + question; }
+constexpr int ClipResourceId(int question) { return MORVI_PICTURE_BASE + question; }
 constexpr int RevealPictureResourceId(int question) { return MORVI_REVEAL_PICTURE_BASE + question; }
 #endif

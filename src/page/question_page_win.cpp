@@ -12,6 +12,7 @@
 #include "images/image_loader_win.h"
 #include "images/picture_bytes.h"
 #include "page/answer_field_win.h"
+#include "page/media_player_win.h"
 #include "page/page_layout.h"
 #include "page/page_scroll_win.h"
 
@@ -39,9 +40,9 @@ enum class Font { kNone, kAnswer, kGui };
 HWND Make(HWND page, const char* className, const char* text, DWORD style, int x, int y, int width,
           int height, int id, Font font = Font::kNone) {
   const PageContext& context = ContextOfPage(page);
-  HWND control = CreateWindowExA(0, className, text, style, x, y, width, height, page,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleA(nullptr), nullptr);
+  HWND control =
+      CreateWindowExA(0, className, text, style, x, y, width, height, page,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   NotePageControl(id, control);
   if (font == Font::kAnswer) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.answerFont), FALSE);
@@ -98,8 +99,9 @@ void LoadRowPictures(int firstQuestion, RowPictures* row) {
   *row = RowPictures{};
   for (int c = 0; c < kPictureRowSize; ++c) {
     // Questions beyond the last are looked up all the same.
-    row->bitmaps[c] = LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(PictureResourceId(firstQuestion + c)),
-                                        kScrambledType, kPictureBox, kPictureBox);
+    row->bitmaps[c] =
+        LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(PictureResourceId(firstQuestion + c)),
+                          kScrambledType, kPictureBox, kPictureBox);
     row->sizes[c] = {kPictureBox, 0};
     if (row->bitmaps[c] != nullptr) {
       BITMAP info = {};
@@ -111,8 +113,8 @@ void LoadRowPictures(int firstQuestion, RowPictures* row) {
 }
 
 struct PictureRowCursor {
-  int y = 5;      // top of the current picture row
-  int row = 0;    // picture rows begun
+  int y = 5;    // top of the current picture row
+  int row = 0;  // picture rows begun
   RowPictures pictures;
 };
 
@@ -149,8 +151,11 @@ bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor
     }
     dy = rowHeight + 10;
   } else {
-    // The player itself comes with the media support; its field is placed.
-    Make(page, "Static", "", kPlayerStyle, x0, y, video ? 260 : 0, video ? 200 : 0, kPictureIdBase + q);
+    // The player lives in its field (nothing to see of it in an audio
+    // quiz). Without it the page ends here, with the rows made so far.
+    HWND host =
+        Make(page, "Static", "", kPlayerStyle, x0, y, video ? 260 : 0, video ? 200 : 0, kPictureIdBase + q);
+    if (!AttachPlayer(page, q, host)) return false;
     dy = video ? 210 : 0;
   }
   const int rowY = y + dy;
@@ -187,8 +192,8 @@ bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor
       const int id = AnswerFieldId(2 * q - 2 + k);
       const int fieldY = rowY + 19 * (k - 1);
       HWND field = MakeAnswerField(page, id, x0 + dx, fieldY, width - 59);
-      HWND verdict = Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, x0 + dx + width - 60, fieldY, 60, 20,
-                          id + kVerdictToAnswer, Font::kGui);
+      HWND verdict = Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, x0 + dx + width - 60, fieldY, 60,
+                          20, id + kVerdictToAnswer, Font::kGui);
       // A second answer of "-" means the question has only one: its field
       // holds "-" out of sight and is right from the start.
       if (k == 2 && static_cast<uint8_t>(node.secondAnswer[0]) == 0xD2 && node.secondAnswer[1] == '\0') {
@@ -298,17 +303,18 @@ INT_PTR OnCtlColorStatic(const PageContext& state, HDC dc, HWND control) {
     case StaticLook::kQuestion:
       SetBkColor(dc, kQuestionColour);
       return reinterpret_cast<INT_PTR>(state.questionBrush);
-    case StaticLook::kDefault:
-      return 0;
+    case StaticLook::kDefault: return 0;
   }
   return 0;
 }
 
-// The page owns the bitmaps its picture fields show; the icons are shared
-// resources and the controls go with the window.
+// The page owns the bitmaps its picture fields show, and its players and
+// the file of the clip it last played; the icons are shared resources and
+// the controls go with the window. Runs twice when a WM_CLOSE comes first.
 void OnDestroy(const PageContext& state, HWND page) {
   if (rightBrush != nullptr) DeleteObject(rightBrush);
   rightBrush = nullptr;
+  if (IsMediaMode(state.quiz.quizMode)) EndMediaPage();
   for (int q = 1; q <= state.quiz.questionCount; ++q) {
     HWND field = PageControl(page, kPictureIdBase + q);
     if (field == nullptr) continue;
@@ -332,12 +338,9 @@ PageContext& ContextOfPage(HWND page) { return *FindContext(page); }
 
 WPARAM WheelScrollCode(WPARAM wheelWParam) {
   switch (HIWORD(wheelWParam)) {
-    case 120:
-      return kScrollWheelUp;
-    case 65416:
-      return kScrollWheelDown;
-    default:
-      return 0;
+    case 120: return kScrollWheelUp;
+    case 65416: return kScrollWheelDown;
+    default: return 0;
   }
 }
 
@@ -346,36 +349,28 @@ INT_PTR CALLBACK QuestionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
   PageContext* context = FindContext(page);
   if (context == nullptr) return 0;  // messages before the page is made, or a page made without its context
   switch (message) {
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(context->pageBrush);
+    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(context->pageBrush);
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(*context, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_PAINT:
     case WM_ERASEBKGND:
-    case WM_NCPAINT:
-      return DefWindowProcA(page, message, wParam, lParam);
+    case WM_NCPAINT: return DefWindowProcA(page, message, wParam, lParam);
     case WM_DESTROY:
-    case WM_CLOSE:
-      OnDestroy(*context, page);
+    case WM_CLOSE: OnDestroy(*context, page); return 0;
+    case WM_COMMAND:
+      OnMediaCommand(page, wParam);  // the media modes' Play and Stop; nothing else
       return 0;
-    case WM_NCDESTROY:
-      EndPageControls(page);
-      return 0;
+    case WM_NCDESTROY: EndPageControls(page); return 0;
     case WM_SIZE:
       FollowContentExtent(page, context->session.pageWidth, context->session.pageHeight);
       return 0;
-    case WM_VSCROLL:
-      OnPageVScroll(page, wParam);
-      return 0;
-    case WM_HSCROLL:
-      OnPageHScroll(page, wParam);
-      return 0;
+    case WM_VSCROLL: OnPageVScroll(page, wParam); return 0;
+    case WM_HSCROLL: OnPageHScroll(page, wParam); return 0;
     case WM_MOUSEWHEEL:
       // Handled here: passed on, the default handling would hand the same
       // notch to the main window, which would post a second scroll.
       OnMouseWheel(page, wParam);
       return TRUE;
-    default:
-      return 0;
+    default: return 0;
   }
 }

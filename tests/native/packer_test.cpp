@@ -12,8 +12,10 @@
 #include "block_files.h"
 #include "commands.h"
 #include "cp1252.h"
+#include "images/picture_bytes.h"
 #include "lzw_encoder.h"
 #include "package/lzw_decoder.h"
+#include "pictures.h"
 #include "quiz_source.h"
 #include "support/hex.h"
 
@@ -46,8 +48,8 @@ TEST(LzwEncode, RoundTrips) {
   const std::vector<uint8_t> inputs[] = {
       Bytes("x"),
       Bytes("Lignes vides"),
-      std::vector<uint8_t>(30000, 'a'),           // long runs: long entries
-      RandomBytes(20000, 256, 1),                 // many entries: grows and resets
+      std::vector<uint8_t>(30000, 'a'),  // long runs: long entries
+      RandomBytes(20000, 256, 1),        // many entries: grows and resets
       RandomBytes(30000, 3, 2),
       RandomBytes(5000, 40, 3),
   };
@@ -97,7 +99,9 @@ answer = "Hugo"
 second_answer = "Victor"
 extra = "e"
 extra2 = "f"
-)", &quiz, &error)) << error;
+)",
+                    &quiz, &error))
+      << error;
   EXPECT_EQ(quiz.title, "\xC9t\xE9");
   EXPECT_EQ(quiz.author, "Zo\xE9");
   EXPECT_EQ(quiz.credits, "Merci \x80");
@@ -137,7 +141,8 @@ TEST(QuizSource, ErrorsNameTheirPlace) {
       {"[[question]]\ntext = \"q\"", "quiz.toml: question 1: answer: missing"},
       {"mode = \"picture\"\nanswers_per_question = 2\n[[question]]\nanswer = \"a\"",
        "quiz.toml: question 1: second_answer: missing (answers_per_question is 2)"},
-      {"answers_per_question = 2", "quiz.toml: answers_per_question: the text layout has one answer per question"},
+      {"answers_per_question = 2",
+       "quiz.toml: answers_per_question: the text layout has one answer per question"},
       {"mode = \"radio\"", "quiz.toml: mode: must be \"text\", \"picture\", \"audio\" or \"video\""},
       {"answers_per_question = 3", "quiz.toml: answers_per_question: must be from 1 to 2"},
       {"question_type = 9", "quiz.toml: question_type: must be from 0 to 8"},
@@ -145,8 +150,17 @@ TEST(QuizSource, ErrorsNameTheirPlace) {
       {"labels = [\"a\"]", "quiz.toml: labels: must be a list of two texts"},
       {"rewards = [\"a\"]", "quiz.toml: rewards: 1 codes for 0 questions: one code per score from 1 up"},
       {"[[question]]\nanswer = \"a\"\n[question.x]\n", "quiz.toml: question 1: x: unknown key"},
-      {"rewards = [\"a\\nb\"]\n[[question]]\nanswer = \"a\"", "quiz.toml: rewards 1: a line break cannot appear here"},
+      {"rewards = [\"a\\nb\"]\n[[question]]\nanswer = \"a\"",
+       "quiz.toml: rewards 1: a line break cannot appear here"},
       {"title = \"a\\u0000b\"", "quiz.toml: title: a text cannot hold a zero character"},
+      {"[[question]]\nanswer = \"a\"\nclip = \"a.wav\"",
+       "quiz.toml: question 1: clip: clips play only in the audio and video layouts"},
+      {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\nclip = \"a.avi\"",
+       "quiz.toml: question 1: clip: clips play only in the audio and video layouts"},
+      {"mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"\"",
+       "quiz.toml: question 1: clip: must be a file name"},
+      {"mode = \"audio\"\n[[question]]\nanswer = \"a\"\npicture = \"a.jpg\"",
+       "quiz.toml: question 1: picture: pictures show only in the picture layout"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toml.substr(0, 60));
@@ -162,9 +176,9 @@ TEST(QuizSource, WarnsAboutAnswersThatCannotBeTyped) {
   QuizSource quiz;
   std::string error;
   std::vector<std::string> warnings;
-  ASSERT_TRUE(ParseQuizSource("[[question]]\nanswer = \" blanc\"\n[[question]]\nanswer = \"" +
-                                  std::string(86, 'a') + "\"\n",
-                              "q.toml", &quiz, &error, &warnings));
+  ASSERT_TRUE(ParseQuizSource(
+      "[[question]]\nanswer = \" blanc\"\n[[question]]\nanswer = \"" + std::string(86, 'a') + "\"\n",
+      "q.toml", &quiz, &error, &warnings));
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("question 1: answer"), std::string::npos);
   EXPECT_NE(warnings[1].find("question 2: answer: longer than the 85"), std::string::npos);
@@ -179,7 +193,7 @@ QuizSource SmallQuiz() {
   quiz.credits = "Merci";
   quiz.answersPerQuestion = 2;
   quiz.questionType = QuestionType::kHiddenTexts;
-  quiz.questions = {{"Q1", "a1", "b1", "e1", "f1", "", ""}, {"Q2", "a2", "b2", "e2", "f2", "", ""}};
+  quiz.questions = {{"Q1", "a1", "b1", "e1", "f1", "", "", ""}, {"Q2", "a2", "b2", "e2", "f2", "", "", ""}};
   quiz.rewards = {"R1"};
   return quiz;
 }
@@ -189,8 +203,9 @@ QuizSource SmallQuiz() {
 TEST(PackQuiz, BlockContentsFollowTheLayout) {
   const QuizSource quiz = SmallQuiz();
   EXPECT_EQ(LinkBlockContent(quiz), Bytes(std::string("\0\0http://x.fr|Merci|", 20)));
-  EXPECT_EQ(QuizBlockContent(quiz),
-            Bytes(std::string("\0\x01\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06" "e1|f1|e2|f2|\x5A\x5F\x96", 48)));
+  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("\0\x01\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
+                                                      "e1|f1|e2|f2|\x5A\x5F\x96",
+                                                      48)));
   EXPECT_EQ(RewardBlockContent(quiz), Bytes("R1\r\n\r\n"));
   EXPECT_EQ(RewardBlockContent(QuizSource{}), Bytes("\r\n"));
 }
@@ -230,7 +245,7 @@ TEST(PackQuiz, RefusesBlocksOverTheirLimits) {
       const char c = static_cast<char>(1 + random() % 255);
       if (c != '|') text.push_back(c);
     }
-    noisy.questions.push_back({text, text.substr(0, 85), "", "", "", "", ""});
+    noisy.questions.push_back({text, text.substr(0, 85), "", "", "", "", "", ""});
   }
   QuizSource big = noisy;  // over 30000 bytes unpacked
   for (auto& question : big.questions) question.text += question.text;
@@ -271,7 +286,8 @@ class MorviCommand : public ::testing::Test {
 };
 
 TEST_F(MorviCommand, PackThenShow) {
-  const std::string source = Write("q.toml", "title = \"Été\"\nrewards = [\"R\"]\n[[question]]\nanswer = \"oui\"\ntext = \"Q ?\"\n");
+  const std::string source =
+      Write("q.toml", "title = \"Été\"\nrewards = [\"R\"]\n[[question]]\nanswer = \"oui\"\ntext = \"Q ?\"\n");
   const std::string blocks = (dir_ / "blocks").string();
   ASSERT_EQ(RunPack({source, "--blocks", blocks}), 0);
   PackedQuiz packed;
@@ -336,21 +352,114 @@ TEST_F(MorviCommand, PicturesBecomeResources) {
   Write("a.jpg", std::string("\xFF\xD8\x01\x98", 4));
   Write("r.PNG", "\x89PNG");
   const std::string source = Write("q.toml",
-      "mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"a.jpg\"\n"
-      "[[question]]\nanswer = \"b\"\nreveal_picture = \"r.PNG\"\n");
+                                   "mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"a.jpg\"\n"
+                                   "[[question]]\nanswer = \"b\"\nreveal_picture = \"r.PNG\"\n");
   const std::filesystem::path blocks = dir_ / "out";
   ASSERT_EQ(RunPack({source, "--blocks", blocks.string()}), 0);
   std::ifstream script(blocks / "resources.rc");
   const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("401 IMG \"" + (blocks / "picture-401.img").generic_string() + "\""), std::string::npos) << text;
-  EXPECT_NE(text.find("10402 RCDATA \"" + (blocks / "picture-10402.png").generic_string() + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("401 IMG \"" + (blocks / "picture-401.img").generic_string() + "\""), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("10402 RCDATA \"" + (blocks / "picture-10402.png").generic_string() + "\""),
+            std::string::npos)
+      << text;
   std::ifstream scrambled(blocks / "picture-401.img", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(scrambled)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string("\xFF\x8D\x10\x89", 4));
 
   const std::string textMode = Write("t.toml", "[[question]]\nanswer = \"a\"\npicture = \"a.jpg\"\n");
   EXPECT_NE(RunPack({textMode, "--blocks", (dir_ / "t").string()}), 0);
-  const std::string missing = Write("m.toml", "mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"none.gif\"\n");
+  const std::string missing =
+      Write("m.toml", "mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"none.gif\"\n");
   EXPECT_NE(RunPack({missing, "--blocks", (dir_ / "m").string()}), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "m")) << "nothing written";
+}
+
+using namespace std::string_literals;
+
+// Every kind of clip the player plays is stored scrambled as question q's
+// "IMG" 400 + q; a clip it would not play as intended is refused, naming
+// its question and file.
+TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {"mot.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s, ""},
+      {"film.avi", "RIFF\x10\x20\x00\x00"s + "AVI LIST", ""},
+      {"film.wmv", "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C\x01"s, ""},
+      {"air.mid", "MThd\x00\x00\x00\x06\x00\x01"s, ""},
+      {"sync.mp3", "\xFF\xFB\x90\x64\x00"s, ""},
+      {"tag.mp3", "ID3\x04\x00\x00\x00\x00\x01\x02"s, ""},
+      {"film.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80"s, ""},
+      {"film.m1v", "\x00\x00\x01\xB3\x0A\x00\x78\x13\xFF\xFF"s, ""},
+      {"chant.ogg", "OggS\x00\x02\x00\x00\x00\x00"s, ": not a clip the player can play"},
+      {"chant.aac", "\xFF\xF1\x50\x80\x02\x1F"s, ": not a clip the player can play"},
+      {"midi.rmi", "RIFF\x10\x20\x00\x00RMIDdata"s, ": not a clip the player can play"},
+      {"cut.wav", "RIFF\x24\x08"s, ": not a clip the player can play"},
+      {"film-a.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x41\x80"s,
+       ": an MPEG stream, which the player would write as .AVI"},
+      {"vide.wav", "", ": empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(c.file, c.bytes);
+    const std::string source = Write(
+        "q.toml", "mode = \"video\"\n[[question]]\nanswer = \"a\"\n[[question]]\nanswer = \"b\"\nclip = \"" +
+                      std::string(c.file) + "\"\n");
+    QuizSource quiz;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadQuizSource(source, &quiz, &error, &warnings)) << error;
+    EXPECT_TRUE(warnings.empty());
+    std::vector<PictureResource> clips;
+    const bool ok = CollectPictures(quiz, &clips, &error);
+    if (c.error.empty()) {
+      ASSERT_TRUE(ok) << error;
+      ASSERT_EQ(clips.size(), 1u);
+      EXPECT_EQ(clips[0].id, 402);
+      EXPECT_FALSE(clips[0].png);
+      std::string stored(clips[0].bytes.begin(), clips[0].bytes.end());
+      RotateNibbles(clips[0].bytes.data(), clips[0].bytes.data(), clips[0].bytes.size());
+      EXPECT_EQ(std::string(clips[0].bytes.begin(), clips[0].bytes.end()), c.bytes);
+      EXPECT_NE(stored, c.bytes) << "stored scrambled";
+    } else {
+      EXPECT_FALSE(ok);
+      const std::string where = "question 2: clip " + (dir_ / c.file).string();
+      EXPECT_EQ(error.substr(0, where.size()), where) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+  QuizSource quiz;
+  std::string error;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(
+      ReadQuizSource(Write("m.toml", "mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"none.wav\"\n"),
+                     &quiz, &error, &warnings));
+  std::vector<PictureResource> clips;
+  EXPECT_FALSE(CollectPictures(quiz, &clips, &error));
+  EXPECT_EQ(error, "question 1: clip " + (dir_ / "none.wav").string() + ": cannot be read");
+}
+
+TEST_F(MorviCommand, PackWritesClipsIntoTheResourceScript) {
+  Write("mot.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
+  const std::string source = Write(
+      "q.toml",
+      "mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"mot.wav\"\n[[question]]\nanswer = \"b\"\n");
+  const std::filesystem::path blocks = dir_ / "out";
+  ASSERT_EQ(RunPack({source, "--blocks", blocks.string()}), 0);
+  std::ifstream script(blocks / "resources.rc");
+  const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("401 IMG \"" + (blocks / "clip-401.img").generic_string() + "\""), std::string::npos)
+      << text;
+  std::ifstream stored(blocks / "clip-401.img", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 4), "\x25\x94\x64\x64") << "RIFF, scrambled";
+
+  Write("chant.ogg", "OggS\x00\x02"s);
+  const std::string refused =
+      Write("r.toml", "mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"chant.ogg\"\n");
+  EXPECT_NE(RunPack({refused, "--blocks", (dir_ / "r").string()}), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "r")) << "nothing written";
 }

@@ -263,7 +263,7 @@ int RunExtract(const Arguments& given) {
                   MediaExtension(media).c_str());
     if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
     QuizQuestion& question = source.questions[media.question - 1];
-    (media.reveal ? question.revealPicture : question.picture) = name;
+    (media.reveal ? question.revealPicture : IsMediaMode(source.mode) ? question.clip : question.picture) = name;
   }
   if (!quiz.icon.empty()) {
     if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);

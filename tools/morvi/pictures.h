@@ -1,8 +1,9 @@
-// The pictures of a picture quiz as resources of its executable: question
-// q's picture has id 400 + q, its reveal picture 10400 + q. A PNG file is
-// stored plain as RT_RCDATA, for the program's own decoder; any other
-// picture file is stored scrambled as "IMG", for the system's picture
-// loader.
+// The pictures of a picture quiz and the clips of an audio or video quiz
+// as resources of its executable: question q's picture or clip has id
+// 400 + q, its reveal picture 10400 + q. A PNG file is stored plain as
+// RT_RCDATA, for the program's own decoder; any other picture file, and
+// every clip, is stored scrambled as "IMG", for the system's picture
+// loader or media player.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,10 +15,21 @@ struct PictureResource {
   int id;
   bool png;                    // RT_RCDATA, plain; otherwise "IMG", scrambled
   std::vector<uint8_t> bytes;  // as stored
+  bool clip = false;           // a clip rather than a picture (only its file's name differs)
 };
 
-// Reads every picture file the quiz names; false with a reason when one is
-// missing or empty.
+// What a clip file holds, recognised by each format's own signature (the
+// player's quick table, FormatOfClip, only looks at two bytes).
+enum class ClipContent { kUnknown, kWave, kAvi, kAsf, kMidi, kMpegAudio, kMpegStream };
+
+ClipContent RecogniseClip(const std::vector<uint8_t>& bytes);
+
+// Reads every picture and clip file the quiz names; false with a reason
+// when one is missing, unreadable or empty. A clip is refused, with its
+// question and file named, when it is of no format the player knows or
+// when the player would write it with an extension that does not fit (an
+// MPEG stream whose ninth byte makes it "AVI"): the media player would not
+// play it. Nothing about clips is only warned about.
 bool CollectPictures(const QuizSource& quiz, std::vector<PictureResource>* pictures, std::string* error);
 
 // Writes each picture into dir and dir/resources.rc naming them (an empty

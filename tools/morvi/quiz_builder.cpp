@@ -17,6 +17,7 @@
 #include "packer.h"
 #include "pe_writer.h"
 #include "picture_fitting.h"
+#include "pictures.h"
 #include "templates.h"
 #include "version_info.h"
 
@@ -107,6 +108,19 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 bool PrepareMedia(const QuizSource& quiz, const BuildOptions& options, std::vector<MediaResource>* media,
                   std::string* error) {
   media->clear();
+  if (IsMediaMode(quiz.mode)) {
+    // Clips go as they are, checked as "morvi pack" checks them.
+    std::vector<PictureResource> clips;
+    if (!CollectPictures(quiz, &clips, error)) return false;
+    for (PictureResource& clip : clips) {
+      MediaResource resource;
+      resource.question = clip.id - PictureResourceId(0);
+      resource.bytes.resize(clip.bytes.size());
+      RotateNibbles(clip.bytes.data(), resource.bytes.data(), resource.bytes.size());
+      media->push_back(std::move(resource));
+    }
+    return true;
+  }
   if (quiz.mode != QuizMode::kPicture) return true;
   const int count = static_cast<int>(quiz.questions.size());
   // Question pictures first: each picture row is as high as its tallest

@@ -23,8 +23,8 @@ struct MediaResource {
 
 // The pictures of a picture quiz fitted to the boxes the player shows them
 // in (question pictures 260 x 260, reveal pictures 260 x the height of their
-// picture row), and the clips of an audio or video quiz. Messages name the
-// question and the file.
+// picture row), and the clips of an audio or video quiz (checked as "morvi
+// pack" checks them). Messages name the question and the file.
 bool PrepareMedia(const QuizSource& quiz, const BuildOptions& options, std::vector<MediaResource>* media,
                   std::string* error);
 

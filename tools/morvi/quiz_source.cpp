@@ -1,10 +1,10 @@
 #include "quiz_source.h"
 
+#include <toml++/toml.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <toml++/toml.h>
 
 #include "cp1252.h"
 
@@ -33,8 +33,8 @@ class SourceReader {
   // A text key: UTF-8 to Windows-1252, no '|' (it ends texts in the
   // package), no zero byte, at most limit bytes; line breaks only where
   // allowed.
-  bool Text(const toml::table& table, std::string_view key, size_t limit, int question,
-            std::string* out, bool allowLineBreaks = true) {
+  bool Text(const toml::table& table, std::string_view key, size_t limit, int question, std::string* out,
+            bool allowLineBreaks = true) {
     out->clear();
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
@@ -72,8 +72,7 @@ class SourceReader {
     return true;
   }
 
-  bool Integer(const toml::table& table, std::string_view key, int64_t low, int64_t high,
-               int64_t* out) {
+  bool Integer(const toml::table& table, std::string_view key, int64_t low, int64_t high, int64_t* out) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
     if (!node->is_integer()) return Fail(std::string(key), "must be a whole number");
@@ -86,8 +85,7 @@ class SourceReader {
   }
 
   // Keys the table may hold; anything else is most likely a typing error.
-  bool OnlyKnownKeys(const toml::table& table, std::initializer_list<std::string_view> known,
-                     int question) {
+  bool OnlyKnownKeys(const toml::table& table, std::initializer_list<std::string_view> known, int question) {
     for (const auto& [key, value] : table) {
       bool found = false;
       for (std::string_view k : known) found = found || k == key.str();
@@ -104,9 +102,10 @@ class SourceReader {
 bool ReadMode(SourceReader& reader, const toml::table& root, QuizMode* mode) {
   const toml::node* node = root.get("mode");
   if (node == nullptr) return true;
-  static constexpr std::pair<std::string_view, QuizMode> kModes[] = {
-      {"text", QuizMode::kText}, {"picture", QuizMode::kPicture},
-      {"audio", QuizMode::kAudio}, {"video", QuizMode::kVideo}};
+  static constexpr std::pair<std::string_view, QuizMode> kModes[] = {{"text", QuizMode::kText},
+                                                                     {"picture", QuizMode::kPicture},
+                                                                     {"audio", QuizMode::kAudio},
+                                                                     {"video", QuizMode::kVideo}};
   if (node->is_string()) {
     for (const auto& [name, value] : kModes) {
       if (**node->as_string() == name) {
@@ -127,16 +126,16 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   try {
     root = toml::parse(text, sourceName);
   } catch (const toml::parse_error& e) {
-    *error = sourceName + ": line " + std::to_string(e.source().begin.line) + ": " +
-             std::string(e.description());
+    *error =
+        sourceName + ": line " + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
     return false;
   }
   SourceReader reader(sourceName, error);
-  if (!reader.OnlyKnownKeys(root,
-                            {"title", "author", "description", "link", "credits", "mode",
-                             "answers_per_question", "labels", "question_type", "page_colour",
-                             "rewards", "question", "icon"},
-                            0)) {
+  if (!reader.OnlyKnownKeys(
+          root,
+          {"title", "author", "description", "link", "credits", "mode", "answers_per_question", "labels",
+           "question_type", "page_colour", "rewards", "question", "icon"},
+          0)) {
     return false;
   }
   if (!reader.Text(root, "title", kSourceTextMax, 0, &quiz->title) ||
@@ -194,11 +193,13 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
       ++number;
       const toml::table& table = *node.as_table();
       QuizQuestion question;
-      if (!reader.OnlyKnownKeys(table, {"text", "answer", "second_answer", "extra", "extra2", "picture",
-                                        "reveal_picture"},
-                                number) ||
+      if (!reader.OnlyKnownKeys(
+              table,
+              {"text", "answer", "second_answer", "extra", "extra2", "picture", "reveal_picture", "clip"},
+              number) ||
           !reader.Path(table, "picture", number, &question.picture) ||
           !reader.Path(table, "reveal_picture", number, &question.revealPicture) ||
+          !reader.Path(table, "clip", number, &question.clip) ||
           !reader.Text(table, "text", kSourceTextMax, number, &question.text) ||
           !reader.Text(table, "answer", kSourceTextMax, number, &question.answer) ||
           !reader.Text(table, "second_answer", kSourceTextMax, number, &question.secondAnswer) ||
@@ -206,9 +207,15 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
           !reader.Text(table, "extra2", kSourceTextMax, number, &question.extra2)) {
         return false;
       }
-      if ((!question.picture.empty() || !question.revealPicture.empty()) && quiz->mode != QuizMode::kPicture) {
-        return reader.Fail(SourceReader::Where(question.picture.empty() ? "reveal_picture" : "picture", number),
-                           "pictures show only in the picture layout (mode = \"picture\")");
+      if ((!question.picture.empty() || !question.revealPicture.empty()) &&
+          quiz->mode != QuizMode::kPicture) {
+        return reader.Fail(
+            SourceReader::Where(question.picture.empty() ? "reveal_picture" : "picture", number),
+            "pictures show only in the picture layout (mode = \"picture\")");
+      }
+      if (!question.clip.empty() && !IsMediaMode(quiz->mode)) {
+        return reader.Fail(SourceReader::Where("clip", number),
+                           "clips play only in the audio and video layouts (mode = \"audio\" or \"video\")");
       }
       if (!table.contains("answer")) return reader.Fail(SourceReader::Where("answer", number), "missing");
       if (quiz->answersPerQuestion == 2 && !table.contains("second_answer")) {
@@ -241,8 +248,8 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
     }
     for (size_t i = 0; i < list->size(); ++i) {
       std::string code;
-      if (!reader.Convert(**(*list)[i].as_string(), "rewards " + std::to_string(i + 1),
-                          kSourceTextMax, &code, false)) {
+      if (!reader.Convert(**(*list)[i].as_string(), "rewards " + std::to_string(i + 1), kSourceTextMax, &code,
+                          false)) {
         return false;
       }
       quiz->rewards.push_back(std::move(code));
@@ -266,7 +273,7 @@ bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* erro
     quiz->icon = (folder / quiz->icon).string();
   }
   for (QuizQuestion& question : quiz->questions) {
-    for (std::string* picture : {&question.picture, &question.revealPicture}) {
+    for (std::string* picture : {&question.picture, &question.revealPicture, &question.clip}) {
       if (!picture->empty() && std::filesystem::path(*picture).is_relative()) {
         *picture = (folder / *picture).string();
       }

@@ -12,7 +12,9 @@
 //   [[question]]  text, answer, second_answer, extra, extra2, and in the
 //                 picture layout picture and reveal_picture (files: PNG
 //                 files go to the program's own decoder, any other picture
-//                 the system reads goes stored scrambled)
+//                 the system reads goes stored scrambled), in the audio and
+//                 video layouts clip (a sound or video file, stored
+//                 scrambled, played by the system's media player)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,6 +38,7 @@ struct QuizQuestion {
   std::string extra2;
   std::string picture;        // file path, relative ones resolved against the source's folder
   std::string revealPicture;  // likewise
+  std::string clip;           // likewise
 };
 
 // Every text in Windows-1252.

@@ -71,6 +71,7 @@ std::string QuizSourceToml(const QuizSource& quiz) {
     if (!question.extra2.empty()) line("extra2", Text(question.extra2));
     if (!question.picture.empty()) line("picture", Quoted(question.picture));
     if (!question.revealPicture.empty()) line("reveal_picture", Quoted(question.revealPicture));
+    if (!question.clip.empty()) line("clip", Quoted(question.clip));
   }
   return out;
 }

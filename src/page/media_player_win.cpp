@@ -1,0 +1,164 @@
+#include "page/media_player_win.h"
+
+#include <oleauto.h>
+
+#include "common/control_ids.h"
+#include "common/resource_ids.h"
+#include "images/picture_bytes.h"
+#include "page/clip_format.h"
+#include "page/media_win.h"
+#include "page/question_page_win.h"
+
+MediaSlot mediaSlots[kMaxQuestions];
+int currentMediaRow = 0;
+char lastClipPath[kClipPathSize] = "";
+
+namespace {
+
+// CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER.
+constexpr DWORD kPlayerClassContext = 7;
+
+// text, in the ANSI code page, as a new BSTR (at most kClipPathSize wide
+// characters with the end); null when there is no memory for it. The
+// caller frees it with SysFreeString.
+BSTR AnsiBstr(const char* text) {
+  WCHAR wide[kClipPathSize];
+  if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kClipPathSize) == 0) wide[0] = L'\0';
+  return SysAllocString(wide);
+}
+
+bool IsQuestion(int q) { return q >= 1 && q <= kMaxQuestions; }
+
+void WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, bytes, size, &written, nullptr);
+  CloseHandle(file);
+}
+
+}  // namespace
+
+MediaSlot& SlotOfQuestion(int q) { return mediaSlots[q - 1]; }
+
+bool AttachPlayer(HWND page, int q, HWND host) {
+  MediaSlot& slot = SlotOfQuestion(q);
+  slot = MediaSlot{};
+  slot.host = host;
+  // Without the control host the player could be made but never shown or
+  // kept alive by a window: the same failure as no player at all.
+  IWMPPlayer* player = nullptr;
+  if (atlAxAttachControl == nullptr ||
+      CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, kMediaPlayerInterface,
+                       reinterpret_cast<void**>(&player)) != S_OK ||
+      player == nullptr) {
+    MessageBoxA(page, "Erreur WindowsMediaPlater", "MORVI", MB_OK);
+    return false;
+  }
+  slot.player = player;
+  atlAxAttachControl(player, host, nullptr);
+  if (player->get_controls(&slot.controls) != S_OK) slot.controls = nullptr;
+  if (BSTR mode = AnsiBstr("none")) {
+    player->put_uiMode(mode);
+    SysFreeString(mode);
+  }
+  return true;
+}
+
+void OnMediaCommand(HWND page, WPARAM wParam) {
+  if (!IsMediaMode(ContextOfPage(page).quiz.quizMode) || HIWORD(wParam) != BN_CLICKED) return;
+  const int id = LOWORD(wParam);
+  if (IsQuestion(id - kPlayIdBase)) {
+    PlayClip(page, id - kPlayIdBase);
+  } else if (IsQuestion(id - kStopIdBase)) {
+    StopClip();
+  }
+}
+
+void PlayClip(HWND page, int q) {
+  const Quiz& quiz = ContextOfPage(page).quiz;
+  for (int other = 1; other <= quiz.questionCount && IsQuestion(other); ++other) {
+    MediaSlot& slot = SlotOfQuestion(other);
+    if (slot.controls == nullptr) continue;
+    slot.playState = SlotState::kStopped;
+    slot.controls->stop();
+  }
+  currentMediaRow = q;
+  if (WriteClipToTempFile(page, ClipResourceId(q), static_cast<int>(quiz.quizMode) - 1) == 0) return;
+  MediaSlot& slot = SlotOfQuestion(q);
+  if (slot.player == nullptr || slot.controls == nullptr) return;  // released, or never made
+  BSTR url = AnsiBstr(lastClipPath);
+  if (url == nullptr) return;
+  // Setting the URL opens the clip from its beginning, whatever the player
+  // held before (the same clip again, on a second press).
+  slot.player->put_URL(url);
+  SysFreeString(url);
+  slot.controls->play();
+  slot.playState = SlotState::kPlaying;
+}
+
+void StopClip() {
+  if (currentMediaRow == 0) return;
+  MediaSlot& slot = SlotOfQuestion(currentMediaRow);
+  slot.playState = SlotState::kStopped;
+  if (slot.controls != nullptr) slot.controls->stop();
+}
+
+int WriteClipToTempFile(HWND page, int id, int kind) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kScrambledType);
+  if (found == nullptr) return 0;
+  const DWORD size = SizeofResource(module, found);
+  HGLOBAL loaded = LoadResource(module, found);
+  if (loaded == nullptr) {
+    if (kind == kAudioClip) MessageBoxA(nullptr, "Impossible de charger le fichier audio.", "Morvi", MB_OK);
+    if (kind == kVideoClip) MessageBoxA(nullptr, "Impossible de charger le fichier vidéo.", "Morvi", MB_OK);
+    return 0;
+  }
+  const auto* stored = static_cast<const uint8_t*>(LockResource(loaded));
+  if (stored == nullptr) {
+    FreeResource(loaded);
+    return 0;
+  }
+  // An empty clip holds nothing to play: treated as no clip, and no empty
+  // file is left behind. A working copy that cannot be had likewise.
+  uint8_t* plain = size == 0 ? nullptr : static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size));
+  if (plain == nullptr) {
+    FreeResource(loaded);
+    return 0;
+  }
+  RotateNibbles(stored, plain, size);  // the resource itself stays as stored
+  const PageContext& context = ContextOfPage(page);
+  // The folder holds at most kTempFolderSize - 1 bytes, the rest at most 20.
+  char path[kTempFolderSize + 32];
+  wsprintfA(path, "%smorvi%d.%s", context.tempFolder, id, ClipExtension(FormatOfClip(plain, size)));
+  lstrcpynA(lastClipPath, path, kClipPathSize);
+  // A file that cannot be written is not reported: the player gets the
+  // path all the same and finds nothing to play.
+  WriteWholeFile(lastClipPath, plain, size);
+  HeapFree(GetProcessHeap(), 0, plain);
+  FreeResource(loaded);
+  return 1;
+}
+
+void ReleaseMediaPlayers() {
+  for (MediaSlot& slot : mediaSlots) {
+    if (slot.controls != nullptr) {
+      slot.controls->stop();
+      slot.controls->Release();
+    }
+    // close lets go of the clip's file, so that it can be deleted.
+    if (slot.player != nullptr) {
+      slot.player->close();
+      slot.player->Release();
+    }
+    slot = MediaSlot{};
+  }
+}
+
+void EndMediaPage() {
+  ReleaseMediaPlayers();
+  if (lastClipPath[0] != '\0') DeleteFileA(lastClipPath);
+  lastClipPath[0] = '\0';
+  currentMediaRow = 0;
+}

@@ -1,0 +1,81 @@
+// The clips of the audio and video quiz modes: one system media player per
+// question, hosted in the question's player field, and the Play and Stop
+// buttons that drive them. A clip is played from a file: Play writes the
+// question's clip (resource "IMG" 400 + q, scrambled) into the temporary
+// folder and hands the player its path.
+#pragma once
+#include <windows.h>
+
+#include "package/quiz.h"
+#include "page/wmp_interfaces_win.h"
+
+constexpr int kClipPathSize = 512;
+
+// What WriteClipToTempFile's kind names: the quiz mode less one.
+constexpr int kAudioClip = 1;
+constexpr int kVideoClip = 2;
+
+// What the page last asked of a question's player (the control itself
+// reports its state through its events, which the page does not follow:
+// a clip that ends by itself stays kPlaying here).
+enum class SlotState { kNone, kStopped, kPlaying };
+
+// Question q's player. Both interfaces are the page's own references,
+// released when the page goes (ReleaseMediaPlayers); the host window holds
+// a third, released by the system when the host is destroyed.
+struct MediaSlot {
+  HWND host = nullptr;
+  IWMPPlayer* player = nullptr;
+  IWMPControls* controls = nullptr;
+  SlotState playState = SlotState::kNone;
+};
+
+// One slot per question, slot q - 1 for question q.
+extern MediaSlot mediaSlots[kMaxQuestions];
+// The question whose clip Play last started (written or not); 0 before any.
+extern int currentMediaRow;
+// The file Play last wrote a clip to; empty before any.
+extern char lastClipPath[kClipPathSize];
+
+MediaSlot& SlotOfQuestion(int q);
+
+// Makes question q's player in host and keeps it in slot q. False, after
+// the message "Erreur WindowsMediaPlater" owned by the page, when the
+// control cannot be made or the control host (atl.dll and its
+// AtlAxAttachControl) is missing; the slot then has no player.
+bool AttachPlayer(HWND page, int q, HWND host);
+
+// The page's WM_COMMAND in the audio and video modes: a click on Play
+// (6000 + q) or Stop (7000 + q). Anything else, and any command in the
+// other modes, is ignored.
+void OnMediaCommand(HWND page, WPARAM wParam);
+
+// Play of question q. Stops every player that is there, then writes the
+// clip and starts it from its beginning: a second press on the clip that
+// is playing starts it again (the button shows Play, not Pause, and a
+// listener who presses it again wants to hear the word again).
+void PlayClip(HWND page, int q);
+
+// Any Stop button: stops the clip last started, whichever row it is in.
+// Nothing before the first Play.
+void StopClip();
+
+// Writes the clip of resource id (type "IMG", scrambled) into the
+// temporary folder as "morvi<id>.<extension>" and notes its path in
+// lastClipPath. kind is 1 for audio, 2 for video: it names the clip in the
+// message shown when the resource cannot be loaded. Returns 1 when the
+// clip was there (the file is written as far as the system lets: a folder
+// that cannot be written is not reported, and the player simply finds no
+// clip), 0 when there is none: no such resource, an empty one (nothing a
+// player could play), or one that cannot be loaded or locked.
+int WriteClipToTempFile(HWND page, int id, int kind);
+
+// Stops, closes and releases every player and clears the slots; nothing
+// after it refers to the control, so COM can be uninitialised. Safe to
+// call again.
+void ReleaseMediaPlayers();
+
+// Page destruction in the media modes: releases the players, then deletes
+// the file the last clip was written to. Files of clips played before it
+// stay.
+void EndMediaPage();
