@@ -15,7 +15,7 @@ void UsePngProcessHeap();
 BOOL PngOpenResource(PngInfo* info, HINSTANCE module, LPCSTR name);
 
 // A new bitmap of the decoded image (stage 2) in the requested pixel format
-// (PNG_FORMAT_DEFAULT for the image's own), against the device context of
+// (kPngFormatDefault for the image's own), against the device context of
 // window (null: the screen): a DIB section, or with makeDdb a
 // device-dependent bitmap. Null with error 8195, 8194, 4097 or 8198, or with
 // error unchanged when the rows cannot be converted (a bad filter type).
