@@ -71,23 +71,26 @@ void PngStartIdat(const PngInfo* info, PngIdatReader* reader);
 bool PngNextIdatChunk(PngIdatReader* reader);
 uint8_t PngNextIdatByte(PngIdatReader* reader);
 
-// Canonical Huffman decoding table for one alphabet. A code of len bits,
-// read most significant bit first, belongs to that length when it is below
-// the length's limit; its symbol is then symbol[code + offset]. The limit
-// is kept shifted up to 15 bits, justified = limit << (15 - len), so that
-// it can be compared with the next 15 bits of the stream. Past maxLength
-// every justified limit is kPngHuffmanPast, which ends the search over the
-// lengths, from minLength on.
+// Canonical Huffman code of one alphabet, for decoding without lookup
+// tables. The codes of one length are consecutive numbers; a code of len
+// bits, read most significant bit first, has that length when it is below
+// the length's limit (its first code plus the number of codes of that
+// length), and its symbol is then symbol[code + offset[len]]. Limits are
+// kept shifted up to kPngMaxCodeLength bits, limit[len] = limit << (15 -
+// len), so that they compare with the next 15 bits of the stream as they
+// stand. Past maxLength every limit is kPngHuffmanPast, which no 15 bits
+// reach: a walk over the lengths from minLength on ends there. The decoder
+// compares four lengths at once, so there are limits for three lengths
+// beyond the longest possible.
+constexpr uint32_t kPngMaxCodeLength = 15;
 constexpr uint16_t kPngHuffmanPast = 0xFFFF;
-struct PngCodeLength {
-  uint16_t justified;
-  int16_t offset;
-};
+constexpr uint32_t kPngHuffmanLimits = kPngMaxCodeLength + 4;
 struct PngHuffman {
-  PngCodeLength length[17];  // by code length; entry 0 unused
-  uint8_t minLength;         // shortest length in use (1 when there is none)
-  uint8_t maxLength;         // longest length in use (0 when there is none)
-  uint16_t* symbol;
+  uint16_t limit[kPngHuffmanLimits];      // by code length; 0 unused, kPngHuffmanPast from 16 on
+  int16_t offset[kPngMaxCodeLength + 1];  // by code length
+  uint8_t minLength;                      // shortest length in use (1 when there is none)
+  uint8_t maxLength;                      // longest length in use (0 when there is none)
+  const uint16_t* symbol;                 // symbols by length, then by code
 };
 // Builds h from n code lengths (0 to 15, 0 for an absent symbol) into the
 // caller's symbol storage of n entries. False for an over-subscribed set of
@@ -95,6 +98,32 @@ struct PngHuffman {
 // when decoded.
 bool PngBuildHuffman(PngHuffman* h, uint16_t* symbols, const uint8_t* lengths, uint32_t n);
 
+// What inflating the image data came to: kOk, or the first thing found
+// wrong in the stream.
+enum class InflateResult {
+  kOk,
+  kNotDeflate,              // the zlib header names a method other than 8
+  kWindowTooLarge,          // the zlib header's window field is above 7
+  kPresetDictionary,        // the zlib header asks for a preset dictionary
+  kReservedBlockType,       // block type 3
+  kStoredLengthMismatch,    // a stored block's NLEN is not the complement of LEN
+  kOverSubscribedCodeSet,   // more codes of some lengths than the lengths allow
+  kIncompleteCodeSet,       // a code that an incomplete set leaves without a symbol
+  kRepeatWithoutLength,     // code length 16 (repeat the previous one) comes first
+  kRepeatTooLong,           // a repeat of code lengths runs past HLIT + HDIST lengths
+  kReservedLengthSymbol,    // literal/length symbol 286 or 287
+  kReservedDistanceSymbol,  // distance symbol 30 or 31
+  kDistanceTooFar,          // a match reaches back before the start of the image data
+  kOutputFull,              // a literal or a match beyond rawSize bytes
+  kOutputShort,             // the final block ended before rawSize bytes
+  kInputEnded,              // the IDAT data ended before the final block did
+};
+
+// Inflates the IDAT data of an opened image into rawData, rawSize bytes,
+// and tells how it went.
+InflateResult PngInflateIdat(PngInfo* info);
+// PngInflateIdat with its result as the record's error: kPngOk, or
+// kPngErrorNotPng whatever the stream's fault.
 bool PngInflate(PngInfo* info);
 
 // Reconstructs one scanline. filtered points at the filter-type byte; prev

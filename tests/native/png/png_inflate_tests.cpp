@@ -1,28 +1,50 @@
-// Hand-made zlib/DEFLATE streams, each with its exact result.
+// Hand-made zlib/DEFLATE streams, each with its exact result: the bytes,
+// or the cause the inflater names for refusing the stream.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
 
 #include "images/png/png_internal.h"
 #include "png_test_support.h"
+
+void PrintTo(InflateResult result, std::ostream* out) {
+  *out << "InflateResult " << static_cast<int>(result);
+}
 
 namespace {
 
 struct Inflated {
   bool ok;
   int32_t error;
+  InflateResult cause;
   Bytes raw;
 };
 
 // Decodes the IDAT payloads as the data of an 8-bit grey image of
-// rawSize - 1 by 1 pixels, whose raw size is therefore rawSize.
+// rawSize - 1 by 1 pixels, whose raw size is therefore rawSize: through
+// PngDecodeImage for the result and error callers see, and through
+// PngInflateIdat for the cause, which must agree with them.
 Inflated InflateIdats(const std::vector<Bytes>& idats, uint32_t rawSize) {
   Bytes file = MakeImage(Ihdr(rawSize - 1, 1, 8, 0), idats);
   PngInfo info;
   PngReset(&info);
   EXPECT_TRUE(PngOpenMemory(&info, file.data(), static_cast<uint32_t>(file.size())));
   Inflated result;
+  PngInfo probe = info;
+  Bytes probeRaw(rawSize);
+  probe.rawData = probeRaw.data();
+  probe.rawSize = rawSize;
+  result.cause = PngInflateIdat(&probe);
   result.ok = PngDecodeImage(&info);
   result.error = info.error;
-  if (result.ok) result.raw.assign(info.rawData, info.rawData + info.rawSize);
+  EXPECT_EQ(result.ok, result.cause == InflateResult::kOk);
+  EXPECT_EQ(result.error, result.ok ? kPngOk : kPngErrorNotPng);
+  if (result.ok) {
+    result.raw.assign(info.rawData, info.rawData + info.rawSize);
+    EXPECT_EQ(result.raw, probeRaw);
+  }
   EXPECT_EQ(info.stage, result.ok ? PngStage::kDecoded : PngStage::kOpened);
   PngRelease(&info);
   return result;
@@ -34,8 +56,10 @@ const Bytes kStoredHello = {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e', 'l', 'l', 'o
 
 // A zlib stream without the Adler-32 trailer, which is never read.
 Bytes WithHeader(uint8_t cmf, uint8_t flg, const Bytes& deflate) {
-  Bytes out = {cmf, flg};
-  out.insert(out.end(), deflate.begin(), deflate.end());
+  Bytes out(2 + deflate.size());
+  out[0] = cmf;
+  out[1] = flg;
+  std::copy(deflate.begin(), deflate.end(), out.begin() + 2);
   return out;
 }
 
@@ -44,30 +68,34 @@ TEST(PngInflate, ZlibHeaderAndStoredBlock) {
     const char* what;
     uint8_t cmf, flg;
     Bytes deflate;
-    bool ok;
+    InflateResult cause;
   };
+  const Bytes nlenFbFf = {0x01, 0x05, 0x00, 0xFB, 0xFF, 'h', 'e', 'l', 'l', 'o'};
   const Case cases[] = {
-      {"stored LEN 05 00 NLEN FA FF", 0x78, 0x9C, kStoredHello, true},
-      {"wrong header check value", 0x78, 0x00, kStoredHello, true},
-      {"window field 0", 0x08, 0x1D, kStoredHello, true},
-      {"preset dictionary", 0x78, 0xBC, kStoredHello, false},
-      {"window field 8", 0x88, 0x01, kStoredHello, false},
-      {"method 7", 0x77, 0x01, kStoredHello, false},
-      {"NLEN FB FF", 0x78, 0x01, {0x01, 0x05, 0x00, 0xFB, 0xFF, 'h', 'e', 'l', 'l', 'o'}, false},
-      {"block type 3", 0x78, 0x01, {0x07, 0, 0, 0, 0}, false},
-      {"stored bytes cut short", 0x78, 0x01, {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e', 'l'}, false},
+      {"stored LEN 05 00 NLEN FA FF", 0x78, 0x9C, kStoredHello, InflateResult::kOk},
+      {"wrong header check value", 0x78, 0x00, kStoredHello, InflateResult::kOk},
+      {"window field 0", 0x08, 0x1D, kStoredHello, InflateResult::kOk},
+      {"preset dictionary", 0x78, 0xBC, kStoredHello, InflateResult::kPresetDictionary},
+      {"window field 8", 0x88, 0x01, kStoredHello, InflateResult::kWindowTooLarge},
+      {"method 7", 0x77, 0x01, kStoredHello, InflateResult::kNotDeflate},
+      {"NLEN FB FF", 0x78, 0x01, nlenFbFf, InflateResult::kStoredLengthMismatch},
+      {"block type 3", 0x78, 0x01, {0x07, 0, 0, 0, 0}, InflateResult::kReservedBlockType},
+      {"stored bytes cut short",
+       0x78,
+       0x01,
+       {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e', 'l'},
+       InflateResult::kInputEnded},
       {"non-final block and nothing after",
        0x78,
        0x01,
        {0x00, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e', 'l', 'l', 'o'},
-       false},
+       InflateResult::kInputEnded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Inflated result = InflateStream(WithHeader(c.cmf, c.flg, c.deflate), 5);
-    EXPECT_EQ(result.ok, c.ok);
-    EXPECT_EQ(result.error, c.ok ? kPngOk : kPngErrorNotPng);
-    if (c.ok) {
+    EXPECT_EQ(result.cause, c.cause);
+    if (result.ok) {
       EXPECT_EQ(result.raw, (Bytes{'h', 'e', 'l', 'l', 'o'}));
     }
   }
@@ -207,16 +235,17 @@ TEST(PngInflate, FixedBlockFailures) {
     const char* what;
     std::vector<uint32_t> symbols;  // literal/length symbols, with "d<code>" as 1000 + code
     uint32_t rawSize;
+    InflateResult cause;
   };
   const Case cases[] = {
-      {"literal/length 286", {'a', 286, 1000, 256}, 4},
-      {"literal/length 287", {'a', 287, 1000, 256}, 4},
-      {"distance code 30", {'a', 257, 1030, 256}, 4},
-      {"distance code 31", {'a', 257, 1031, 256}, 4},
-      {"distance before the start", {'a', 257, 1001, 256}, 4},
-      {"literal beyond rawSize", {'a', 'b', 'c', 256}, 2},
-      {"match beyond rawSize", {'a', 257, 1000, 256}, 3},
-      {"ends before rawSize", {'a', 256}, 2},
+      {"literal/length 286", {'a', 286, 1000, 256}, 4, InflateResult::kReservedLengthSymbol},
+      {"literal/length 287", {'a', 287, 1000, 256}, 4, InflateResult::kReservedLengthSymbol},
+      {"distance code 30", {'a', 257, 1030, 256}, 4, InflateResult::kReservedDistanceSymbol},
+      {"distance code 31", {'a', 257, 1031, 256}, 4, InflateResult::kReservedDistanceSymbol},
+      {"distance before the start", {'a', 257, 1001, 256}, 4, InflateResult::kDistanceTooFar},
+      {"literal beyond rawSize", {'a', 'b', 'c', 256}, 2, InflateResult::kOutputFull},
+      {"match beyond rawSize", {'a', 257, 1000, 256}, 3, InflateResult::kOutputFull},
+      {"ends before rawSize", {'a', 256}, 2, InflateResult::kOutputShort},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,9 +259,7 @@ TEST(PngInflate, FixedBlockFailures) {
         w.FixedLiteral(s);
       }
     }
-    Inflated result = InflateStream(Zlib(w.Finish()), c.rawSize);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, kPngErrorNotPng);
+    EXPECT_EQ(InflateStream(Zlib(w.Finish()), c.rawSize).cause, c.cause);
   }
 }
 
@@ -251,10 +278,8 @@ TEST(PngInflate, StreamThatRunsOut) {
   // not complete it. The seven bits of code 256 are all zero, so only the
   // check on used bits can tell.
   Bytes cut(noTrailer.begin(), noTrailer.end() - 1);
-  Inflated result = InflateStream(cut, 4);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, kPngErrorNotPng);
-  EXPECT_FALSE(InflateStream({0x78}, 4).ok);
+  EXPECT_EQ(InflateStream(cut, 4).cause, InflateResult::kInputEnded);
+  EXPECT_EQ(InflateStream({0x78}, 4).cause, InflateResult::kInputEnded);
 }
 
 // Dynamic block header: all 19 code-length lengths are sent.
@@ -315,6 +340,7 @@ TEST(PngInflate, DynamicBlockFailures) {
     std::vector<uint8_t> lengthLengths;
     std::vector<LengthItem> items;
     uint32_t badCode;  // a 2-bit code sent after a valid header, or none
+    InflateResult cause;
   };
   // Same total of lengths as the valid sequence, so only the missing
   // previous length is wrong.
@@ -324,10 +350,13 @@ TEST(PngInflate, DynamicBlockFailures) {
   std::vector<LengthItem> repeatsTooFar = kRepeatItems;
   repeatsTooFar.back() = {16, 2, 1};  // 4 lengths where 3 remain
   const Case cases[] = {
-      {"repeat 16 with no previous length", 258, 2, repeatLengths(), startsWithRepeat, 4},
-      {"repeat past HLIT + HDIST", 258, 2, repeatLengths(), repeatsTooFar, 4},
-      {"over-subscribed code-length code", 258, 2, threeOnes, kRepeatItems, 4},
-      {"literal/length code not in the table", 258, 2, repeatLengths(), kRepeatItems, 3},
+      {"repeat 16 with no previous length", 258, 2, repeatLengths(), startsWithRepeat, 4,
+       InflateResult::kRepeatWithoutLength},
+      {"repeat past HLIT + HDIST", 258, 2, repeatLengths(), repeatsTooFar, 4, InflateResult::kRepeatTooLong},
+      {"over-subscribed code-length code", 258, 2, threeOnes, kRepeatItems, 4,
+       InflateResult::kOverSubscribedCodeSet},
+      {"literal/length code not in the table", 258, 2, repeatLengths(), kRepeatItems, 3,
+       InflateResult::kIncompleteCodeSet},
   };
   {
     BitWriter control;
@@ -343,9 +372,78 @@ TEST(PngInflate, DynamicBlockFailures) {
     if (c.badCode < 4) w.Code(c.badCode, 2);
     w.Code(0, 2);  // 'A'
     w.Code(1, 2);  // end of block: valid after a valid header
-    Inflated result = InflateStream(Zlib(w.Finish()), 2);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, kPngErrorNotPng);
+    EXPECT_EQ(InflateStream(Zlib(w.Finish()), 2).cause, c.cause);
+  }
+}
+
+// The faults the tests above do not reach, one stream for each.
+TEST(PngInflate, MoreCauses) {
+  // Code-length code: lengths 0, 1, 2 and repeat 18, two bits each.
+  std::vector<uint8_t> fourCodes(19, 0);
+  fourCodes[0] = fourCodes[1] = fourCodes[2] = fourCodes[18] = 2;
+  // A dynamic block with that code, then Huffman codes (code, length).
+  auto dynamic = [&](uint32_t nlen, uint32_t ndist, const std::vector<LengthItem>& items,
+                     const std::vector<std::pair<uint32_t, int>>& codes) {
+    BitWriter w;
+    DynamicHeader(w, nlen, ndist, fourCodes, items);
+    for (const auto& code : codes) w.Code(code.first, code.second);
+    return Zlib(w.Finish());
+  };
+  // Literal/length lengths: 'A' 2, end of block 2, length 3 (symbol 257)
+  // 1, so 257 is 0, 'A' 10 and end of block 11.
+  const std::vector<LengthItem> aEndAndLength = {{18, 7, 65 - 11}, {2, 0, 0}, {18, 7, 138 - 11},
+                                                 {18, 7, 52 - 11}, {2, 0, 0}, {1, 0, 0}};
+  std::vector<LengthItem> noDistances = aEndAndLength;
+  noDistances.push_back({0, 0, 0});
+  std::vector<LengthItem> threeOneBitDistances = aEndAndLength;
+  threeOneBitDistances.pop_back();  // 257 goes, so that HLIT is 0
+  threeOneBitDistances.insert(threeOneBitDistances.end(), {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+  // Three one-bit literal codes, the rest of the 257 lengths 0.
+  const std::vector<LengthItem> threeOneBitLiterals = {
+      {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {18, 7, 138 - 11}, {18, 7, 115 - 11}, {1, 0, 0}, {0, 0, 0}};
+  BitWriter oneCode;  // code-length code of the single code 0 (length 1); 1 follows
+  DynamicHeader(oneCode, 257, 1, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {});
+  oneCode.Code(1, 1);
+  const Bytes validDynamic = dynamic(258, 1, noDistances, {{2, 2}, {2, 2}, {3, 2}});
+
+  struct Case {
+    const char* what;
+    std::vector<Bytes> idats;
+    uint32_t rawSize;
+    InflateResult cause;
+  };
+  const Case cases[] = {
+      {"over-subscribed literal/length code",
+       {dynamic(257, 1, threeOneBitLiterals, {})},
+       4,
+       InflateResult::kOverSubscribedCodeSet},
+      {"over-subscribed distance code",
+       {dynamic(257, 3, threeOneBitDistances, {})},
+       4,
+       InflateResult::kOverSubscribedCodeSet},
+      {"match in a block without distance codes",
+       {dynamic(258, 1, noDistances, {{2, 2}, {0, 1}, {0, 1}})},
+       4,
+       InflateResult::kIncompleteCodeSet},
+      {"code-length code without the code sent",
+       {Zlib(oneCode.Finish())},
+       4,
+       InflateResult::kIncompleteCodeSet},
+      {"cut inside a dynamic header",
+       {Bytes(validDynamic.begin(), validDynamic.begin() + 6)},
+       2,
+       InflateResult::kInputEnded},
+      {"stored block beyond rawSize", {WithHeader(0x78, 0x01, kStoredHello)}, 4, InflateResult::kOutputFull},
+      {"stored block short of rawSize",
+       {WithHeader(0x78, 0x01, kStoredHello)},
+       6,
+       InflateResult::kOutputShort},
+      {"only empty IDAT chunks", {{}, {}}, 4, InflateResult::kInputEnded},
+  };
+  ASSERT_EQ(InflateStream(validDynamic, 2).raw, (Bytes{'A', 'A'})) << "the uncut dynamic block decodes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(InflateIdats(c.idats, c.rawSize).cause, c.cause);
   }
 }
 
@@ -393,7 +491,9 @@ TEST(PngInflate, LiteralRunsAroundTheEndOfTheOutput) {
         SCOPED_TRACE(testing::Message()
                      << (fixed ? "fixed: " : "dynamic: ") << run << " literals into " << rawSize << " bytes");
         Inflated result = InflateStream(zlib, rawSize);
-        EXPECT_EQ(result.ok, rawSize == run);
+        EXPECT_EQ(result.cause, rawSize < run   ? InflateResult::kOutputFull
+                                : rawSize > run ? InflateResult::kOutputShort
+                                                : InflateResult::kOk);
         if (result.ok) {
           EXPECT_EQ(result.raw, expected);
         }
@@ -410,12 +510,12 @@ TEST(PngInflate, FifteenBitCodes) {
     const char* what;
     bool with255;
     std::vector<uint32_t> literals;
-    bool ok;
+    InflateResult cause;
   };
   const Case cases[] = {
-      {"shortest, longest and 15-bit literals", true, {13, 0, 255, 7, 0, 13}, true},
-      {"the missing 15-bit code", false, {13, 0, 0x7FFF}, false},
-      {"incomplete code, used codes only", false, {13, 0, 1}, true},
+      {"shortest, longest and 15-bit literals", true, {13, 0, 255, 7, 0, 13}, InflateResult::kOk},
+      {"the missing 15-bit code", false, {13, 0, 0x7FFF}, InflateResult::kIncompleteCodeSet},
+      {"incomplete code, used codes only", false, {13, 0, 1}, InflateResult::kOk},
   };
   // Code-length code: 0..14 four bits, 15 and 18 five bits (complete).
   std::vector<uint8_t> lengthLengths(19, 0);
@@ -450,15 +550,15 @@ TEST(PngInflate, FifteenBitCodes) {
     }
     w.Code(codes[256], 15);
     Inflated result = InflateStream(Zlib(w.Finish()), static_cast<uint32_t>(expected.size()));
-    EXPECT_EQ(result.ok, c.ok);
-    if (c.ok) {
+    EXPECT_EQ(result.cause, c.cause);
+    if (result.ok) {
       EXPECT_EQ(result.raw, expected);
     }
   }
 }
 
 // The limit of a length, from its value shifted up to 15 bits.
-uint32_t Limit(const PngHuffman& h, uint32_t len) { return h.length[len].justified >> (15 - len); }
+uint32_t Limit(const PngHuffman& h, uint32_t len) { return h.limit[len] >> (15 - len); }
 
 TEST(PngInflate, HuffmanTableFromLengths) {
   // RFC 1951's example: lengths 3 3 3 3 3 2 4 4 for A..H give F 00,
@@ -472,11 +572,11 @@ TEST(PngInflate, HuffmanTableFromLengths) {
   EXPECT_EQ(Limit(h, 2), 1u);
   EXPECT_EQ(Limit(h, 3), 7u);
   EXPECT_EQ(Limit(h, 4), 16u);
-  for (uint32_t len = 5; len <= 16; ++len) EXPECT_EQ(h.length[len].justified, kPngHuffmanPast) << len;
-  EXPECT_EQ(h.symbol[0 + h.length[2].offset], 5);   // F = 00
-  EXPECT_EQ(h.symbol[2 + h.length[3].offset], 0);   // A = 010
-  EXPECT_EQ(h.symbol[6 + h.length[3].offset], 4);   // E = 110
-  EXPECT_EQ(h.symbol[15 + h.length[4].offset], 7);  // H = 1111
+  for (uint32_t len = 5; len < kPngHuffmanLimits; ++len) EXPECT_EQ(h.limit[len], kPngHuffmanPast) << len;
+  EXPECT_EQ(h.symbol[0 + h.offset[2]], 5);   // F = 00
+  EXPECT_EQ(h.symbol[2 + h.offset[3]], 0);   // A = 010
+  EXPECT_EQ(h.symbol[6 + h.offset[3]], 4);   // E = 110
+  EXPECT_EQ(h.symbol[15 + h.offset[4]], 7);  // H = 1111
   const uint8_t tooMany[3] = {1, 1, 1};
   EXPECT_FALSE(PngBuildHuffman(&h, symbols, tooMany, 3));
   const uint8_t single[2] = {0, 1};  // incomplete: one code of one bit
@@ -493,12 +593,12 @@ TEST(PngInflate, HuffmanTableFromLengths) {
   ASSERT_TRUE(PngBuildHuffman(&h, deepSymbols, deep, 16));
   EXPECT_EQ(h.minLength, 1);
   EXPECT_EQ(h.maxLength, 15);
-  EXPECT_EQ(h.length[15].justified, 1u << 15);
-  EXPECT_EQ(h.symbol[0x7FFF + h.length[15].offset], 15);
+  EXPECT_EQ(h.limit[15], 1u << 15);
+  EXPECT_EQ(h.symbol[0x7FFF + h.offset[15]], 15);
   const uint8_t none[3] = {0, 0, 0};
   EXPECT_TRUE(PngBuildHuffman(&h, symbols, none, 3));
   EXPECT_EQ(h.maxLength, 0);
-  EXPECT_EQ(h.length[1].justified, kPngHuffmanPast);
+  EXPECT_EQ(h.limit[1], kPngHuffmanPast);
 }
 
 TEST(PngInflate, IdatRunningPastTheInput) {
