@@ -75,7 +75,7 @@ HBITMAP LoadPngPicture(HINSTANCE module, LPCSTR name) {
     MessageBoxA(nullptr, "Error: couldn't decode PNG resource", "Information", MB_ICONERROR);
     return nullptr;
   }
-  HBITMAP bitmap = PngMakeBitmap(&info, nullptr, PNG_FORMAT_DEFAULT, FALSE);
+  HBITMAP bitmap = PngMakeBitmap(&info, nullptr, kPngFormatDefault, FALSE);
   PngRelease(&info);
   if (bitmap == nullptr) {
     MessageBoxA(nullptr, "Error: couldn't create bitmap", "Information", MB_ICONERROR);

@@ -177,23 +177,23 @@ TEST(PngOpenResource, Errors) {
   PngInfo info;
   PngReset(&info);
   EXPECT_FALSE(PngOpenResource(&info, kModule, Id(499)));
-  EXPECT_EQ(info.error, PNG_ERROR_NO_RESOURCE);
+  EXPECT_EQ(info.error, kPngErrorNoResource);
   EXPECT_FALSE(PngOpenResource(&info, kModule, Id(409)));
-  EXPECT_EQ(info.error, PNG_ERROR_BAD_RESOURCE);
+  EXPECT_EQ(info.error, kPngErrorBadResource);
   EXPECT_FALSE(PngOpenResource(&info, kModule, Id(410)));
-  EXPECT_EQ(info.error, PNG_ERROR_NOT_PNG);
-  EXPECT_EQ(info.stage, PNG_STAGE_EMPTY);
+  EXPECT_EQ(info.error, kPngErrorNotPng);
+  EXPECT_EQ(info.stage, PngStage::kEmpty);
   ASSERT_TRUE(PngOpenResource(&info, kModule, Id(404)));
-  EXPECT_EQ(info.stage, PNG_STAGE_OPENED);
-  EXPECT_EQ(info.inputSource, PNG_SOURCE_RESOURCE);
+  EXPECT_EQ(info.stage, PngStage::kOpened);
+  EXPECT_EQ(info.inputSource, PngSource::kResource);
   EXPECT_EQ(info.width, 200u);
   const uint8_t* input = info.inputData;
   EXPECT_FALSE(PngOpenResource(&info, kModule, Id(411)));
-  EXPECT_EQ(info.error, PNG_ERROR_HAS_INPUT);
+  EXPECT_EQ(info.error, kPngErrorHasInput);
   EXPECT_EQ(info.inputData, input);
-  EXPECT_EQ(info.stage, PNG_STAGE_OPENED);
-  EXPECT_EQ(PngMakeBitmap(&info, nullptr, PNG_FORMAT_DEFAULT, FALSE), nullptr);
-  EXPECT_EQ(info.error, PNG_ERROR_WRONG_STAGE);
+  EXPECT_EQ(info.stage, PngStage::kOpened);
+  EXPECT_EQ(PngMakeBitmap(&info, nullptr, kPngFormatDefault, FALSE), nullptr);
+  EXPECT_EQ(info.error, kPngErrorWrongStage);
   PngRelease(&info);
 }
 
@@ -214,8 +214,8 @@ struct Decoded {
 
 TEST(PngMakeBitmap, DibSectionAndDeviceDependentBitmapHoldTheSamePixels) {
   Decoded png(404);
-  HBITMAP dib = PngMakeBitmap(&png.info, nullptr, PNG_FORMAT_DEFAULT, FALSE);
-  HBITMAP ddb = PngMakeBitmap(&png.info, nullptr, PNG_FORMAT_DEFAULT, TRUE);
+  HBITMAP dib = PngMakeBitmap(&png.info, nullptr, kPngFormatDefault, FALSE);
+  HBITMAP ddb = PngMakeBitmap(&png.info, nullptr, kPngFormatDefault, TRUE);
   ASSERT_NE(dib, nullptr);
   ASSERT_NE(ddb, nullptr);
   DIBSECTION section = {};
@@ -224,14 +224,14 @@ TEST(PngMakeBitmap, DibSectionAndDeviceDependentBitmapHoldTheSamePixels) {
   EXPECT_EQ(GetObjectA(ddb, sizeof section, &section), static_cast<int>(sizeof(BITMAP))) << "not a DIB section";
   EXPECT_EQ(Bits(dib), Bits(ddb));
   EXPECT_EQ(CentreColour(dib), RGB(255, 255, 0));
-  EXPECT_EQ(png.info.stage, PNG_STAGE_DECODED) << "more bitmaps may be made";
+  EXPECT_EQ(png.info.stage, PngStage::kDecoded) << "more bitmaps may be made";
   DeleteObject(dib);
   DeleteObject(ddb);
 }
 
 TEST(PngMakeBitmap, TwoBitGreyBecomesAFourBitDibWithAGreyRamp) {
   Decoded png(411);
-  HBITMAP dib = PngMakeBitmap(&png.info, nullptr, PNG_FORMAT_DEFAULT, FALSE);
+  HBITMAP dib = PngMakeBitmap(&png.info, nullptr, kPngFormatDefault, FALSE);
   ASSERT_NE(dib, nullptr);
   DIBSECTION section = {};
   GetObjectA(dib, sizeof section, &section);
@@ -272,15 +272,15 @@ TEST(PngMakeBitmap, RequestedFormats) {
   for (uint32_t bad : {0x0608000Eu, 0x0208010Cu, 0x06100108u, 0x0608010Fu}) {
     png.info.error = 0;
     EXPECT_EQ(PngMakeBitmap(&png.info, nullptr, bad, FALSE), nullptr) << std::hex << bad;
-    EXPECT_EQ(png.info.error, PNG_ERROR_BAD_FORMAT);
+    EXPECT_EQ(png.info.error, kPngErrorBadFormat);
   }
 }
 
 TEST(PngMakeBitmap, BadFilterTypeFailsWithTheErrorUnchanged) {
   Decoded png(408);
-  EXPECT_EQ(PngMakeBitmap(&png.info, nullptr, PNG_FORMAT_DEFAULT, FALSE), nullptr);
-  EXPECT_EQ(PngMakeBitmap(&png.info, nullptr, PNG_FORMAT_DEFAULT, TRUE), nullptr);
-  EXPECT_EQ(png.info.error, PNG_OK);
+  EXPECT_EQ(PngMakeBitmap(&png.info, nullptr, kPngFormatDefault, FALSE), nullptr);
+  EXPECT_EQ(PngMakeBitmap(&png.info, nullptr, kPngFormatDefault, TRUE), nullptr);
+  EXPECT_EQ(png.info.error, kPngOk);
 }
 
 // An icon is a picture OLE reads, but not one CopyImage copies as a bitmap.

@@ -15,18 +15,18 @@ BOOL PngOpenResource(PngInfo* info, HINSTANCE module, LPCSTR name) {
   if (!PngBeginOpen(info)) return FALSE;
   HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
   if (found == nullptr) {
-    info->error = PNG_ERROR_NO_RESOURCE;
+    info->error = kPngErrorNoResource;
     return FALSE;
   }
   HGLOBAL loaded = LoadResource(module, found);
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (data == nullptr) {
-    info->error = PNG_ERROR_BAD_RESOURCE;
+    info->error = kPngErrorBadResource;
     return FALSE;
   }
   const DWORD size = SizeofResource(module, found);
   if (size == 0) {
-    info->error = PNG_ERROR_BAD_RESOURCE;
+    info->error = kPngErrorBadResource;
     return FALSE;
   }
   return PngOpenMemory(info, static_cast<const uint8_t*>(data), size);
@@ -43,7 +43,7 @@ HBITMAP PngMakeBitmap(PngInfo* info, HWND window, uint32_t request, BOOL makeDdb
     void* bits = nullptr;
     bitmap = CreateDIBSection(dc, header, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap == nullptr) {
-      info->error = PNG_ERROR_NO_BITMAP;
+      info->error = kPngErrorNoBitmap;
     } else if (!PngConvertRows(info, static_cast<uint8_t*>(bits), code)) {
       DeleteObject(bitmap);
       bitmap = nullptr;
@@ -52,11 +52,11 @@ HBITMAP PngMakeBitmap(PngInfo* info, HWND window, uint32_t request, BOOL makeDdb
     const uint32_t size = PngBitmapStride(&bitmapInfo.header) * info->height;
     uint8_t* pixels = static_cast<uint8_t*>(pngAllocator.allocate(size));
     if (pixels == nullptr) {
-      info->error = PNG_ERROR_MEMORY;
+      info->error = kPngErrorMemory;
     } else {
       if (PngConvertRows(info, pixels, code)) {
         bitmap = CreateDIBitmap(dc, &header->bmiHeader, CBM_INIT, pixels, header, DIB_RGB_COLORS);
-        if (bitmap == nullptr) info->error = PNG_ERROR_NO_BITMAP;
+        if (bitmap == nullptr) info->error = kPngErrorNoBitmap;
       }
       pngAllocator.release(pixels);
     }

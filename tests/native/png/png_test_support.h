@@ -19,8 +19,8 @@ Bytes Ihdr(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType,
 // A PNG file: the signature, then each chunk with its length and a correct
 // CRC. Types are four characters.
 struct Chunk {
-    std::string type;
-    Bytes data;
+  std::string type;
+  Bytes data;
 };
 Bytes MakePng(const std::vector<Chunk>& chunks);
 
@@ -31,18 +31,18 @@ Bytes ZlibCompress(const Bytes& data, int level = 9);
 
 // A DEFLATE stream written bit by bit, least significant bit first.
 class BitWriter {
-public:
-    void Bits(uint32_t value, int count);
-    // A Huffman code of len bits, most significant bit first.
-    void Code(uint32_t code, int len);
-    // Fixed-code symbols of RFC 1951.
-    void FixedLiteral(uint32_t symbol);
-    void FixedDistance(uint32_t code) { Code(code, 5); }
-    void AlignToByte();
-    Bytes Finish();  // pads the last byte with zeros
-private:
-    Bytes bytes_;
-    int used_ = 0;
+ public:
+  void Bits(uint32_t value, int count);
+  // A Huffman code of len bits, most significant bit first.
+  void Code(uint32_t code, int len);
+  // Fixed-code symbols of RFC 1951.
+  void FixedLiteral(uint32_t symbol);
+  void FixedDistance(uint32_t code) { Code(code, 5); }
+  void AlignToByte();
+  Bytes Finish();  // pads the last byte with zeros
+ private:
+  Bytes bytes_;
+  int used_ = 0;
 };
 
 // zlib header 78 01 followed by the stream.
@@ -56,15 +56,15 @@ Bytes Rows(const std::vector<Bytes>& rows);
 
 // Decoded result of one pixel format.
 struct Decoded {
-    int32_t error = 0;
-    int stage = 0;  // stage reached: 0 open failed, 1 decode failed, 2 decoded
-    bool converted = false;
-    PngBitmapInfo bitmap{};
-    uint32_t code = 0;
-    uint32_t stride = 0;
-    Bytes pixels;
+  int32_t error = 0;
+  int stage = 0;  // stage reached: 0 open failed, 1 decode failed, 2 decoded
+  bool converted = false;
+  PngBitmapInfo bitmap{};
+  uint32_t code = 0;
+  uint32_t stride = 0;
+  Bytes pixels;
 };
-Decoded DecodePng(const Bytes& file, uint32_t request = PNG_FORMAT_DEFAULT);
+Decoded DecodePng(const Bytes& file, uint32_t request = kPngFormatDefault);
 
 // Pixels of a decoded default-format bitmap as B, G, R (and A for 32-bit
 // bitmaps) bytes, colour table applied; rows packed without padding.
@@ -73,11 +73,12 @@ Bytes ExpandToBgr(const Decoded& decoded, int* channels);
 // Allocation seam helpers: counts blocks; fails the n-th allocation
 // (counting from 1) when failAt is non-zero.
 struct CountingAllocator {
-    CountingAllocator();
-    ~CountingAllocator();
-    static int live;
-    static int calls;
-    static int failAt;
-private:
-    PngAllocator saved_;
+  CountingAllocator();
+  ~CountingAllocator();
+  static int live;
+  static int calls;
+  static int failAt;
+
+ private:
+  PngAllocator saved_;
 };
