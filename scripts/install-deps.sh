@@ -12,8 +12,8 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine32:i386 wine64 fonts-wine fonts-liberation
   xvfb xauth x11-utils xdotool imagemagick
-  libstb-dev libwebp-dev libjpeg62-turbo-dev
-  python3-pefile icoutils osslsigncode openssl
+  libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
+  python3 python3-pefile icoutils osslsigncode openssl
 )
 
 missing=()

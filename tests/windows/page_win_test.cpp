@@ -217,6 +217,11 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   EXPECT_EQ(Text(header(), kCodeFieldId), "      ") << "six blanks at 0";
   EXPECT_EQ(appState->session.solved[1], 1);
 
+  // Every verdict field shows what the session decided.
+  for (int f = 1; f <= appState->session.FieldCount(); ++f) {
+    EXPECT_EQ(Verdict(AnswerFieldId(f)), appState->session.verdicts[f]) << f;
+  }
+
   // Judging an unchanged field changes nothing, not even the score.
   SetDlgItemTextA(header(), kScoreFieldId, "untouched");
   Answer(4002, "rai");
