@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # morvi.exe on Windows: builds a quiz from its source, extracts it, builds
 # the extracted source again (the same bytes), and the made executable
-# opens, is played and closes like the sample.
-#   morvi_exe_builds.sh MORVI_EXE DRIVER QUIZ.toml ARTEFACTS EXPECTED_SAVED
+# opens, is played and closes like the sample. A morvi.exe carries the
+# player of its own architecture, ARCH (i686 or x86_64).
+#   morvi_exe_builds.sh MORVI_EXE DRIVER QUIZ.toml ARTEFACTS EXPECTED_SAVED ARCH
 set -euo pipefail
-morvi=$1 driver=$2 source=$3 artefacts=$4 expected=$5
+morvi=$1 driver=$2 source=$3 artefacts=$4 expected=$5 arch=$6
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
 work=$(mktemp -d)
@@ -12,9 +13,9 @@ trap 'rm -rf "$work"' EXIT
 win() { winepath -w "$1" 2>/dev/null; }
 run() { "$root/cmake/wine-run" "$morvi" "$@" </dev/null; }
 
-run build "$(win "$source")" -o "$(win "$work/made.exe")"
+run build "$(win "$source")" -o "$(win "$work/made.exe")" --arch "$arch"
 run extract "$(win "$work/made.exe")" -o "$(win "$work/extracted")"
-run build "$(win "$work/extracted/quiz.toml")" -o "$(win "$work/again.exe")"
+run build "$(win "$work/extracted/quiz.toml")" -o "$(win "$work/again.exe")" --arch "$arch"
 cmp "$work/made.exe" "$work/again.exe"
 echo "extracted and built again: the same bytes"
 if run build "$(win "$work/none.toml")" -o "$(win "$work/none.exe")"; then
