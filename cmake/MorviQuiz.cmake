@@ -1,6 +1,6 @@
 # Quiz packages made at build time by our own packer, and linked into
 # Windows programs as the real thing: block 0 as the 70-byte array, blocks 1
-# and 2 as "PATCH" resources 104 and 105.
+# and 2 as "PATCH" resources (their ids in src/common/resource_ids.h).
 #
 # morvi_pack_quiz(<name> SOURCE <quiz.toml> [PLAIN])
 #   packs the quiz into ${CMAKE_CURRENT_BINARY_DIR}/quiz-<name>/block{0,1,2}.bin
@@ -20,12 +20,12 @@ function(morvi_quiz_sources name)
     COMMAND ${CMAKE_COMMAND} -DINPUT=${Q_BLOCK0} -DOUTPUT=${cpp} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedBlock0.cmake
     DEPENDS ${Q_BLOCK0} ${Q_DEPENDS} ${CMAKE_SOURCE_DIR}/cmake/EmbedBlock0.cmake
     COMMENT "Embedding block 0 of quiz ${name}")
-  set(lines "// Made by the build: the quiz package of ${name}.\n")
+  set(lines "// Made by the build: the quiz package of ${name}.\n#include \"common/resource_ids.h\"\n")
   if(Q_BLOCK1)
-    string(APPEND lines "104 PATCH \"${Q_BLOCK1}\"\n")
+    string(APPEND lines "MORVI_QUIZ_BLOCK1 PATCH \"${Q_BLOCK1}\"\n")
   endif()
   if(Q_BLOCK2)
-    string(APPEND lines "105 PATCH \"${Q_BLOCK2}\"\n")
+    string(APPEND lines "MORVI_QUIZ_BLOCK2 PATCH \"${Q_BLOCK2}\"\n")
   endif()
   if(Q_PICTURES)
     string(APPEND lines "#include \"${Q_PICTURES}\"\n")
