@@ -3,23 +3,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 
 #include "block_files.h"
 #include "checking/grading.h"
 #include "common/resource_ids.h"
-#include "images/picture_bytes.h"
 #include "cp1252.h"
+#include "images/picture_bytes.h"
 #include "json_writer.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
 #include "packer.h"
+#include "picture_fitting.h"
 #include "pictures.h"
 #include "quiz_builder.h"
 #include "quiz_executable.h"
 #include "quiz_source.h"
-#include "picture_fitting.h"
+#include "source_check.h"
 #include "source_writer.h"
 
 namespace {
@@ -59,8 +60,23 @@ std::string Readable(const char* hidden) {
   return Cp1252ToUtf8(text);
 }
 
+// Reads and checks the source, every problem printed to stderr; false when
+// one is an error.
+bool ReadCheckedSource(const std::string& path, QuizSource* quiz) {
+  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(path, quiz);
+  for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
+  return !HasError(found);
+}
 
 }  // namespace
+
+int RunCheck(const Arguments& args) {
+  if (args.size() != 1 || args[0].rfind("-", 0) == 0) return Fail("usage: morvi check QUIZ.toml");
+  QuizSource quiz;
+  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(args[0], &quiz);
+  for (const Diagnostic& diagnostic : found) std::cout << diagnostic.Text() << '\n';
+  return HasError(found) ? 1 : 0;
+}
 
 int RunPack(const Arguments& given) {
   Arguments args = given;
@@ -68,17 +84,17 @@ int RunPack(const Arguments& given) {
   const bool haveDir = TakeOption(&args, "--blocks", &dir);
   const bool plain = TakeFlag(&args, "--plain");
   if (!haveDir || args.size() != 1) return Fail("usage: morvi pack QUIZ.toml --blocks DIR [--plain]");
+  // The build's own step: the source as read, its pictures as given (the
+  // checks of "morvi check" are for authors, through "morvi build").
   QuizSource quiz;
   std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadQuizSource(args[0], &quiz, &error, &warnings);
-  for (const std::string& warning : warnings) std::cerr << "morvi: warning: " << warning << '\n';
-  if (!read) return Fail(error);
+  if (!ReadQuizSource(args[0], &quiz, &error)) return Fail(error);
   PackedQuiz packed;
   if (!PackQuiz(quiz, plain, &packed, &error)) return Fail(args[0] + ": " + error);
   std::vector<PictureResource> pictures;
   if (!CollectPictures(quiz, &pictures, &error)) return Fail(error);
-  if (!WriteBlockFiles(dir, packed, &error) || !WritePictureResources(pictures, dir, &error)) return Fail(error);
+  if (!WriteBlockFiles(dir, packed, &error) || !WritePictureResources(pictures, dir, &error))
+    return Fail(error);
   return 0;
 }
 
@@ -136,12 +152,14 @@ int ShowExecutable(const std::string& path) {
     json.BeginObject();
     json.Key("question").Number(media.question);
     json.Key("kind").String(MediaKind(quiz.quiz.quizMode, media));
-    json.Key("resource").String(std::string(media.scrambled ? "IMG " : "RCDATA ") +
-                                std::to_string(media.reveal ? RevealPictureResourceId(media.question)
-                                                            : PictureResourceId(media.question)));
+    json.Key("resource")
+        .String(std::string(media.scrambled ? "IMG " : "RCDATA ") +
+                std::to_string(media.reveal ? RevealPictureResourceId(media.question)
+                                            : PictureResourceId(media.question)));
     json.Key("format").String(MediaFormat(media));
     int width = 0, height = 0;
-    if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown && PictureSize(media.bytes, &width, &height)) {
+    if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown &&
+        PictureSize(media.bytes, &width, &height)) {
       json.Key("width").Number(width);
       json.Key("height").Number(height);
     }
@@ -228,11 +246,8 @@ int RunBuild(const Arguments& given) {
   }
   if (options.arch != "i686" && options.arch != "x86_64") return Fail("--arch is i686 or x86_64");
   QuizSource quiz;
+  if (!ReadCheckedSource(args[0], &quiz)) return 1;
   std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadQuizSource(args[0], &quiz, &error, &warnings);
-  for (const std::string& warning : warnings) std::cerr << "morvi: warning: " << warning << '\n';
-  if (!read) return Fail(error);
   std::vector<uint8_t> exe;
   if (!BuildQuizExecutable(quiz, options, &exe, &error)) return Fail(args[0] + ": " + error);
   if (!WriteFileAtomically(output, exe, &error)) return Fail(error);
@@ -259,18 +274,23 @@ int RunExtract(const Arguments& given) {
   for (const MediaResource& media : quiz.media) {
     char name[64];
     std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
-                  media.reveal ? "reveal" : IsMediaMode(source.mode) ? "clip" : "picture",
+                  media.reveal               ? "reveal"
+                  : IsMediaMode(source.mode) ? "clip"
+                                             : "picture",
                   MediaExtension(media).c_str());
     if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
     QuizQuestion& question = source.questions[media.question - 1];
-    (media.reveal ? question.revealPicture : IsMediaMode(source.mode) ? question.clip : question.picture) = name;
+    (media.reveal               ? question.revealPicture
+     : IsMediaMode(source.mode) ? question.clip
+                                : question.picture) = name;
   }
   if (!quiz.icon.empty()) {
     if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
     source.icon = "icon.ico";
   }
   const std::string toml = QuizSourceToml(source);
-  if (!WriteFileAtomically((folder / "quiz.toml").string(), std::vector<uint8_t>(toml.begin(), toml.end()), &error)) {
+  if (!WriteFileAtomically((folder / "quiz.toml").string(), std::vector<uint8_t>(toml.begin(), toml.end()),
+                           &error)) {
     return Fail(error);
   }
   return 0;

@@ -10,6 +10,7 @@
 using Arguments = std::vector<std::string>;
 
 int RunBuild(const Arguments& args);
+int RunCheck(const Arguments& args);
 int RunExtract(const Arguments& args);
 int RunPack(const Arguments& args);
 int RunShow(const Arguments& args);

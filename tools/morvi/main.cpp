@@ -13,11 +13,15 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"build", RunBuild, "morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]   make the quiz executable"},
-    {"extract", RunExtract, "morvi extract QUIZ.exe -o DIR                 write its source, pictures and clips"},
+    {"build", RunBuild,
+     "morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]   make the quiz executable"},
+    {"check", RunCheck, "morvi check QUIZ.toml                        list every problem of a quiz source"},
+    {"extract", RunExtract,
+     "morvi extract QUIZ.exe -o DIR                 write its source, pictures and clips"},
     {"pack", RunPack, "morvi pack QUIZ.toml --blocks DIR [--plain]   write the stored blocks and pictures"},
     {"show", RunShow, "morvi show QUIZ.exe | --blocks DIR           print a quiz as JSON"},
-    {"scramble", RunScramble, "morvi scramble IN OUT                        store a picture or clip as the player reads it"},
+    {"scramble", RunScramble,
+     "morvi scramble IN OUT                        store a picture or clip as the player reads it"},
     {"grade", RunGrade, "morvi grade ACCEPTED TYPED                   the verdict the player shows"},
 };
 
