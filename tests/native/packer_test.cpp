@@ -340,7 +340,7 @@ TEST(MorviGrade, PrintsThePlayersVerdictInUtf8) {
       {{"Roi", ""}, 0, "?\n"},
       {{"Roi", "ő"}, 1, ""},
       {{"Roi", std::string(86, 'a')}, 1, ""},
-      {{"Roi"}, 1, ""},
+      {{"Roi"}, 2, ""},  // wrong usage
   };
   for (const auto& c : cases) {
     std::ostringstream out;
