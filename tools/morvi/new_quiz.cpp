@@ -64,7 +64,14 @@ mode = "%MODE%"
 answers_per_question = 1
 # labels = ["Nom", "Prénom"]
 
-# Ce que montre une question trouvée, de 0 à 8 (0 : rien de plus).
+# Ce que montre une question trouvée :
+#   0 rien de plus                 1 son image-réponse (reveal_picture)
+#   2 son texte extra              3 son texte extra et son image-réponse
+#   4 tous les textes extra et images-réponses quand tout est trouvé
+#   5 le nombre de mots de la réponse, toujours affiché
+#   6 rien (deux textes extra gardés sans être montrés)
+#   7 le nombre de mots, remplacé par le texte extra une fois trouvée
+#   8 les textes extra affichés, les images-réponses quand tout est trouvé
 question_type = 0
 
 # La couleur du fond de la page : [rouge, vert, bleu], de 0 à 255 chacun.
