@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 
 #include "checking/grading.h"
 #include "cp1252.h"
@@ -82,6 +83,10 @@ class Checker {
                                                                 {"description", &quiz_.description},
                                                                 {"credits", &quiz_.credits}};
     for (const auto& [key, text] : texts) CheckText(*text, quiz_.SpotOf(key), std::string(key) + ": ", true);
+    for (const std::string& label : quiz_.labels) CheckText(label, quiz_.SpotOf("labels"), "labels: ", false);
+    for (size_t i = 0; i < quiz_.rewards.size(); ++i) {
+      CheckText(quiz_.rewards[i], quiz_.SpotOf("rewards"), "rewards " + std::to_string(i + 1) + ": ", false);
+    }
     for (size_t i = 0; i < quiz_.questions.size(); ++i) {
       const QuizQuestion& q = quiz_.questions[i];
       const int number = static_cast<int>(i) + 1;
@@ -96,6 +101,10 @@ class Checker {
       Add(spot, Severity::kError,
           where + "is " + std::to_string(answer.size()) + " characters long; an answer field takes at most " +
               std::to_string(kTypableAnswerMax) + ", so it can never be typed");
+      return;
+    }
+    if (answer.empty()) {
+      Add(spot, Severity::kWarning, where + "empty: no typed answer ever matches it");
       return;
     }
     CheckText(answer, spot, where, false);
@@ -272,7 +281,15 @@ class Checker {
 
 }  // namespace
 
-std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) { return Checker(quiz).Run(); }
+std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) {
+  std::vector<Diagnostic> found = Checker(quiz).Run();
+  // In the order of the files, as an author reads them.
+  std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return std::tie(a.spot.file, a.spot.line, a.spot.column) <
+           std::tie(b.spot.file, b.spot.line, b.spot.column);
+  });
+  return found;
+}
 
 std::vector<Diagnostic> ReadAndCheckQuizSource(const std::string& path, QuizSource* quiz) {
   Diagnostic failure;
