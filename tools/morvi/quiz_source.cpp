@@ -329,7 +329,9 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   try {
     root = toml::parse(text, sourceName);
   } catch (const toml::parse_error& e) {
-    *failure = {SpotOfRegion(sourceName, e.source()), Severity::kError, std::string(e.description())};
+    failure->spot = SpotOfRegion(sourceName, e.source());
+    failure->severity = Severity::kError;
+    failure->message = std::string(e.description());
     return false;
   }
   SourceReader reader(sourceName, failure);
@@ -417,7 +419,9 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, Diagnostic* failure) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    *failure = {{path, 0, 0}, Severity::kError, "cannot be read"};
+    failure->spot = {path, 0, 0};
+    failure->severity = Severity::kError;
+    failure->message = "cannot be read";
     return false;
   }
   std::ostringstream text;
