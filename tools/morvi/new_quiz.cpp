@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "source_writer.h"
 
@@ -44,13 +46,13 @@ constexpr const char kHeader[] =
 # ni de caractère absent des claviers européens.
 
 # Le titre, l'auteur et la présentation, en haut de la fenêtre
-# (259 caractères au plus chacun).
+# (%TEXT% caractères au plus chacun).
 title = "Mon quiz"
 author = "Votre nom"
 description = "Trouvez les bonnes réponses !"
 
-# Un lien vers votre site (24 caractères au plus) et une ligne de
-# remerciements (42 caractères au plus). Enlevez le # pour les utiliser.
+# Un lien vers votre site (%LINK% caractères au plus) et une ligne de
+# remerciements (%CREDITS% caractères au plus). Enlevez le # pour les utiliser.
 # link = "http://exemple.fr"
 # credits = "Merci à tous"
 
@@ -81,7 +83,7 @@ page_colour = [90, 95, 150]
 # deuxième à 2, et ainsi de suite (autant de codes que de questions).
 # rewards = ["BRAVO1", "BRAVO2"]
 
-# Les questions : un bloc [[question]] par question, 96 au plus. Au lieu
+# Les questions : un bloc [[question]] par question, %QUESTIONS% au plus. Au lieu
 # des blocs, les questions peuvent venir d'un tableur enregistré en CSV,
 # une ligne par question, la première ligne nommant les colonnes
 # (question, answer, second_answer, extra, extra2, picture, reveal_picture,
@@ -89,9 +91,9 @@ page_colour = [90, 95, 150]
 # questions = "questions.csv"
 #
 # Dans chaque bloc :
-#   text            la question (259 caractères au plus)
+#   text            la question (%TEXT% caractères au plus)
 #   answer          la réponse attendue, telle qu'un joueur la tape
-#                   (85 caractères au plus ; majuscules et minuscules
+#                   (%ANSWER% caractères au plus ; majuscules et minuscules
 #                   comptent pareil ; évitez les blancs doublés et les
 #                   apostrophes courbes ’ : tapez ')
 #   second_answer   la deuxième réponse, quand il y en a deux
@@ -126,7 +128,18 @@ bool IsClipFileName(const std::string& fileName, bool* video) {
 
 std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions) {
   std::string toml = kHeader;
-  toml.replace(toml.find("%MODE%"), 6, ModeName(mode));
+  const std::pair<std::string_view, std::string> kFilled[] = {
+      {"%MODE%", ModeName(mode)},
+      {"%TEXT%", std::to_string(kSourceTextMax)},
+      {"%LINK%", std::to_string(kSourceLinkMax)},
+      {"%CREDITS%", std::to_string(kSourceCreditsMax)},
+      {"%ANSWER%", std::to_string(kTypableAnswerMax)},
+      {"%QUESTIONS%", std::to_string(kSourceMaxQuestions)}};
+  for (const auto& [mark, value] : kFilled) {
+    for (size_t at = toml.find(mark); at != std::string::npos; at = toml.find(mark, at)) {
+      toml.replace(at, mark.size(), value);
+    }
+  }
   const char* fileKey = mode == QuizMode::kPicture ? "picture" : "clip";
   if (questions.empty()) {
     toml += "\n[[question]]\ntext = \"Quelle est la capitale de la France ?\"\nanswer = \"Paris\"\n";
