@@ -72,8 +72,18 @@ TEST(LzwEncode, ExtraResetsChangeTheBitsButNotTheBytes) {
 namespace {
 
 bool Parse(const std::string& toml, QuizSource* quiz, std::string* error) {
-  std::vector<std::string> warnings;
-  return ParseQuizSource(toml, "quiz.toml", quiz, error, &warnings);
+  return ParseQuizSource(toml, "quiz.toml", quiz, error);
+}
+
+QuizQuestion Question(const std::string& text, const std::string& answer, const std::string& second = "",
+                      const std::string& extra = "", const std::string& extra2 = "") {
+  QuizQuestion question;
+  question.text = text;
+  question.answer = answer;
+  question.secondAnswer = second;
+  question.extra = extra;
+  question.extra2 = extra2;
+  return question;
 }
 
 }  // namespace
@@ -126,41 +136,47 @@ TEST(QuizSource, ErrorsNameTheirPlace) {
     std::string toml;
     std::string error;
   } cases[] = {
-      {"title = \"a|b\"", "quiz.toml: title: '|' cannot appear in a text"},
+      {"title = \"a|b\"", "quiz.toml:1:1: error: title: '|' cannot appear in a text"},
       {"[[question]]\nanswer = \"x\"\n[[question]]\nanswer = \"a|b\"",
-       "quiz.toml: question 2: answer: '|' cannot appear in a text"},
-      {"link = \"" + std::string(25, 'l') + "\"", "quiz.toml: link: is 25 bytes long, at most 24 fit"},
-      {"credits = \"" + std::string(43, 'c') + "\"", "quiz.toml: credits: is 43 bytes long, at most 42 fit"},
+       "quiz.toml:4:1: error: question 2: answer: '|' cannot appear in a text"},
+      {"link = \"" + std::string(25, 'l') + "\"",
+       "quiz.toml:1:1: error: link: is 25 bytes long, at most 24 fit"},
+      {"credits = \"" + std::string(43, 'c') + "\"",
+       "quiz.toml:1:1: error: credits: is 43 bytes long, at most 42 fit"},
       {"title = \"" + std::string(258, 't') + "é\"", ""},
-      {"title = \"" + std::string(259, 't') + "é\"", "quiz.toml: title: is 260 bytes long, at most 259 fit"},
+      {"title = \"" + std::string(259, 't') + "é\"",
+       "quiz.toml:1:1: error: title: is 260 bytes long, at most 259 fit"},
       {"[[question]]\nanswer = \"a\"\ntext = \"Ő\"",
-       "quiz.toml: question 1: text: the character U+0150 has no Windows-1252 form"},
-      {tooMany, "quiz.toml: question: 97 questions, at most 96 fit"},
-      {"title = \"a\"\nauthor = ", "quiz.toml: line 2: "},
-      {"titel = \"a\"", "quiz.toml: titel: unknown key"},
-      {"[[question]]\ntext = \"q\"", "quiz.toml: question 1: answer: missing"},
+       "quiz.toml:3:1: error: question 1: text: the character U+0150 has no Windows-1252 form"},
+      {tooMany, "quiz.toml:193:1: error: question: 97 questions, at most 96 fit"},
+      {"title = \"a\"\nauthor = ", "quiz.toml:2:10: error: "},
+      {"titel = \"a\"", "quiz.toml:1:1: error: titel: unknown key"},
+      {"[[question]]\ntext = \"q\"", "quiz.toml:1:1: error: question 1: answer: missing"},
       {"mode = \"picture\"\nanswers_per_question = 2\n[[question]]\nanswer = \"a\"",
-       "quiz.toml: question 1: second_answer: missing (answers_per_question is 2)"},
+       "quiz.toml:3:1: error: question 1: second_answer: missing (answers_per_question is 2)"},
       {"answers_per_question = 2",
-       "quiz.toml: answers_per_question: the text layout has one answer per question"},
-      {"mode = \"radio\"", "quiz.toml: mode: must be \"text\", \"picture\", \"audio\" or \"video\""},
-      {"answers_per_question = 3", "quiz.toml: answers_per_question: must be from 1 to 2"},
-      {"question_type = 9", "quiz.toml: question_type: must be from 0 to 8"},
-      {"page_colour = [1, 2, 256]", "quiz.toml: page_colour: must be [red, green, blue], each from 0 to 255"},
-      {"labels = [\"a\"]", "quiz.toml: labels: must be a list of two texts"},
-      {"rewards = [\"a\"]", "quiz.toml: rewards: 1 codes for 0 questions: one code per score from 1 up"},
-      {"[[question]]\nanswer = \"a\"\n[question.x]\n", "quiz.toml: question 1: x: unknown key"},
+       "quiz.toml:1:1: error: answers_per_question: the text layout has one answer per question"},
+      {"mode = \"radio\"",
+       "quiz.toml:1:1: error: mode: must be \"text\", \"picture\", \"audio\" or \"video\""},
+      {"answers_per_question = 3", "quiz.toml:1:1: error: answers_per_question: must be from 1 to 2"},
+      {"question_type = 9", "quiz.toml:1:1: error: question_type: must be from 0 to 8"},
+      {"page_colour = [1, 2, 256]",
+       "quiz.toml:1:1: error: page_colour: must be [red, green, blue], each from 0 to 255"},
+      {"labels = [\"a\"]", "quiz.toml:1:1: error: labels: must be a list of two texts"},
+      {"rewards = [\"a\"]",
+       "quiz.toml:1:1: error: rewards: 1 codes for 0 questions: one code per score from 1 up"},
+      {"[[question]]\nanswer = \"a\"\n[question.x]\n", "quiz.toml:3:11: error: question 1: x: unknown key"},
       {"rewards = [\"a\\nb\"]\n[[question]]\nanswer = \"a\"",
-       "quiz.toml: rewards 1: a line break cannot appear here"},
-      {"title = \"a\\u0000b\"", "quiz.toml: title: a text cannot hold a zero character"},
+       "quiz.toml:1:12: error: rewards 1: a line break cannot appear here"},
+      {"title = \"a\\u0000b\"", "quiz.toml:1:1: error: title: a text cannot hold a zero character"},
       {"[[question]]\nanswer = \"a\"\nclip = \"a.wav\"",
-       "quiz.toml: question 1: clip: clips play only in the audio and video layouts"},
+       "quiz.toml:3:1: error: question 1: clip: clips play only in the audio and video layouts"},
       {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\nclip = \"a.avi\"",
-       "quiz.toml: question 1: clip: clips play only in the audio and video layouts"},
+       "quiz.toml:4:1: error: question 1: clip: clips play only in the audio and video layouts"},
       {"mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"\"",
-       "quiz.toml: question 1: clip: must be a file name"},
+       "quiz.toml:4:1: error: question 1: clip: must be a file name"},
       {"mode = \"audio\"\n[[question]]\nanswer = \"a\"\npicture = \"a.jpg\"",
-       "quiz.toml: question 1: picture: pictures show only in the picture layout"},
+       "quiz.toml:4:1: error: question 1: picture: pictures show only in the picture layout"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toml.substr(0, 60));
@@ -172,18 +188,6 @@ TEST(QuizSource, ErrorsNameTheirPlace) {
   }
 }
 
-TEST(QuizSource, WarnsAboutAnswersThatCannotBeTyped) {
-  QuizSource quiz;
-  std::string error;
-  std::vector<std::string> warnings;
-  ASSERT_TRUE(ParseQuizSource(
-      "[[question]]\nanswer = \" blanc\"\n[[question]]\nanswer = \"" + std::string(86, 'a') + "\"\n",
-      "q.toml", &quiz, &error, &warnings));
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("question 1: answer"), std::string::npos);
-  EXPECT_NE(warnings[1].find("question 2: answer: longer than the 85"), std::string::npos);
-}
-
 namespace {
 
 QuizSource SmallQuiz() {
@@ -193,7 +197,7 @@ QuizSource SmallQuiz() {
   quiz.credits = "Merci";
   quiz.answersPerQuestion = 2;
   quiz.questionType = QuestionType::kHiddenTexts;
-  quiz.questions = {{"Q1", "a1", "b1", "e1", "f1", "", "", ""}, {"Q2", "a2", "b2", "e2", "f2", "", "", ""}};
+  quiz.questions = {Question("Q1", "a1", "b1", "e1", "f1"), Question("Q2", "a2", "b2", "e2", "f2")};
   quiz.rewards = {"R1"};
   return quiz;
 }
@@ -245,7 +249,7 @@ TEST(PackQuiz, RefusesBlocksOverTheirLimits) {
       const char c = static_cast<char>(1 + random() % 255);
       if (c != '|') text.push_back(c);
     }
-    noisy.questions.push_back({text, text.substr(0, 85), "", "", "", "", "", ""});
+    noisy.questions.push_back(Question(text, text.substr(0, 85)));
   }
   QuizSource big = noisy;  // over 30000 bytes unpacked
   for (auto& question : big.questions) question.text += question.text;
@@ -336,7 +340,7 @@ TEST(MorviGrade, PrintsThePlayersVerdictInUtf8) {
       {{"Roi", ""}, 0, "?\n"},
       {{"Roi", "ő"}, 1, ""},
       {{"Roi", std::string(86, 'a')}, 1, ""},
-      {{"Roi"}, 1, ""},
+      {{"Roi"}, 2, ""},  // wrong usage
   };
   for (const auto& c : cases) {
     std::ostringstream out;
@@ -410,9 +414,7 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
                       std::string(c.file) + "\"\n");
     QuizSource quiz;
     std::string error;
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(ReadQuizSource(source, &quiz, &error, &warnings)) << error;
-    EXPECT_TRUE(warnings.empty());
+    ASSERT_TRUE(ReadQuizSource(source, &quiz, &error)) << error;
     std::vector<PictureResource> clips;
     const bool ok = CollectPictures(quiz, &clips, &error);
     if (c.error.empty()) {
@@ -433,10 +435,9 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
   }
   QuizSource quiz;
   std::string error;
-  std::vector<std::string> warnings;
   ASSERT_TRUE(
       ReadQuizSource(Write("m.toml", "mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"none.wav\"\n"),
-                     &quiz, &error, &warnings));
+                     &quiz, &error));
   std::vector<PictureResource> clips;
   EXPECT_FALSE(CollectPictures(quiz, &clips, &error));
   EXPECT_EQ(error, "question 1: clip " + (dir_ / "none.wav").string() + ": cannot be read");

@@ -1,25 +1,30 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
+#include <random>
 
 #include "block_files.h"
 #include "checking/grading.h"
 #include "common/resource_ids.h"
-#include "images/picture_bytes.h"
 #include "cp1252.h"
+#include "images/picture_bytes.h"
 #include "json_writer.h"
+#include "launch.h"
+#include "new_quiz.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
 #include "packer.h"
+#include "picture_fitting.h"
 #include "pictures.h"
 #include "quiz_builder.h"
 #include "quiz_executable.h"
 #include "quiz_source.h"
-#include "picture_fitting.h"
+#include "source_check.h"
 #include "source_writer.h"
 
 namespace {
@@ -27,6 +32,20 @@ namespace {
 int Fail(const std::string& reason) {
   std::cerr << "morvi: " << reason << '\n';
   return 1;
+}
+
+// A command given wrongly: its usage line, and status 2.
+int UsageError(const std::string& usage) {
+  std::cerr << "usage: " << usage << "\n(morvi help for every command)\n";
+  return 2;
+}
+
+// Whether an argument left after the known options looks like an option.
+bool HasStrayOption(const Arguments& args) {
+  for (const std::string& arg : args) {
+    if (arg.size() > 1 && arg[0] == '-') return true;
+  }
+  return false;
 }
 
 // Value of --name VALUE in args, removed from them; empty when absent.
@@ -59,26 +78,43 @@ std::string Readable(const char* hidden) {
   return Cp1252ToUtf8(text);
 }
 
+// Reads and checks the source, every problem printed to stderr; false when
+// one is an error.
+bool ReadCheckedSource(const std::string& path, QuizSource* quiz) {
+  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(path, quiz);
+  for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
+  return !HasError(found);
+}
 
 }  // namespace
+
+int RunCheck(const Arguments& args) {
+  if (args.size() != 1 || HasStrayOption(args)) return UsageError("morvi check QUIZ.toml");
+  QuizSource quiz;
+  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(args[0], &quiz);
+  for (const Diagnostic& diagnostic : found) std::cout << diagnostic.Text() << '\n';
+  return HasError(found) ? 1 : 0;
+}
 
 int RunPack(const Arguments& given) {
   Arguments args = given;
   std::string dir;
   const bool haveDir = TakeOption(&args, "--blocks", &dir);
   const bool plain = TakeFlag(&args, "--plain");
-  if (!haveDir || args.size() != 1) return Fail("usage: morvi pack QUIZ.toml --blocks DIR [--plain]");
+  if (!haveDir || args.size() != 1 || HasStrayOption(args)) {
+    return UsageError("morvi pack QUIZ.toml --blocks DIR [--plain]");
+  }
+  // The build's own step: the source as read, its pictures as given (the
+  // checks of "morvi check" are for authors, through "morvi build").
   QuizSource quiz;
   std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadQuizSource(args[0], &quiz, &error, &warnings);
-  for (const std::string& warning : warnings) std::cerr << "morvi: warning: " << warning << '\n';
-  if (!read) return Fail(error);
+  if (!ReadQuizSource(args[0], &quiz, &error)) return Fail(error);
   PackedQuiz packed;
   if (!PackQuiz(quiz, plain, &packed, &error)) return Fail(args[0] + ": " + error);
   std::vector<PictureResource> pictures;
   if (!CollectPictures(quiz, &pictures, &error)) return Fail(error);
-  if (!WriteBlockFiles(dir, packed, &error) || !WritePictureResources(pictures, dir, &error)) return Fail(error);
+  if (!WriteBlockFiles(dir, packed, &error) || !WritePictureResources(pictures, dir, &error))
+    return Fail(error);
   return 0;
 }
 
@@ -136,12 +172,14 @@ int ShowExecutable(const std::string& path) {
     json.BeginObject();
     json.Key("question").Number(media.question);
     json.Key("kind").String(MediaKind(quiz.quiz.quizMode, media));
-    json.Key("resource").String(std::string(media.scrambled ? "IMG " : "RCDATA ") +
-                                std::to_string(media.reveal ? RevealPictureResourceId(media.question)
-                                                            : PictureResourceId(media.question)));
+    json.Key("resource")
+        .String(std::string(media.scrambled ? "IMG " : "RCDATA ") +
+                std::to_string(media.reveal ? RevealPictureResourceId(media.question)
+                                            : PictureResourceId(media.question)));
     json.Key("format").String(MediaFormat(media));
     int width = 0, height = 0;
-    if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown && PictureSize(media.bytes, &width, &height)) {
+    if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown &&
+        PictureSize(media.bytes, &width, &height)) {
       json.Key("width").Number(width);
       json.Key("height").Number(height);
     }
@@ -169,7 +207,7 @@ int RunShow(const Arguments& given) {
   std::string dir;
   if (args.size() == 1 && args[0].rfind("--", 0) != 0) return ShowExecutable(args[0]);
   if (!TakeOption(&args, "--blocks", &dir) || !args.empty()) {
-    return Fail("usage: morvi show QUIZ.exe | morvi show --blocks DIR");
+    return UsageError("morvi show QUIZ.exe | morvi show --blocks DIR");
   }
   PackedQuiz packed;
   std::string error;
@@ -186,7 +224,7 @@ int RunShow(const Arguments& given) {
 }
 
 int RunGrade(const Arguments& args) {
-  if (args.size() != 2) return Fail("usage: morvi grade ACCEPTED TYPED");
+  if (args.size() != 2) return UsageError("morvi grade ACCEPTED TYPED");
   std::string accepted, typed;
   char32_t bad = 0;
   if (!Utf8ToCp1252(args[0], &accepted, &bad) || !Utf8ToCp1252(args[1], &typed, &bad)) {
@@ -205,7 +243,7 @@ int RunGrade(const Arguments& args) {
 }
 
 int RunScramble(const Arguments& args) {
-  if (args.size() != 2) return Fail("usage: morvi scramble IN OUT");
+  if (args.size() != 2 || HasStrayOption(args)) return UsageError("morvi scramble IN OUT");
   std::ifstream in(args[0], std::ios::binary);
   if (!in) return Fail(args[0] + ": cannot be read");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -223,16 +261,13 @@ int RunBuild(const Arguments& given) {
   const bool haveOutput = TakeOption(&args, "-o", &output);
   TakeOption(&args, "--arch", &options.arch);
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
-  if (!haveOutput || args.size() != 1 || output.empty()) {
-    return Fail("usage: morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]");
+  if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) {
+    return UsageError("morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]");
   }
   if (options.arch != "i686" && options.arch != "x86_64") return Fail("--arch is i686 or x86_64");
   QuizSource quiz;
+  if (!ReadCheckedSource(args[0], &quiz)) return 1;
   std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadQuizSource(args[0], &quiz, &error, &warnings);
-  for (const std::string& warning : warnings) std::cerr << "morvi: warning: " << warning << '\n';
-  if (!read) return Fail(error);
   std::vector<uint8_t> exe;
   if (!BuildQuizExecutable(quiz, options, &exe, &error)) return Fail(args[0] + ": " + error);
   if (!WriteFileAtomically(output, exe, &error)) return Fail(error);
@@ -242,8 +277,8 @@ int RunBuild(const Arguments& given) {
 int RunExtract(const Arguments& given) {
   Arguments args = given;
   std::string dir;
-  if (!TakeOption(&args, "-o", &dir) || args.size() != 1 || dir.empty()) {
-    return Fail("usage: morvi extract QUIZ.exe -o DIR");
+  if (!TakeOption(&args, "-o", &dir) || args.size() != 1 || dir.empty() || HasStrayOption(args)) {
+    return UsageError("morvi extract QUIZ.exe -o DIR");
   }
   std::vector<uint8_t> bytes;
   std::string error;
@@ -259,19 +294,170 @@ int RunExtract(const Arguments& given) {
   for (const MediaResource& media : quiz.media) {
     char name[64];
     std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
-                  media.reveal ? "reveal" : IsMediaMode(source.mode) ? "clip" : "picture",
+                  media.reveal               ? "reveal"
+                  : IsMediaMode(source.mode) ? "clip"
+                                             : "picture",
                   MediaExtension(media).c_str());
     if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
     QuizQuestion& question = source.questions[media.question - 1];
-    (media.reveal ? question.revealPicture : IsMediaMode(source.mode) ? question.clip : question.picture) = name;
+    (media.reveal               ? question.revealPicture
+     : IsMediaMode(source.mode) ? question.clip
+                                : question.picture) = name;
   }
   if (!quiz.icon.empty()) {
     if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
     source.icon = "icon.ico";
   }
   const std::string toml = QuizSourceToml(source);
-  if (!WriteFileAtomically((folder / "quiz.toml").string(), std::vector<uint8_t>(toml.begin(), toml.end()), &error)) {
+  if (!WriteFileAtomically((folder / "quiz.toml").string(), std::vector<uint8_t>(toml.begin(), toml.end()),
+                           &error)) {
     return Fail(error);
   }
+  return 0;
+}
+
+namespace {
+
+constexpr const char kNewUsage[] = "morvi new DIR [--mode text|picture|audio|video] [--from FOLDER]";
+
+bool ModeOfName(const std::string& name, QuizMode* mode) {
+  static constexpr std::pair<const char*, QuizMode> kModes[] = {{"text", QuizMode::kText},
+                                                                {"picture", QuizMode::kPicture},
+                                                                {"audio", QuizMode::kAudio},
+                                                                {"video", QuizMode::kVideo}};
+  for (const auto& [known, value] : kModes) {
+    if (name == known) {
+      *mode = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One question per picture or clip file of folder, in name order; the mode
+// from the files when not given (pictures first, then videos, then sounds).
+bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path& dir, bool modeGiven,
+                         QuizMode* mode, std::vector<NewQuestion>* questions, std::string* error) {
+  std::error_code failed;
+  std::vector<std::filesystem::path> pictures, sounds, videos;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    bool video = false;
+    if (IsPictureFileName(name)) {
+      pictures.push_back(entry.path());
+    } else if (IsClipFileName(name, &video)) {
+      (video ? videos : sounds).push_back(entry.path());
+    }
+  }
+  if (failed) {
+    *error = folder + ": cannot be read";
+    return false;
+  }
+  if (!modeGiven) {
+    *mode = !pictures.empty() ? QuizMode::kPicture : !videos.empty() ? QuizMode::kVideo : QuizMode::kAudio;
+  }
+  std::vector<std::filesystem::path> files = *mode == QuizMode::kPicture ? pictures
+                                             : *mode == QuizMode::kVideo ? videos
+                                             : *mode == QuizMode::kAudio
+                                                 ? sounds
+                                                 : std::vector<std::filesystem::path>{};
+  if (files.empty()) {
+    *error = folder +
+             ": no picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, .mid, .avi, .mpg, .wmv) for "
+             "this mode";
+    return false;
+  }
+  if (files.size() > kSourceMaxQuestions) {
+    *error = folder + ": " + std::to_string(files.size()) + " files, and a quiz holds at most " +
+             std::to_string(kSourceMaxQuestions) + " questions";
+    return false;
+  }
+  // Name order as a file manager shows it: capitals and small letters alike.
+  std::sort(files.begin(), files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::string x = a.filename().string(), y = b.filename().string();
+    for (std::string* s : {&x, &y}) {
+      for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return x != y ? x < y : a < b;
+  });
+  for (const std::filesystem::path& file : files) {
+    const std::filesystem::path absolute = std::filesystem::absolute(file);
+    const std::filesystem::path relative =
+        std::filesystem::relative(absolute, std::filesystem::absolute(dir), failed);
+    questions->push_back({(failed || relative.empty() ? absolute : relative).generic_string(),
+                          AnswerFromFileName(file.string())});
+  }
+  return true;
+}
+
+// A new folder of its own under the system's temporary folder.
+bool MakeTemporaryFolder(std::filesystem::path* folder, std::string* error) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "morvi-play-%08x", static_cast<unsigned>(random()));
+    std::error_code failed;
+    *folder = std::filesystem::temp_directory_path(failed) / name;
+    if (!failed && std::filesystem::create_directory(*folder, failed) && !failed) return true;
+  }
+  *error = "cannot make a temporary folder";
+  return false;
+}
+
+}  // namespace
+
+int RunNew(const Arguments& given) {
+  Arguments args = given;
+  std::string modeName, from;
+  const bool modeGiven = TakeOption(&args, "--mode", &modeName);
+  const bool haveFrom = TakeOption(&args, "--from", &from);
+  QuizMode mode = QuizMode::kText;
+  if (args.size() != 1 || HasStrayOption(args) || (modeGiven && !ModeOfName(modeName, &mode))) {
+    return UsageError(kNewUsage);
+  }
+  const std::filesystem::path dir = args[0];
+  const std::filesystem::path source = dir / "quiz.toml";
+  if (std::filesystem::exists(source)) return Fail(source.string() + ": already there; it is left as it is");
+  std::vector<NewQuestion> questions;
+  std::string error;
+  if (haveFrom && !QuestionsFromFolder(from, dir, modeGiven, &mode, &questions, &error)) return Fail(error);
+  std::error_code failed;
+  std::filesystem::create_directories(dir, failed);
+  const std::string toml = NewQuizToml(mode, questions);
+  if (!WriteFileAtomically(source.string(), std::vector<uint8_t>(toml.begin(), toml.end()), &error)) {
+    return Fail(error);
+  }
+  std::cout << source.string() << ": " << (questions.empty() ? 2 : questions.size())
+            << " questions to edit; then: morvi check " << source.string() << "\n";
+  return 0;
+}
+
+int RunPlay(const Arguments& args) {
+  if (args.size() != 1 || HasStrayOption(args)) return UsageError("morvi play QUIZ.toml | QUIZ.exe");
+  const std::string& given = args[0];
+  std::string extension = std::filesystem::path(given).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::vector<uint8_t> exe;
+  std::string error;
+  if (extension == ".exe") {
+    if (!ReadWholeFile(given, &exe, &error)) return Fail(error);
+  } else {
+    QuizSource quiz;
+    if (!ReadCheckedSource(given, &quiz)) return 1;
+    if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error)) return Fail(given + ": " + error);
+  }
+  // The quiz runs from a folder of its own, its current folder, so the
+  // answers it saves there never land beside the author's files.
+  std::filesystem::path folder;
+  if (!MakeTemporaryFolder(&folder, &error)) return Fail(error);
+  const std::filesystem::path program = folder / (std::filesystem::path(given).stem().string() + ".exe");
+  int status = -1;
+  if (WriteFileAtomically(program.string(), exe, &error))
+    status = RunQuizProgram(program.string(), folder.string(), &error);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (status < 0) return Fail(error);
   return 0;
 }

@@ -10,6 +10,9 @@
 using Arguments = std::vector<std::string>;
 
 int RunBuild(const Arguments& args);
+int RunCheck(const Arguments& args);
+int RunNew(const Arguments& args);
+int RunPlay(const Arguments& args);
 int RunExtract(const Arguments& args);
 int RunPack(const Arguments& args);
 int RunShow(const Arguments& args);

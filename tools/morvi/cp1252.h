@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+// A letter followed by a combining mark (decomposed text, as typed on a
+// Mac) is taken as the one precomposed character, where Windows-1252 has
+// it: the text is converted as its composed form (NFC).
 // False when utf8 is not valid UTF-8 or holds a character with no
 // Windows-1252 form; *bad is then that character (or U+FFFD for bad UTF-8).
 bool Utf8ToCp1252(std::string_view utf8, std::string* out, char32_t* bad);
@@ -13,3 +16,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 
 // "U+00E9" style name of a character, for messages.
 std::string CodePointName(char32_t c);
+
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1252 text upper-cased, each accented letter as its plain one:
+// texts that fold alike differ only by case or accents.
+std::string FoldCaseAndAccents(std::string_view bytes);

@@ -64,17 +64,9 @@ bool ReadClip(const std::string& path, int q, PictureResource* clip, std::string
     *error = where + "empty";
     return false;
   }
-  const ClipContent content = RecogniseClip(clip->bytes);
-  if (content == ClipContent::kUnknown) {
-    *error =
-        where +
-        "not a clip the player can play (WAVE, AVI, MP3, MPEG program or video stream, ASF/WMV/WMA or MIDI)";
-    return false;
-  }
-  const ClipFormat named = FormatOfClip(clip->bytes.data(), clip->bytes.size());
-  if (named != FormatFor(content)) {
-    *error = where + ContentName(content) + ", which the player would write as ." + ClipExtension(named) +
-             " and the media player would not read as what it is";
+  std::string why;
+  if (!ClipIsPlayable(clip->bytes, &why)) {
+    *error = where + why;
     return false;
   }
   RotateNibbles(clip->bytes.data(), clip->bytes.data(), clip->bytes.size());
@@ -140,6 +132,22 @@ ClipContent RecogniseClip(const std::vector<uint8_t>& bytes) {
     return ClipContent::kMpegStream;
   }
   return ClipContent::kUnknown;
+}
+
+bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why) {
+  const ClipContent content = RecogniseClip(bytes);
+  if (content == ClipContent::kUnknown) {
+    *why =
+        "not a clip the player can play (WAVE, AVI, MP3, MPEG program or video stream, ASF/WMV/WMA or MIDI)";
+    return false;
+  }
+  const ClipFormat named = FormatOfClip(bytes.data(), bytes.size());
+  if (named != FormatFor(content)) {
+    *why = std::string(ContentName(content)) + ", which the player would write as ." + ClipExtension(named) +
+           " and the media player would not read as what it is";
+    return false;
+  }
+  return true;
 }
 
 bool CollectPictures(const QuizSource& quiz, std::vector<PictureResource>* pictures, std::string* error) {

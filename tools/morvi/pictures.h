@@ -24,6 +24,10 @@ enum class ClipContent { kUnknown, kWave, kAvi, kAsf, kMidi, kMpegAudio, kMpegSt
 
 ClipContent RecogniseClip(const std::vector<uint8_t>& bytes);
 
+// Whether the player plays a clip of these first bytes (64 are enough) as
+// what it is; why not otherwise.
+bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why);
+
 // Reads every picture and clip file the quiz names; false with a reason
 // when one is missing, unreadable or empty. A clip is refused, with its
 // question and file named, when it is of no format the player knows or

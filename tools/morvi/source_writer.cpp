@@ -4,10 +4,7 @@
 
 #include "cp1252.h"
 
-namespace {
-
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string Quoted(const std::string& utf8) {
+std::string TomlString(const std::string& utf8) {
   std::string out = "\"";
   for (const char c : utf8) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -31,7 +28,9 @@ std::string Quoted(const std::string& utf8) {
   return out + "\"";
 }
 
-std::string Text(const std::string& cp1252) { return Quoted(Cp1252ToUtf8(cp1252)); }
+namespace {
+
+std::string Text(const std::string& cp1252) { return TomlString(Cp1252ToUtf8(cp1252)); }
 
 const char* ModeName(QuizMode mode) {
   switch (mode) {
@@ -52,13 +51,13 @@ std::string QuizSourceToml(const QuizSource& quiz) {
   line("description", Text(quiz.description));
   line("link", Text(quiz.link));
   line("credits", Text(quiz.credits));
-  line("mode", Quoted(ModeName(quiz.mode)));
+  line("mode", TomlString(ModeName(quiz.mode)));
   line("answers_per_question", std::to_string(quiz.answersPerQuestion));
   line("labels", "[" + Text(quiz.labels[0]) + ", " + Text(quiz.labels[1]) + "]");
   line("question_type", std::to_string(static_cast<int>(quiz.questionType)));
-  line("page_colour", "[" + std::to_string(quiz.pageColour[0]) + ", " + std::to_string(quiz.pageColour[1]) + ", " +
-                          std::to_string(quiz.pageColour[2]) + "]");
-  if (!quiz.icon.empty()) line("icon", Quoted(quiz.icon));
+  line("page_colour", "[" + std::to_string(quiz.pageColour[0]) + ", " + std::to_string(quiz.pageColour[1]) +
+                          ", " + std::to_string(quiz.pageColour[2]) + "]");
+  if (!quiz.icon.empty()) line("icon", TomlString(quiz.icon));
   out += "rewards = [";
   for (size_t i = 0; i < quiz.rewards.size(); ++i) out += (i == 0 ? "\n  " : ",\n  ") + Text(quiz.rewards[i]);
   out += quiz.rewards.empty() ? "]\n" : ",\n]\n";
@@ -69,9 +68,9 @@ std::string QuizSourceToml(const QuizSource& quiz) {
     if (quiz.answersPerQuestion == 2) line("second_answer", Text(question.secondAnswer));
     if (!question.extra.empty()) line("extra", Text(question.extra));
     if (!question.extra2.empty()) line("extra2", Text(question.extra2));
-    if (!question.picture.empty()) line("picture", Quoted(question.picture));
-    if (!question.revealPicture.empty()) line("reveal_picture", Quoted(question.revealPicture));
-    if (!question.clip.empty()) line("clip", Quoted(question.clip));
+    if (!question.picture.empty()) line("picture", TomlString(question.picture));
+    if (!question.revealPicture.empty()) line("reveal_picture", TomlString(question.revealPicture));
+    if (!question.clip.empty()) line("clip", TomlString(question.clip));
   }
   return out;
 }

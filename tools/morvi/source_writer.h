@@ -8,3 +8,7 @@
 // Texts are converted from Windows-1252 to UTF-8; file names (pictures,
 // icon) are written as they stand in the source.
 std::string QuizSourceToml(const QuizSource& quiz);
+
+// A TOML basic string of a UTF-8 text: quotes, backslashes and control
+// characters escaped.
+std::string TomlString(const std::string& utf8);

@@ -1,0 +1,31 @@
+#!/bin/bash
+# morvi's help and usage: every command has help with an example; a wrong
+# command or option gets the usage line and status 2.
+set -u
+morvi=$1
+fail=0
+expect() {  # STATUS PATTERN ARGS...
+  local status=$1 pattern=$2
+  shift 2
+  local out
+  out=$("$morvi" "$@" 2>&1)
+  local got=$?
+  if [ "$got" != "$status" ] || ! grep -q -- "$pattern" <<<"$out"; then
+    echo "FAIL: morvi $* gave status $got (expected $status), output:"
+    echo "$out"
+    fail=1
+  fi
+}
+expect 0 "example: morvi new" --help
+expect 0 "example: morvi play" help
+for command in new check play build extract show pack scramble grade; do
+  expect 0 "^  morvi $command" help "$command"
+  expect 0 "^example:" "$command" --help
+done
+expect 2 "^usage: morvi COMMAND" frobnicate
+expect 2 "^usage: morvi COMMAND" help frobnicate
+expect 2 "^usage: morvi COMMAND"
+expect 2 "^usage: morvi build QUIZ.toml -o QUIZ.exe" build quiz.toml -o quiz.exe --fast
+expect 2 "^usage: morvi check QUIZ.toml" check
+expect 2 "^usage: morvi new DIR" new dir --mode radio
+exit $fail

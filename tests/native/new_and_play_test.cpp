@@ -1,0 +1,175 @@
+// morvi new and morvi play: what new writes passes check and builds; play
+// opens the quiz from a temporary folder of its own.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A 24-bit BMP of one colour, width x height.
+std::string Bmp(int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + stride * height;
+  std::string out(static_cast<size_t>(size), '\x40');
+  auto put = [&out](int at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put(2, static_cast<uint32_t>(size), 4);
+  put(6, 0, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(30, 0, 24);
+  return out;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class NewAndPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("morvi-new-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // check's output and status, then build's status.
+  void ExpectChecksCleanAndBuilds(const std::filesystem::path& source) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunCheck({source.string()}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({source.string(), "-o", (dir_ / "built.exe").string()}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(NewAndPlay, EveryModeGivesASourceThatChecksAndBuilds) {
+  for (const char* mode : {"text", "picture", "audio", "video"}) {
+    SCOPED_TRACE(mode);
+    const std::filesystem::path folder = dir_ / mode;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunNew({folder.string(), "--mode", mode}), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string toml = ReadText(folder / "quiz.toml");
+    EXPECT_NE(toml.find("mode = \""s + mode + "\""), std::string::npos);
+    EXPECT_NE(toml.find("# La couleur du fond"), std::string::npos);
+    ExpectChecksCleanAndBuilds(folder / "quiz.toml");
+    // Never over an author's work.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunNew({folder.string()}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("already there"), std::string::npos);
+    EXPECT_EQ(ReadText(folder / "quiz.toml"), toml);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--mode", "radio"}), 2);
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--colour", "red"}), 2);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
+  Write("photos/b_chat_noir.bmp", Bmp(50, 40));
+  Write("photos/A_chien.BMP", Bmp(40, 40));
+  Write("photos/zèbre_.bmp", Bmp(40, 50));
+  Write("photos/notes.txt", "pas une image");
+  Write("photos/cri.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / "photos").string()}), 0);
+  testing::internal::GetCapturedStdout();
+  const std::string toml = ReadText(dir_ / "quiz" / "quiz.toml");
+  EXPECT_NE(toml.find("mode = \"picture\""), std::string::npos);
+  const size_t dog = toml.find("answer = \"A chien\"\npicture = \"../photos/A_chien.BMP\"");
+  const size_t cat = toml.find("answer = \"b chat noir\"\npicture = \"../photos/b_chat_noir.bmp\"");
+  const size_t zebra = toml.find("answer = \"zèbre\"\npicture = \"../photos/zèbre_.bmp\"");
+  ASSERT_NE(dog, std::string::npos) << toml;
+  ASSERT_NE(cat, std::string::npos) << toml;
+  ASSERT_NE(zebra, std::string::npos) << toml;
+  EXPECT_LT(dog, cat);
+  EXPECT_LT(cat, zebra);
+  EXPECT_EQ(toml.find("cri.wav"), std::string::npos);
+  ExpectChecksCleanAndBuilds(dir_ / "quiz" / "quiz.toml");
+
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunNew({(dir_ / "sons").string(), "--from", (dir_ / "photos").string(), "--mode", "audio"}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(ReadText(dir_ / "sons" / "quiz.toml").find("answer = \"cri\"\nclip = \"../photos/cri.wav\""),
+            std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunNew({(dir_ / "films").string(), "--from", (dir_ / "photos").string(), "--mode", "video"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no picture"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "films" / "quiz.toml"));
+}
+
+// Wine stood in for by a script that notes where it was run and what it
+// was given, and saves answers in its current folder as the player does.
+TEST_F(NewAndPlay, PlayRunsTheQuizFromATemporaryFolder) {
+  const std::string log = (dir_ / "wine.log").string();
+  const std::string wine =
+      Write("fake-wine", "#!/bin/sh\n{ pwd; echo \"$1\"; ls; } > '" + log + "'\necho saved > answers.txt\n");
+  std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+  const std::string source = Write("quiz/quiz.toml", "title = \"Essai\"\n[[question]]\nanswer = \"Paris\"\n");
+  setenv("MORVI_WINE", wine.c_str(), 1);
+  ASSERT_EQ(RunPlay({source}), 0);
+  std::istringstream noted(ReadText(log));
+  std::string folder, exe, listing;
+  std::getline(noted, folder);
+  std::getline(noted, exe);
+  std::getline(noted, listing);
+  EXPECT_EQ(std::filesystem::path(folder).parent_path(), std::filesystem::temp_directory_path());
+  EXPECT_EQ(std::filesystem::path(folder).filename().string().substr(0, 11), "morvi-play-");
+  EXPECT_EQ(exe, folder + "/quiz.exe");
+  EXPECT_EQ(listing, "quiz.exe");
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "removed once the quiz is closed";
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "quiz" / "answers.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "quiz" / "quiz.exe"));
+
+  // An executable is run as it is, from a temporary folder as well.
+  ASSERT_EQ(RunBuild({source, "-o", (dir_ / "Essai.exe").string()}), 0);
+  ASSERT_EQ(RunPlay({(dir_ / "Essai.exe").string()}), 0);
+  EXPECT_NE(ReadText(log).find("Essai.exe\nEssai.exe\n"), std::string::npos) << ReadText(log);
+
+  // No Wine: what to install.
+  unsetenv("MORVI_WINE");
+  const std::string path = getenv("PATH");
+  setenv("PATH", dir_.string().c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlay({source}), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_NE(said.find("needs Wine"), std::string::npos) << said;
+  EXPECT_NE(said.find("apt install wine"), std::string::npos) << said;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlay({source, "--fullscreen"}), 2);
+  testing::internal::GetCapturedStderr();
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// morvi check: each flaw of a quiz source found at its key's line and
+// column (or its spreadsheet cell), with its severity; texts brought to
+// their composed form before they become Windows-1252.
+#include "source_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "cp1252.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A 24-bit BMP of one grey, width x height.
+std::string Bmp(int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + stride * height;
+  std::string out(static_cast<size_t>(size), '\x80');
+  auto put = [&out](int at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put(2, static_cast<uint32_t>(size), 4);
+  put(6, 0, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(30, 0, 24);
+  return out;
+}
+
+std::string Place(const Diagnostic& d) {
+  static constexpr const char* kSeverities[] = {"error", "warning", "note"};
+  return std::filesystem::path(d.spot.file).filename().string() + ":" + std::to_string(d.spot.line) + ":" +
+         std::to_string(d.spot.column) + ": " + kSeverities[static_cast<int>(d.severity)];
+}
+
+class SourceCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("morvi-check-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // "FILE:LINE:COLUMN: severity" of each diagnostic, the folder left out.
+  static std::vector<std::string> Places(const std::vector<Diagnostic>& found) {
+    std::vector<std::string> places;
+    for (const Diagnostic& d : found) places.push_back(Place(d));
+    return places;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
+  Write("square.bmp", Bmp(40, 40));
+  Write("band.bmp", Bmp(300, 60));
+  Write("tall.bmp", Bmp(30, 120));
+  Write("bad.bmp", "BM not a picture");
+  Write("son.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
+  Write("film.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x41\x80"s);  // the player would write it as .AVI
+  Write("texte.wav", "just some words");
+  const std::string ok = "[[question]]\nanswer = \"Paris\"\n";
+  const struct {
+    std::string toml;
+    std::vector<std::string> places;
+    const char* says;  // in the first diagnostic's message
+  } cases[] = {
+      {ok, {}, ""},
+      {"title = \"a|b\"\n" + ok, {"q.toml:1:1: error"}, "'|' cannot appear"},
+      {"[[question]]\nanswer = \"l’eau\"\n", {"q.toml:2:1: warning"}, "curly apostrophe"},
+      {"[[question]]\ntext = \"?\"\n  answer = \"« oui »\"\n",
+       {"q.toml:3:3: warning"},
+       "curly apostrophe or quote"},
+      {"[[question]]\nanswer = \"chat \"\n", {"q.toml:2:1: warning"}, "outer blanks"},
+      {"[[question]]\nanswer = \"chat  noir\"\n", {"q.toml:2:1: warning"}, "two blanks"},
+      {"[[question]]\nanswer = \"Été\"\n[[question]]\nanswer = \"ETES\"\n[[question]]\nanswer = \"ete\"\n",
+       {"q.toml:2:1: note", "q.toml:6:1: warning"},
+       "no near-miss hints, only BRAVO or FAUX (questions 1, 3)"},
+      {"[[question]]\nanswer = \"Paris\"\n[[question]]\nanswer = \"Paris\"\n", {}, ""},
+      {"mode = \"picture\"\nanswers_per_question = 2\n[[question]]\nanswer = \"Victor\"\nsecond_answer = "
+       "\"victor\"\n",
+       {"q.toml:5:1: warning"},
+       "the same as the first"},
+      {"[[question]]\nanswer = \"1789\"\n", {"q.toml:2:1: warning"}, "is a number"},
+      {"[[question]]\nanswer = \"\"\n", {"q.toml:2:1: warning"}, "empty"},
+      {"labels = [\"Nom\", \"<i>Pr&eacute;nom</i>\"]\n" + ok,
+       {"q.toml:1:1: warning"},
+       "labels: holds markup"},
+      {"[[question]]\nanswer = \"14/07/1789\"\n", {"q.toml:2:1: warning"}, "is a number"},
+      {"[[question]]\nanswer = \"Allez les bleus!\"\n", {"q.toml:2:1: warning"}, "\"!\""},
+      {"[[question]]\ntext = \"<b>Qui</b> ?\"\nanswer = \"Hugo\"\n", {"q.toml:2:1: warning"}, "markup"},
+      {"description = \"Tom &amp; Jerry\"\n" + ok, {"q.toml:1:1: warning"}, "entity"},
+      {"[[question]]\nanswer = \"Hu\\tgo\"\n", {"q.toml:2:1: warning"}, "control character (U+0009)"},
+      {"[[question]]\nextra = \"Deux\\nlignes\"\nanswer = \"Hugo\"\n", {}, ""},
+      {"rewards = [\"A\"]\n" + ok + ok, {"q.toml:1:1: warning"}, "1 codes for 2 questions"},
+      {"[[question]]\nanswer = \"" + std::string(86, 'a') + "\"\n", {"q.toml:2:1: error"}, "at most 85"},
+      {"mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"none.png\"\n",
+       {"q.toml:4:1: error"},
+       "cannot be read"},
+      {"mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"bad.bmp\"\n",
+       {"q.toml:4:1: error"},
+       "no picture morvi reads"},
+      {"mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"square.bmp\"\n", {}, ""},
+      {"mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"band.bmp\"\n",
+       {"q.toml:4:1: warning"},
+       "300 x 60 picture shows 260 x 52"},
+      // The row is as high as its square picture; a tall reveal picture shows narrow in it.
+      {"mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"square.bmp\"\nreveal_picture = "
+       "\"tall.bmp\"\n",
+       {"q.toml:5:1: warning"},
+       "in its 260 x 260 box"},
+      {"mode = \"audio\"\n[[question]]\nanswer = \"Cloche\"\nclip = \"son.wav\"\n", {}, ""},
+      {"mode = \"video\"\n[[question]]\nanswer = \"Cloche\"\nclip = \"film.mpg\"\n",
+       {"q.toml:4:1: error"},
+       "would write as .AVI"},
+      {"mode = \"audio\"\n[[question]]\nanswer = \"Cloche\"\nclip = \"texte.wav\"\n",
+       {"q.toml:4:1: error"},
+       "not a clip the player can play"},
+      {"icon = \"none.ico\"\n" + ok, {"q.toml:1:1: error"}, "icon"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toml);
+    QuizSource quiz;
+    const std::vector<Diagnostic> found = ReadAndCheckQuizSource(Write("q.toml", c.toml), &quiz);
+    EXPECT_EQ(Places(found), c.places);
+    if (!found.empty()) {
+      EXPECT_NE(found[0].message.find(c.says), std::string::npos) << found[0].Text();
+    }
+    bool error = false;
+    for (const std::string& place : c.places) error = error || place.find(": error") != std::string::npos;
+    EXPECT_EQ(HasError(found), error);
+  }
+}
+
+TEST_F(SourceCheck, CheckAndBuildExitOnErrorsOnly) {
+  const std::string warned = Write("w.toml", "[[question]]\nanswer = \"chat \"\n");
+  const std::string wrong = Write("e.toml", "[[question]]\nanswer = \"" + std::string(90, 'a') + "\"\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunCheck({warned}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            warned +
+                ":2:1: warning: question 1: answer: typed answers "
+                "lose their outer blanks, so this one never matches\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunCheck({wrong}), 1);
+  testing::internal::GetCapturedStdout();
+  const std::string exe = (dir_ / "q.exe").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild({warned, "-o", exe}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(":2:1: warning:"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild({wrong, "-o", (dir_ / "e.exe").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(":2:1: error:"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "e.exe"));
+}
+
+// Every character of Windows-1252 as a Mac types it (its canonical
+// decomposition, from Python's unicodedata: scripts/cp1252-nfd.py) becomes
+// its one byte.
+TEST(Nfc, EveryWindows1252CharacterComposesBack) {
+  static const struct {
+    int byte;
+    const char* nfd;
+  } kDecomposed[] = {
+#include "cp1252_nfd.inc"
+  };
+  int decomposed = 0;
+  for (const auto& c : kDecomposed) {
+    if (c.byte == 0) continue;  // "" as a C string
+    std::string out;
+    char32_t bad = 0;
+    ASSERT_TRUE(Utf8ToCp1252(c.nfd, &out, &bad)) << std::hex << c.byte << " " << CodePointName(bad);
+    EXPECT_EQ(out, std::string(1, static_cast<char>(c.byte))) << std::hex << c.byte;
+    decomposed += std::string(c.nfd).size() > 2 && static_cast<unsigned char>(c.nfd[1]) >= 0xCC;
+  }
+  EXPECT_EQ(sizeof kDecomposed / sizeof kDecomposed[0], 251u);
+  EXPECT_EQ(decomposed, 58);
+  std::string out;
+  char32_t bad = 0;
+  // In a word, after a composed letter, and a mark with nothing to join.
+  ASSERT_TRUE(Utf8ToCp1252("Ce\xCC\x81sar a\xCC\x80 No\xC3\xABl", &out, &bad));
+  EXPECT_EQ(out, "C\xE9sar \xE0 No\xEBl");
+  EXPECT_FALSE(Utf8ToCp1252("\xC3\xA9\xCC\x81", &out, &bad));
+  EXPECT_EQ(bad, U'\x0301');
+  EXPECT_FALSE(Utf8ToCp1252("q\xCC\x81", &out, &bad));
+}
+
+}  // namespace
