@@ -29,12 +29,21 @@ BSTR AnsiBstr(const char* text) {
 
 bool IsQuestion(int q) { return q >= 1 && q <= kMaxQuestions; }
 
-void WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
+// Whether the file could be made and every byte written.
+bool WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  WriteFile(file, bytes, size, &written, nullptr);
+  const bool whole = WriteFile(file, bytes, size, &written, nullptr) != 0 && written == size;
   CloseHandle(file);
+  return whole;
+}
+
+// The message of a clip that cannot be loaded, by its kind (none for
+// another kind).
+void ShowClipNotLoaded(int kind) {
+  if (kind == kAudioClip) MessageBoxA(nullptr, "Impossible de charger le fichier audio.", "Morvi", MB_OK);
+  if (kind == kVideoClip) MessageBoxA(nullptr, "Impossible de charger le fichier vidéo.", "Morvi", MB_OK);
 }
 
 }  // namespace
@@ -111,8 +120,7 @@ int WriteClipToTempFile(HWND page, int id, int kind) {
   const DWORD size = SizeofResource(module, found);
   HGLOBAL loaded = LoadResource(module, found);
   if (loaded == nullptr) {
-    if (kind == kAudioClip) MessageBoxA(nullptr, "Impossible de charger le fichier audio.", "Morvi", MB_OK);
-    if (kind == kVideoClip) MessageBoxA(nullptr, "Impossible de charger le fichier vidéo.", "Morvi", MB_OK);
+    ShowClipNotLoaded(kind);
     return 0;
   }
   const auto* stored = static_cast<const uint8_t*>(LockResource(loaded));
@@ -128,17 +136,28 @@ int WriteClipToTempFile(HWND page, int id, int kind) {
     return 0;
   }
   RotateNibbles(stored, plain, size);  // the resource itself stays as stored
+  // A clip cut short (a damaged executable: morvi build refuses such clips)
+  // is not handed to the player, whose decoders may crash on it: it cannot
+  // be loaded, as a resource that does not load.
+  if (ClipIsCutShort(plain, size)) {
+    HeapFree(GetProcessHeap(), 0, plain);
+    FreeResource(loaded);
+    ShowClipNotLoaded(kind);
+    return 0;
+  }
   const PageContext& context = ContextOfPage(page);
   // The folder holds at most kTempFolderSize - 1 bytes, the rest at most 20.
   char path[kTempFolderSize + 32];
   wsprintfA(path, "%smorvi%d.%s", context.tempFolder, id, ClipExtension(FormatOfClip(plain, size)));
   lstrcpynA(lastClipPath, path, kClipPathSize);
-  // A file that cannot be written is not reported: the player gets the
-  // path all the same and finds nothing to play.
-  WriteWholeFile(lastClipPath, plain, size);
+  // A file that cannot be written (a temporary folder that is full, gone
+  // or read-only) is not reported, but neither is its path handed to the
+  // player: nothing plays. A player given the path of a missing or
+  // partial file may fail badly (Wine's crashes on a missing one).
+  const bool written = WriteWholeFile(lastClipPath, plain, size);
   HeapFree(GetProcessHeap(), 0, plain);
   FreeResource(loaded);
-  return 1;
+  return written ? 1 : 0;
 }
 
 void ReleaseMediaPlayers() {

@@ -64,10 +64,11 @@ void StopClip();
 // temporary folder as "morvi<id>.<extension>" and notes its path in
 // lastClipPath. kind is 1 for audio, 2 for video: it names the clip in the
 // message shown when the resource cannot be loaded. Returns 1 when the
-// clip was there (the file is written as far as the system lets: a folder
-// that cannot be written is not reported, and the player simply finds no
-// clip), 0 when there is none: no such resource, an empty one (nothing a
-// player could play), or one that cannot be loaded or locked.
+// clip file is written whole, 0 when there is nothing to play: no such
+// resource, an empty one, one that cannot be loaded or locked or is cut
+// short (ClipIsCutShort; these two with the message of its kind), or a
+// file that cannot be written (not reported; lastClipPath names it all the
+// same).
 int WriteClipToTempFile(HWND page, int id, int kind);
 
 // Stops, closes and releases every player and clears the slots; nothing
