@@ -65,7 +65,13 @@ bool AttachPlayer(HWND page, int q, HWND host) {
     return false;
   }
   slot.player = player;
-  atlAxAttachControl(player, host, nullptr);
+  // The container is asked for and kept with the player: the system's host
+  // keeps one of its own all the same, and the page lets go of its one
+  // when it releases the player. (Wine's atl.dll attaches nothing at all
+  // when no container pointer is given: the video then opened in a window
+  // of its own instead of the field.) Its result is not examined: a player
+  // that could not be attached plays all the same, unseen.
+  atlAxAttachControl(player, host, &slot.container);
   if (player->get_controls(&slot.controls) != S_OK) slot.controls = nullptr;
   if (BSTR mode = AnsiBstr("none")) {
     player->put_uiMode(mode);
@@ -171,6 +177,8 @@ void ReleaseMediaPlayers() {
       slot.player->close();
       slot.player->Release();
     }
+    // Last: the container's own reference to the player goes with it.
+    if (slot.container != nullptr) slot.container->Release();
     slot = MediaSlot{};
   }
 }

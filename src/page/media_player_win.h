@@ -20,13 +20,15 @@ constexpr int kVideoClip = 2;
 // a clip that ends by itself stays kPlaying here).
 enum class SlotState { kNone, kStopped, kPlaying };
 
-// Question q's player. Both interfaces are the page's own references,
-// released when the page goes (ReleaseMediaPlayers); the host window holds
-// a third, released by the system when the host is destroyed.
+// Question q's player. The interfaces are the page's own references,
+// released when the page goes (ReleaseMediaPlayers); the control host
+// (container) holds the player for the host window, which holds the
+// container until it is destroyed.
 struct MediaSlot {
   HWND host = nullptr;
   IWMPPlayer* player = nullptr;
   IWMPControls* controls = nullptr;
+  IUnknown* container = nullptr;  // the control host AtlAxAttachControl made
   SlotState playState = SlotState::kNone;
 };
 
