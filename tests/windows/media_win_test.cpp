@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <ocidl.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "page/media_player_win.h"
 #include "page/question_page_win.h"
 #include "support/message_box_watcher.h"
+#include "support/play_state_events.h"
 #include "support/player_fixture.h"
 
 namespace {
@@ -82,84 +82,10 @@ namespace {
 // A source file of the repository, through Wine's Z: drive.
 std::string SourceFile(const std::string& relative) { return std::string(MORVI_SOURCE_DIR) + "/" + relative; }
 
-// Follows a player's PlayStateChange events, through the control's
-// published event interface. It lives as long as its test; counts are not
-// kept.
-class PlayStateEvents : public IDispatch {
- public:
-  bool Connect(IWMPPlayer* player) {
-    IConnectionPointContainer* container = nullptr;
-    if (player == nullptr || player->QueryInterface(__uuidof(IConnectionPointContainer),
-                                                    reinterpret_cast<void**>(&container)) != S_OK) {
-      return false;
-    }
-    const HRESULT found = container->FindConnectionPoint(kMediaPlayerEvents, &point_);
-    container->Release();
-    return found == S_OK && point_->Advise(this, &cookie_) == S_OK;
-  }
-  // Before the players go: the connection point holds its player.
-  void Disconnect() {
-    if (point_ == nullptr) return;
-    point_->Unadvise(cookie_);
-    point_->Release();
-    point_ = nullptr;
-  }
-  // Whether the player reported "stopped" after event number since, before
-  // any "media ended" (a clip stopped, not one that ran to its end).
-  bool StoppedSince(size_t since) const {
-    for (size_t i = since; i < states.size(); ++i) {
-      if (states[i] == WmpPlayState::kMediaEnded) return false;
-      if (states[i] == WmpPlayState::kStopped) return true;
-    }
-    return false;
-  }
-
-  std::vector<WmpPlayState> states;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) ||
-        IsEqualIID(iid, kMediaPlayerEvents)) {
-      *out = this;
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
-    if (id == kPlayStateChangeEvent && params != nullptr && params->cArgs >= 1) {
-      states.push_back(static_cast<WmpPlayState>(params->rgvarg[0].lVal));
-    }
-    return S_OK;
-  }
-
- private:
-  IConnectionPoint* point_ = nullptr;
-  DWORD cookie_ = 0;
-};
-
 PlayStateEvents events[9];  // questions 1 ... 9 of the fixture
 
-// What question q's player reports: IWMPPlayer::get_playState, or, where
-// the player does not implement it (Wine's answers E_NOTIMPL), the state
-// its last PlayStateChange event carried.
-WmpPlayState StateOf(int q) {
-  WmpPlayState state = WmpPlayState::kUndefined;
-  IWMPPlayer* player = SlotOfQuestion(q).player;
-  if (player != nullptr && player->get_playState(&state) == S_OK) return state;
-  const std::vector<WmpPlayState>& states = events[q - 1].states;
-  return states.empty() ? WmpPlayState::kUndefined : states.back();
-}
+// What question q's player reports (see ReportedState).
+WmpPlayState StateOf(int q) { return ReportedState(SlotOfQuestion(q).player, events[q - 1]); }
 
 // Runs the loop until question q's player reports state, for at most 10 s
 // (the player opens and runs a clip on threads of its own and reports
