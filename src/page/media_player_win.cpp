@@ -20,7 +20,11 @@ constexpr DWORD kPlayerClassContext = 7;
 
 // text, in the ANSI code page, as a new BSTR (at most kClipPathSize wide
 // characters with the end); null when there is no memory for it. The
-// caller frees it with SysFreeString.
+// caller frees it with SysFreeString right after the call it is given to:
+// a string passed into a COM method stays its caller's, and the player
+// keeps its own copy of a URL or mode. (A BSTR, not a plain wide string:
+// the player may read its length prefix, and a player out of process
+// needs it to marshal the string.)
 BSTR AnsiBstr(const char* text) {
   WCHAR wide[kClipPathSize];
   if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kClipPathSize) == 0) wide[0] = L'\0';

@@ -43,8 +43,10 @@ MediaSlot& SlotOfQuestion(int q);
 
 // Makes question q's player in host and keeps it in slot q. False, after
 // the message "Erreur WindowsMediaPlater" owned by the page, when the
-// control cannot be made or the control host (atl.dll and its
-// AtlAxAttachControl) is missing; the slot then has no player.
+// control cannot be made or the control host is missing: no atl.dll, or
+// an atl.dll without AtlAxAttachControl (nothing is called through the
+// missing entry, nothing crashes; the page ends at that row, which with
+// the entry missing is the first); the slot then has no player.
 bool AttachPlayer(HWND page, int q, HWND host);
 
 // The page's WM_COMMAND in the audio and video modes: a click on Play
@@ -54,8 +56,11 @@ void OnMediaCommand(HWND page, WPARAM wParam);
 
 // Play of question q. Stops every player that is there, then writes the
 // clip and starts it from its beginning: a second press on the clip that
-// is playing starts it again (the button shows Play, not Pause, and a
-// listener who presses it again wants to hear the word again).
+// is playing starts it again, never pauses it. The button shows Play and
+// the row has its Stop beside it, but nothing could show a paused state;
+// and in a dictation or a short film, a player who presses Play again
+// wants to hear or see it again from the start, which a pause would make
+// them press twice for. So a slot knows no paused state.
 void PlayClip(HWND page, int q);
 
 // Any Stop button: stops the clip last started, whichever row it is in.
