@@ -296,12 +296,21 @@ TEST_F(MediaTest, ClosingDeletesOnlyTheLastClip) {
 // Without the control host (no atl.dll, or an atl.dll without
 // AtlAxAttachControl) the first player cannot be made: its message, and a
 // page without rows; the program runs and closes as usual.
-class WithoutControlHost : public PlayerTest,
-                           public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+struct MissingHost {
+  const char* name;
+  const char* library;
+  const char* entry;
+};
+constexpr MissingHost kMissingHosts[] = {
+    {"NoAtl", "no-such-atl.dll", "AtlAxAttachControl"},
+    {"NoAttachEntry", "atl.dll", "NoSuchAttachEntry"},
+};
+
+class WithoutControlHost : public PlayerTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    atlLibraryName = GetParam().first;
-    atlAttachEntryName = GetParam().second;
+    atlLibraryName = kMissingHosts[GetParam()].library;
+    atlAttachEntryName = kMissingHosts[GetParam()].entry;
     PlayerTest::SetUp();
   }
   void TearDown() override {
@@ -325,9 +334,10 @@ TEST_P(WithoutControlHost, MessageAndNoRows) {
   EXPECT_EQ(watcher_.shown().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, WithoutControlHost,
-                         ::testing::Values(std::make_pair("no-such-atl.dll", "AtlAxAttachControl"),
-                                           std::make_pair("atl.dll", "NoSuchAttachEntry")));
+INSTANTIATE_TEST_SUITE_P(Media, WithoutControlHost, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kMissingHosts[info.param].name);
+                         });
 
 #endif
 
