@@ -141,7 +141,9 @@ TEST_F(MediaTest, EveryQuestionHasItsPlayer) {
     const RECT field = PlaceInParent(GetDlgItem(page(), kPictureIdBase + q));
     EXPECT_EQ(field.right - field.left, 260) << q;
     EXPECT_EQ(field.bottom - field.top, 200) << q;
-    EXPECT_NE(GetDlgItem(page(), kPlayIdBase + q), nullptr) << q;
+    for (int button : {kPlayIdBase + q, kStopIdBase + q}) {
+      EXPECT_NE(SendDlgItemMessageA(page(), button, BM_GETIMAGE, IMAGE_ICON, 0), 0) << button << ": no icon";
+    }
   }
   EXPECT_TRUE(watcher_.shown().empty());
 }
