@@ -109,7 +109,12 @@ void PlayClip(HWND page, int q) {
   BSTR url = AnsiBstr(lastClipPath);
   if (url == nullptr) return;
   // Setting the URL opens the clip from its beginning, whatever the player
-  // held before (the same clip again, on a second press).
+  // held before (the same clip again, on a second press). The player keeps
+  // its own autoStart: given the URL it starts already, and play makes sure
+  // of it. (Wine's player needs both for a clip without sound, whose first
+  // start fails for want of an audio renderer; it crashes when a clip it
+  // cannot open at all is started twice, which is why a clip cut short or
+  // a file not written is never handed to it.)
   slot.player->put_URL(url);
   SysFreeString(url);
   slot.controls->play();
