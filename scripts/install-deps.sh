@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on Debian 12: the native
 # toolchain and libraries, both mingw-w64 cross compilers, 32- and 64-bit Wine,
-# Xvfb and the X tools the desktop tests drive, and the readers of PE files
+# Xvfb and the X tools the desktop tests drive, the GStreamer plugins Wine's
+# media player needs, and the readers of PE files
 # the PE tests check our writer against. Safe to run again: it only
 # calls apt when something is missing.
 set -euo pipefail
@@ -15,6 +16,14 @@ packages=(
   libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
   python3 python3-pefile icoutils osslsigncode openssl
 )
+# What Wine's media player control decodes with (WAV, MP3, AVI, MPEG, ASF),
+# for the 32- and the 64-bit Wine.
+for arch in i386 amd64; do
+  for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad \
+           gstreamer1.0-plugins-ugly gstreamer1.0-libav; do
+    packages+=("$p:$arch")
+  done
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,10 @@
 # program that only opens one empty window, and against the same window
 # holding as many plain controls as the sample or the heaviest quiz (what
 # showing them costs by itself); then the evaluation and F1 times inside
-# the heaviest quiz. The 96-photo quiz that scripts/measure-build.sh makes
+# the heaviest quiz; then, in a video quiz whose clip is a 3 MB WAVE sound,
+# how long Play itself takes (writing the clip and starting it: the window
+# waits for it) and the time from the click on Play to the media player
+# reporting "playing". The 96-photo quiz that scripts/measure-build.sh makes
 # (build/measure/photos-96.exe, pictures fitted by morvi build) is started
 # too when it is there.
 # Needs a built tree (scripts/build.sh).
@@ -23,7 +26,8 @@ bin=build/win32
 work=$(mktemp -d)
 cp "$bin/tests/windows/bare_window.exe" "$bin/tests/windows/bare_controls.exe" \
    "$bin/tests/windows/bare_controls_96.exe" "$bin/quizzes/sample.exe" "$bin/quizzes/formes.exe" \
-   "$bin/tests/windows/perf-96.exe" "$bin/tests/windows/perf_probe.exe" "$work/"
+   "$bin/tests/windows/perf-96.exe" "$bin/tests/windows/perf_probe.exe" "$bin/quizzes/video.exe" \
+   "$bin/tests/windows/media_probe.exe" "$work/"
 photos=()
 if [ -f build/measure/photos-96.exe ]; then
   cp build/measure/photos-96.exe "$work/"
@@ -32,6 +36,7 @@ fi
 cd "$work"
 echo "Wine on CPUs: ${MORVI_WINE_CPUS:-any}"
 morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe sample.exe formes.exe \
-  bare_controls_96.exe perf-96.exe "${photos[@]}"
+  video.exe bare_controls_96.exe perf-96.exe "${photos[@]}"
 morvi_pinned wine perf_probe.exe
+morvi_pinned wine media_probe.exe 2>/dev/null
 rm -rf "$work"

@@ -27,7 +27,7 @@ morvi_pinned() {
   fi
 }
 
-morvi_prefix_version=2
+morvi_prefix_version=3
 
 morvi_wine_prefix() {
   if [ "$(cat "$WINEPREFIX/.morvi-ready" 2>/dev/null)" != "$morvi_prefix_version" ]; then
@@ -40,6 +40,10 @@ morvi_wine_prefix() {
     # window manager that Xvfb does not have.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f </dev/null >/dev/null 2>&1
+    # Direct3D through GDI: the media player's video renderer draws through
+    # Direct3D, and this Wine's OpenGL path on Xvfb's software OpenGL
+    # corrupts the heap of a 32-bit program at the first video frame.
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f </dev/null >/dev/null 2>&1
     wineserver -w
     echo "$morvi_prefix_version" > "$WINEPREFIX/.morvi-ready"
   fi

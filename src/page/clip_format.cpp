@@ -5,6 +5,25 @@ namespace {
 // The byte at index, or -1 past the end (a value no byte has).
 int ByteAt(const uint8_t* bytes, size_t size, size_t index) { return index < size ? bytes[index] : -1; }
 
+// The little-endian number of count bytes at index; the clip holds them.
+uint64_t LittleEndian(const uint8_t* bytes, size_t index, int count) {
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[index + static_cast<size_t>(i)];
+  return value;
+}
+
+// The big-endian 32-bit number at index; the clip holds it.
+uint64_t BigEndian32(const uint8_t* bytes, size_t index) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | bytes[index + i];
+  return value;
+}
+
+// Sizes of the headers whose length fields ClipIsCutShort reads.
+constexpr size_t kRiffHeader = 12;      // "RIFF", size, form type
+constexpr size_t kAsfHeaderStart = 30;  // GUID, 64-bit size, count, two reserved bytes
+constexpr size_t kMidiHeader = 14;      // "MThd", 6, format, tracks, division
+
 }  // namespace
 
 const char* ClipExtension(ClipFormat format) {
@@ -33,4 +52,18 @@ ClipFormat FormatOfClip(const uint8_t* bytes, size_t size) {
     case 0xFF: return ByteAt(bytes, size, 1) == 0x00 ? ClipFormat::kMpg : ClipFormat::kMp3;
     default: return ClipFormat::kMp3;
   }
+}
+
+bool ClipIsCutShort(const uint8_t* bytes, size_t size) {
+  switch (FormatOfClip(bytes, size)) {
+    case ClipFormat::kWav:
+    case ClipFormat::kAvi:
+      if (ByteAt(bytes, size, 0) != 'R') return false;  // an AVI row of the table that is no RIFF file
+      return size < kRiffHeader || LittleEndian(bytes, 4, 4) + 8 > size;
+    case ClipFormat::kWmv: return size < kAsfHeaderStart || LittleEndian(bytes, 16, 8) > size;
+    case ClipFormat::kMid: return size < kMidiHeader || 8 + BigEndian32(bytes, 4) > size;
+    case ClipFormat::kMp3:
+    case ClipFormat::kMpg: break;
+  }
+  return false;
 }

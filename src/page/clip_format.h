@@ -24,3 +24,12 @@ const char* ClipExtension(ClipFormat format);
 // bytes is never read past its end ("RIFF" alone is MP3, a lone 0xFF MP3),
 // and an empty clip is MP3.
 ClipFormat FormatOfClip(const uint8_t* bytes, size_t size);
+
+// Whether a clip is cut short where its own header says how long it is: a
+// RIFF file (WAV, AVI) shorter than its RIFF size, an ASF file shorter than
+// its header object, a MIDI file shorter than its header chunk, or any of
+// them without room for those fields. The system's player may fail badly
+// on such a file (its decoders are not all careful). MPEG streams (MP3,
+// MPG) carry no length and are never cut short by this measure: their
+// decoders stop at the last whole frame.
+bool ClipIsCutShort(const uint8_t* bytes, size_t size);

@@ -20,7 +20,11 @@ constexpr DWORD kPlayerClassContext = 7;
 
 // text, in the ANSI code page, as a new BSTR (at most kClipPathSize wide
 // characters with the end); null when there is no memory for it. The
-// caller frees it with SysFreeString.
+// caller frees it with SysFreeString right after the call it is given to:
+// a string passed into a COM method stays its caller's, and the player
+// keeps its own copy of a URL or mode. (A BSTR, not a plain wide string:
+// the player may read its length prefix, and a player out of process
+// needs it to marshal the string.)
 BSTR AnsiBstr(const char* text) {
   WCHAR wide[kClipPathSize];
   if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kClipPathSize) == 0) wide[0] = L'\0';
@@ -29,12 +33,21 @@ BSTR AnsiBstr(const char* text) {
 
 bool IsQuestion(int q) { return q >= 1 && q <= kMaxQuestions; }
 
-void WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
+// Whether the file could be made and every byte written.
+bool WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  WriteFile(file, bytes, size, &written, nullptr);
+  const bool whole = WriteFile(file, bytes, size, &written, nullptr) != 0 && written == size;
   CloseHandle(file);
+  return whole;
+}
+
+// The message of a clip that cannot be loaded, by its kind (none for
+// another kind).
+void ShowClipNotLoaded(int kind) {
+  if (kind == kAudioClip) MessageBoxA(nullptr, "Impossible de charger le fichier audio.", "Morvi", MB_OK);
+  if (kind == kVideoClip) MessageBoxA(nullptr, "Impossible de charger le fichier vidéo.", "Morvi", MB_OK);
 }
 
 }  // namespace
@@ -56,7 +69,13 @@ bool AttachPlayer(HWND page, int q, HWND host) {
     return false;
   }
   slot.player = player;
-  atlAxAttachControl(player, host, nullptr);
+  // The container is asked for and kept with the player: the system's host
+  // keeps one of its own all the same, and the page lets go of its one
+  // when it releases the player. (Wine's atl.dll attaches nothing at all
+  // when no container pointer is given: the video then opened in a window
+  // of its own instead of the field.) Its result is not examined: a player
+  // that could not be attached plays all the same, unseen.
+  atlAxAttachControl(player, host, &slot.container);
   if (player->get_controls(&slot.controls) != S_OK) slot.controls = nullptr;
   if (BSTR mode = AnsiBstr("none")) {
     player->put_uiMode(mode);
@@ -90,7 +109,12 @@ void PlayClip(HWND page, int q) {
   BSTR url = AnsiBstr(lastClipPath);
   if (url == nullptr) return;
   // Setting the URL opens the clip from its beginning, whatever the player
-  // held before (the same clip again, on a second press).
+  // held before (the same clip again, on a second press). The player keeps
+  // its own autoStart: given the URL it starts already, and play makes sure
+  // of it. (Wine's player needs both for a clip without sound, whose first
+  // start fails for want of an audio renderer; it crashes when a clip it
+  // cannot open at all is started twice, which is why a clip cut short or
+  // a file not written is never handed to it.)
   slot.player->put_URL(url);
   SysFreeString(url);
   slot.controls->play();
@@ -111,8 +135,7 @@ int WriteClipToTempFile(HWND page, int id, int kind) {
   const DWORD size = SizeofResource(module, found);
   HGLOBAL loaded = LoadResource(module, found);
   if (loaded == nullptr) {
-    if (kind == kAudioClip) MessageBoxA(nullptr, "Impossible de charger le fichier audio.", "Morvi", MB_OK);
-    if (kind == kVideoClip) MessageBoxA(nullptr, "Impossible de charger le fichier vidéo.", "Morvi", MB_OK);
+    ShowClipNotLoaded(kind);
     return 0;
   }
   const auto* stored = static_cast<const uint8_t*>(LockResource(loaded));
@@ -128,17 +151,28 @@ int WriteClipToTempFile(HWND page, int id, int kind) {
     return 0;
   }
   RotateNibbles(stored, plain, size);  // the resource itself stays as stored
+  // A clip cut short (a damaged executable: morvi build refuses such clips)
+  // is not handed to the player, whose decoders may crash on it: it cannot
+  // be loaded, as a resource that does not load.
+  if (ClipIsCutShort(plain, size)) {
+    HeapFree(GetProcessHeap(), 0, plain);
+    FreeResource(loaded);
+    ShowClipNotLoaded(kind);
+    return 0;
+  }
   const PageContext& context = ContextOfPage(page);
   // The folder holds at most kTempFolderSize - 1 bytes, the rest at most 20.
   char path[kTempFolderSize + 32];
   wsprintfA(path, "%smorvi%d.%s", context.tempFolder, id, ClipExtension(FormatOfClip(plain, size)));
   lstrcpynA(lastClipPath, path, kClipPathSize);
-  // A file that cannot be written is not reported: the player gets the
-  // path all the same and finds nothing to play.
-  WriteWholeFile(lastClipPath, plain, size);
+  // A file that cannot be written (a temporary folder that is full, gone
+  // or read-only) is not reported, but neither is its path handed to the
+  // player: nothing plays. A player given the path of a missing or
+  // partial file may fail badly (Wine's crashes on a missing one).
+  const bool written = WriteWholeFile(lastClipPath, plain, size);
   HeapFree(GetProcessHeap(), 0, plain);
   FreeResource(loaded);
-  return 1;
+  return written ? 1 : 0;
 }
 
 void ReleaseMediaPlayers() {
@@ -152,6 +186,8 @@ void ReleaseMediaPlayers() {
       slot.player->close();
       slot.player->Release();
     }
+    // Last: the container's own reference to the player goes with it.
+    if (slot.container != nullptr) slot.container->Release();
     slot = MediaSlot{};
   }
 }

@@ -20,13 +20,15 @@ constexpr int kVideoClip = 2;
 // a clip that ends by itself stays kPlaying here).
 enum class SlotState { kNone, kStopped, kPlaying };
 
-// Question q's player. Both interfaces are the page's own references,
-// released when the page goes (ReleaseMediaPlayers); the host window holds
-// a third, released by the system when the host is destroyed.
+// Question q's player. The interfaces are the page's own references,
+// released when the page goes (ReleaseMediaPlayers); the control host
+// (container) holds the player for the host window, which holds the
+// container until it is destroyed.
 struct MediaSlot {
   HWND host = nullptr;
   IWMPPlayer* player = nullptr;
   IWMPControls* controls = nullptr;
+  IUnknown* container = nullptr;  // the control host AtlAxAttachControl made
   SlotState playState = SlotState::kNone;
 };
 
@@ -41,8 +43,10 @@ MediaSlot& SlotOfQuestion(int q);
 
 // Makes question q's player in host and keeps it in slot q. False, after
 // the message "Erreur WindowsMediaPlater" owned by the page, when the
-// control cannot be made or the control host (atl.dll and its
-// AtlAxAttachControl) is missing; the slot then has no player.
+// control cannot be made or the control host is missing: no atl.dll, or
+// an atl.dll without AtlAxAttachControl (nothing is called through the
+// missing entry, nothing crashes; the page ends at that row, which with
+// the entry missing is the first); the slot then has no player.
 bool AttachPlayer(HWND page, int q, HWND host);
 
 // The page's WM_COMMAND in the audio and video modes: a click on Play
@@ -52,8 +56,11 @@ void OnMediaCommand(HWND page, WPARAM wParam);
 
 // Play of question q. Stops every player that is there, then writes the
 // clip and starts it from its beginning: a second press on the clip that
-// is playing starts it again (the button shows Play, not Pause, and a
-// listener who presses it again wants to hear the word again).
+// is playing starts it again, never pauses it. The button shows Play and
+// the row has its Stop beside it, but nothing could show a paused state;
+// and in a dictation or a short film, a player who presses Play again
+// wants to hear or see it again from the start, which a pause would make
+// them press twice for. So a slot knows no paused state.
 void PlayClip(HWND page, int q);
 
 // Any Stop button: stops the clip last started, whichever row it is in.
@@ -64,10 +71,11 @@ void StopClip();
 // temporary folder as "morvi<id>.<extension>" and notes its path in
 // lastClipPath. kind is 1 for audio, 2 for video: it names the clip in the
 // message shown when the resource cannot be loaded. Returns 1 when the
-// clip was there (the file is written as far as the system lets: a folder
-// that cannot be written is not reported, and the player simply finds no
-// clip), 0 when there is none: no such resource, an empty one (nothing a
-// player could play), or one that cannot be loaded or locked.
+// clip file is written whole, 0 when there is nothing to play: no such
+// resource, an empty one, one that cannot be loaded or locked or is cut
+// short (ClipIsCutShort; these two with the message of its kind), or a
+// file that cannot be written (not reported; lastClipPath names it all the
+// same).
 int WriteClipToTempFile(HWND page, int id, int kind);
 
 // Stops, closes and releases every player and clears the slots; nothing

@@ -75,3 +75,46 @@ TEST(FormatOfClip, ShortClipsAreNeverReadPastTheirEnd) {
   }
   EXPECT_STREQ(ClipExtension(FormatOfClip(nullptr, 0)), "MP3");
 }
+
+// Clips whose own header says they are longer than they are; streams
+// without a length never are.
+TEST(ClipIsCutShort, ComparesTheHeadersLengthWithTheClip) {
+  std::vector<uint8_t> wave = Bytes("RIFF\x24\x00\x00\x00WAVEfmt "s);
+  wave.resize(0x24 + 8);
+  std::vector<uint8_t> asf = Bytes({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA,
+                                    0x00, 0x62, 0xCE, 0x6C, 40,   0,    0,    0,    0,    0,    0,    0});
+  asf.resize(40);
+  const std::vector<uint8_t> midi = Bytes("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60"s);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool cutShort;
+  } cases[] = {
+      {"whole WAVE", wave, false},
+      {"WAVE one byte short", {wave.begin(), wave.end() - 1}, true},
+      {"WAVE longer than its RIFF size",
+       [&] {
+         auto b = wave;
+         b.push_back(0);
+         return b;
+       }(),
+       false},
+      {"RIFF header cut", Bytes("RIFF\x24\x08\x00\x00WA"s), true},
+      {"AVI claiming 4 GB",
+       Bytes("RIFF\xFF\xFF\xFF\xFF"
+             "AVI LIST"s),
+       true},
+      {"AVI row that is no RIFF file", Bytes({0x00, 0, 0, 0, 0, 0, 0, 0, 'A'}), false},
+      {"whole ASF header", asf, false},
+      {"ASF header one byte short", {asf.begin(), asf.end() - 1}, true},
+      {"ASF GUID alone", {asf.begin(), asf.begin() + 16}, true},
+      {"whole MIDI header", midi, false},
+      {"MIDI header cut", {midi.begin(), midi.end() - 1}, true},
+      {"MP3 frame cut", Bytes({0xFF, 0xFB}), false},
+      {"MPEG pack header cut", Bytes({0x00, 0x00, 0x01}), false},
+      {"empty", {}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClipIsCutShort(c.bytes.data(), c.bytes.size()), c.cutShort) << c.what;
+  }
+}

@@ -3,7 +3,9 @@
 //   driver launch EXE WORKDIR READY CLOSE
 //     starts EXE in WORKDIR, waits until its "Morvi" window is idle, writes
 //     the file READY ("x y" on the screen: the middle of the "Cacher" box,
-//     or -1 -1 without one), waits for the file CLOSE, writes CLOSE.verdicts
+//     or -1 -1 without one; then in a media quiz "row Q PX PY FX FY", the
+//     middles of question Q's Play button and answer field, a line each;
+//     last "temp FOLDER", the temporary folder), waits for the file CLOSE, writes CLOSE.verdicts
 //     (the score, the code and every verdict field, a line each, as the
 //     controls read), then closes the window as the close button does
 //     (WM_CLOSE) and prints "exit N" with the player's exit code; exits 0
@@ -109,7 +111,21 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
   RECT hide = {-2, -2, 0, 0};
   if (HWND box = GetDlgItem(dialogs.header, 33)) GetWindowRect(box, &hide);
   wsprintfA(text, "%ld %ld\n", (hide.left + hide.right) / 2, (hide.top + hide.bottom) / 2);
-  WriteFileText(ready, text);
+  std::string where = text;
+  // The media quizzes: each row's Play button (6000 + q) and answer field
+  // (4000 + q), and the temporary folder the clips are written to.
+  for (int q = 1; GetDlgItem(dialogs.page, 6000 + q) != nullptr; ++q) {
+    RECT play, field = {};
+    GetWindowRect(GetDlgItem(dialogs.page, 6000 + q), &play);
+    if (HWND answer = GetDlgItem(dialogs.page, 4000 + q)) GetWindowRect(answer, &field);
+    wsprintfA(text, "row %d %ld %ld %ld %ld\n", q, (play.left + play.right) / 2, (play.top + play.bottom) / 2,
+              (field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    where += text;
+  }
+  char temp[MAX_PATH] = "";
+  GetTempPathA(sizeof temp, temp);
+  where += std::string("temp ") + temp + "\n";
+  WriteFileText(ready, where);
   while (GetFileAttributesA(close) == INVALID_FILE_ATTRIBUTES) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       std::printf("the player ended by itself\n");
@@ -117,7 +133,8 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
     }
   }
   std::string verdicts = ControlText(dialogs.header, 32) + "\n" + ControlText(dialogs.header, 30) + "\n";
-  for (int id = 5001; GetDlgItem(dialogs.page, id) != nullptr; ++id) verdicts += ControlText(dialogs.page, id) + "\n";
+  for (int id = 5001; GetDlgItem(dialogs.page, id) != nullptr; ++id)
+    verdicts += ControlText(dialogs.page, id) + "\n";
   WriteFileText(std::string(close) + ".verdicts", verdicts);
   PostMessageA(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
@@ -144,7 +161,8 @@ double OneStartup(const char* exe, const char* folder) {
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  return 1000.0 * static_cast<double>(end.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
+  return 1000.0 * static_cast<double>(end.QuadPart - begin.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
 }
 
 int Startup(int runs, int count, char** exes) {

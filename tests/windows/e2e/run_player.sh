@@ -5,7 +5,12 @@
 # answers file byte for byte and the verdicts the page shows.
 #   run_player.sh DRIVER PLAYER ARTEFACTS EXPECTED_SAVED [ACTIONS EXPECTED_VERDICTS]
 # ACTIONS holds one step a line: "type TEXT", "key NAME" (xdotool key
-# names), "click-hide" (the Cacher box), "shot NAME" (a screenshot).
+# names), "click-hide" (the Cacher box), "shot NAME" (a screenshot); in a
+# media quiz "click-play Q" and "click-field Q" (question Q's Play button and
+# answer field), "clip FILE" (FILE is in the temporary folder within 5 s),
+# "alive" (the player still runs), and "gone FILE" / "kept FILE" (checked
+# after the window is closed: FILE is no longer / still in the temporary
+# folder).
 set -euo pipefail
 driver=$1 player=$2 artefacts=$3 expected=$4 actions=${5:-} verdicts=${6:-}
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -38,6 +43,11 @@ if [ -n "$actions" ]; then
   desktop=$(xdotool search --name 'Wine desktop' | head -n 1)
   xdotool windowfocus --sync "$desktop"
   read -r hide_x hide_y <"$work/ready"
+  temp=$(winepath -u "$(sed -n 's/^temp //p' "$work/ready" | tr -d '\r')" 2>/dev/null)
+  # Clips of an earlier run are not this run's.
+  rm -f "$temp"/morvi4[0-9][0-9].*
+  row() { awk -v q="$1" -v n="$2" '$1 == "row" && $2 == q { print $(n + 2) }' "$work/ready"; }
+  after_close=()
   while IFS= read -r line || [ -n "$line" ]; do
     step=${line%% *} argument=${line#* }
     case "$step" in
@@ -45,6 +55,17 @@ if [ -n "$actions" ]; then
       key) xdotool key "$argument" ;;
       click-hide) xdotool mousemove "$hide_x" "$hide_y" click 1 ;;
       shot) shot "$argument" ;;
+      click-play) xdotool mousemove "$(row "$argument" 1)" "$(row "$argument" 2)" click 1 ;;
+      click-field) xdotool mousemove "$(row "$argument" 3)" "$(row "$argument" 4)" click 1 ;;
+      clip)
+        for _ in $(seq 1 50); do [ -f "$temp/$argument" ] && break; sleep 0.1; done
+        [ -f "$temp/$argument" ] || { echo "no clip file $argument in $temp"; ls -la "$temp"; exit 1; }
+        echo "clip file: $argument ($(stat -c %s "$temp/$argument") bytes)" ;;
+      alive)
+        kill -0 "$driver_pid" 2>/dev/null && ! grep -q 'ended by itself' "$work/driver.log" ||
+          { echo "the player ended"; cat "$work/driver.log"; exit 1; }
+        echo "still running" ;;
+      gone|kept) after_close+=("$line") ;;
       ''|'#'*) continue ;;
       *) echo "unknown step: $line"; exit 1 ;;
     esac
@@ -60,6 +81,14 @@ if ! cmp "$work/$name.txt" "$expected"; then
   echo "saved answers:"; od -c "$work/$name.txt" | head -20; exit 1
 fi
 echo "saved answers file as expected"
+for check in ${after_close[@]+"${after_close[@]}"}; do
+  file=${check#* }
+  case "$check" in
+    gone*) [ ! -e "$temp/$file" ] || { echo "$file was left in $temp"; exit 1; } ;;
+    kept*) [ -f "$temp/$file" ] || { echo "$file is no longer in $temp"; exit 1; } ;;
+  esac
+  echo "after closing: $check"
+done
 if [ -n "$verdicts" ]; then
   if ! cmp "$work/close.verdicts" "$verdicts"; then
     echo "verdicts shown:"; iconv -f CP1252 -t UTF-8 "$work/close.verdicts"; exit 1

@@ -1,0 +1,85 @@
+// Measures Play in a video quiz whose first clip is a WAVE sound of a few
+// megabytes, inside the real player with the system's media player:
+//   - Play itself (the click's command: stopping the players, writing the
+//     clip to the temporary folder, handing it to the player and starting
+//     it), which the window waits for;
+//   - from the click to the player reporting "playing" (wmppsPlaying),
+//     which happens on the player's own threads while the window runs.
+// Prints the medians; used by scripts/measure.sh, not a test.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/app_state_win.h"
+#include "app/player_win.h"
+#include "common/control_ids.h"
+#include "page/media_player_win.h"
+#include "support/play_state_events.h"
+
+namespace {
+
+double Now() {
+  LARGE_INTEGER frequency, counter;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (IsDialogMessageA(appState->pageWindow, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+constexpr int kRuns = 11;
+
+}  // namespace
+
+int main() {
+  if (!StartPlayer(GetModuleHandleA(nullptr))) return 1;
+  Pump();
+  HWND page = appState->pageWindow;
+  PlayStateEvents events;
+  if (!events.Connect(SlotOfQuestion(1).player)) {
+    std::printf("no player events\n");
+    return 1;
+  }
+  std::vector<double> plays, toPlaying;
+  for (int run = 0; run < kRuns; ++run) {
+    const double start = Now();
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(kPlayIdBase + 1, BN_CLICKED), 0);
+    plays.push_back(Now() - start);
+    while (ReportedState(SlotOfQuestion(1).player, events) != WmpPlayState::kPlaying &&
+           Now() - start < 10000) {
+      Pump();
+      Sleep(1);
+    }
+    if (ReportedState(SlotOfQuestion(1).player, events) != WmpPlayState::kPlaying) {
+      std::printf("the player never reported playing\n");
+      return 1;
+    }
+    toPlaying.push_back(Now() - start);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(kStopIdBase + 1, BN_CLICKED), 0);
+    Pump();
+  }
+  WIN32_FILE_ATTRIBUTE_DATA clip = {};
+  GetFileAttributesExA(lastClipPath, GetFileExInfoStandard, &clip);
+  std::printf("Play of a %.1f MB clip (writing it and starting it): %.1f ms\n", clip.nFileSizeLow / 1048576.0,
+              Median(plays));
+  std::printf("click on Play to the player playing: %.1f ms\n", Median(toPlaying));
+  events.Disconnect();
+  SendMessageA(mainWindow, WM_CLOSE, 0, 0);
+  RunMessageLoop();
+  StopPlayer();
+  return 0;
+}
