@@ -63,12 +63,14 @@ inline uint8_t ClampSample(int32_t v) {
 
 }  // namespace
 
+constexpr int kPass1Shift = kConstBits - kPass1Bits;
+constexpr int32_t kPass1Round = 1 << (kPass1Shift - 1);
+constexpr int32_t kPass2Round = (1 << (kPass2Shift - 1)) + (kLevelShift << kPass2Shift);
+
 // Coefficients within kJpegCoefficientLimit (2^11) give column sums within
 // 2^26.5 and row inputs within 2^15.5, so row sums stay within 2^30.9.
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
   int32_t columns[kJpegBlockSize];  // after the column pass, row-major
-  constexpr int kPass1Shift = kConstBits - kPass1Bits;
-  constexpr int32_t kPass1Round = 1 << (kPass1Shift - 1);
   for (int u = 0; u < 8; ++u) {
     const int32_t* column = coefficients + u;
     // A column with only its first coefficient is flat: p(n) = F0 / sqrt(2).
@@ -81,11 +83,20 @@ void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
     Transform(column, 8, p);
     for (int y = 0; y < 8; ++y) columns[y * 8 + u] = (p[y] + kPass1Round) >> kPass1Shift;
   }
-  constexpr int32_t kPass2Round = (1 << (kPass2Shift - 1)) + (kLevelShift << kPass2Shift);
   for (int y = 0; y < 8; ++y) {
     int32_t p[8];
     Transform(columns + y * 8, 1, p);
     uint8_t* row = out + y * stride;
     for (int x = 0; x < 8; ++x) row[x] = ClampSample((p[x] + kPass2Round) >> kPass2Shift);
+  }
+}
+
+// Both passes of a block whose only coefficient is dc, as JpegInverseDct
+// computes them: every column, then every row, is flat.
+void JpegInverseDctFlat(int32_t dc, uint8_t* out, size_t stride) {
+  const int32_t column = (dc * kC4 + kPass1Round) >> kPass1Shift;
+  const uint8_t sample = ClampSample((column * kC4 + kPass2Round) >> kPass2Shift);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) out[y * stride + x] = sample;
   }
 }

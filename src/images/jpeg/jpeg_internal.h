@@ -72,3 +72,6 @@ constexpr int32_t kJpegCoefficientLimit = 2048;
 // within kJpegCoefficientLimit) into 8 x 8 samples, level-shifted and
 // clamped to 0..255, at out with rows stride bytes apart.
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride);
+
+// The same for a block whose coefficients but dc are all zero: one value.
+void JpegInverseDctFlat(int32_t dc, uint8_t* out, size_t stride);

@@ -94,9 +94,10 @@ constexpr int kMaxAcSize = 15;
 
 // One block: the DC difference, then run/size pairs up to the end of block
 // or the 63rd coefficient, dequantised into natural order. coefficients is
-// all zero on entry.
+// all zero on entry; *onlyDc tells whether it still is but for the first.
 bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffmanTable* ac,
-                 const uint16_t* quant, int32_t* predictor, int32_t* coefficients) {
+                 const uint16_t* quant, int32_t* predictor, int32_t* coefficients, bool* onlyDc) {
+  *onlyDc = true;
   const int32_t dcSize = DecodeSymbol(reader, dc);
   if (dcSize < 0 || dcSize > kMaxDcSize) return false;
   int32_t value = *predictor + (dcSize != 0 ? ReceiveExtend(reader, dcSize) : 0);
@@ -117,6 +118,7 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
     if (k >= kJpegBlockSize) return false;
     const int32_t v = ReceiveExtend(reader, size);
     coefficients[kJpegZigzag[k]] = ClampCoefficient(v * quant[k]);
+    *onlyDc = false;
     ++k;
   }
   return true;
@@ -228,12 +230,17 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
         for (uint32_t by = 0; by < component.v; ++by) {
           for (uint32_t bx = 0; bx < component.h; ++bx) {
             std::memset(coefficients, 0, sizeof coefficients);
+            bool onlyDc;
             if (!DecodeBlock(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
-                             frame->quant[component.quantTable], &predictors[c], coefficients)) {
+                             frame->quant[component.quantTable], &predictors[c], coefficients, &onlyDc)) {
               return kJpegErrorBadData;
             }
             uint8_t* out = mcus.planes[c] + by * 8 * mcus.strides[c] + (mcuX * component.h + bx) * 8;
-            JpegInverseDct(coefficients, out, mcus.strides[c]);
+            if (onlyDc) {
+              JpegInverseDctFlat(coefficients[0], out, mcus.strides[c]);
+            } else {
+              JpegInverseDct(coefficients, out, mcus.strides[c]);
+            }
           }
         }
       }
