@@ -36,10 +36,13 @@ constexpr int32_t kMaxSample = 255;
 
 // One 1-D transform of in[0], in[step], ... in[7 step]; out[n] = p(n)
 // scaled by 2^kConstBits. With inputs within L in magnitude, every sum
-// stays within 5.3 x 8192 x L.
+// stays within 5.3 x 8192 x L. kLow: the last four inputs are zero and
+// not read.
+template <bool kLow>
 inline void Transform(const int32_t* in, int step, int32_t* out) {
-  const int32_t f0 = in[0], f1 = in[step], f2 = in[2 * step], f3 = in[3 * step], f4 = in[4 * step],
-                f5 = in[5 * step], f6 = in[6 * step], f7 = in[7 * step];
+  const int32_t f0 = in[0], f1 = in[step], f2 = in[2 * step], f3 = in[3 * step];
+  const int32_t f4 = kLow ? 0 : in[4 * step], f5 = kLow ? 0 : in[5 * step], f6 = kLow ? 0 : in[6 * step],
+                f7 = kLow ? 0 : in[7 * step];
   const int32_t t0 = (f0 + f4) * kC4, t1 = (f0 - f4) * kC4;
   const int32_t r0 = f2 * kC2 + f6 * kC6, r1 = f2 * kC6 - f6 * kC2;
   const int32_t e0 = t0 + r0, e3 = t0 - r0, e1 = t1 + r1, e2 = t1 - r1;
@@ -61,34 +64,49 @@ inline uint8_t ClampSample(int32_t v) {
   return static_cast<uint8_t>(v < 0 ? 0 : v > kMaxSample ? kMaxSample : v);
 }
 
-}  // namespace
-
 constexpr int kPass1Shift = kConstBits - kPass1Bits;
 constexpr int32_t kPass1Round = 1 << (kPass1Shift - 1);
 constexpr int32_t kPass2Round = (1 << (kPass2Shift - 1)) + (kLevelShift << kPass2Shift);
 
 // Coefficients within kJpegCoefficientLimit (2^11) give column sums within
-// 2^26.5 and row inputs within 2^15.5, so row sums stay within 2^30.9.
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
+// 2^26.5 and row inputs within 2^15.5, so row sums stay within 2^31. kLow:
+// only the top-left 4 x 4 coefficients may be non-zero, so only four
+// columns need a transform and every row has four zero inputs.
+template <bool kLow>
+void InverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
   int32_t columns[kJpegBlockSize];  // after the column pass, row-major
-  for (int u = 0; u < 8; ++u) {
+  constexpr int kColumns = kLow ? 4 : 8;
+  for (int u = 0; u < kColumns; ++u) {
     const int32_t* column = coefficients + u;
     // A column with only its first coefficient is flat: p(n) = F0 / sqrt(2).
-    if ((column[8] | column[16] | column[24] | column[32] | column[40] | column[48] | column[56]) == 0) {
+    const int32_t rest =
+        kLow ? column[8] | column[16] | column[24]
+             : column[8] | column[16] | column[24] | column[32] | column[40] | column[48] | column[56];
+    if (rest == 0) {
       const int32_t flat = (column[0] * kC4 + kPass1Round) >> kPass1Shift;
       for (int y = 0; y < 8; ++y) columns[y * 8 + u] = flat;
       continue;
     }
     int32_t p[8];
-    Transform(column, 8, p);
+    Transform<kLow>(column, 8, p);
     for (int y = 0; y < 8; ++y) columns[y * 8 + u] = (p[y] + kPass1Round) >> kPass1Shift;
   }
   for (int y = 0; y < 8; ++y) {
     int32_t p[8];
-    Transform(columns + y * 8, 1, p);
+    Transform<kLow>(columns + y * 8, 1, p);
     uint8_t* row = out + y * stride;
     for (int x = 0; x < 8; ++x) row[x] = ClampSample((p[x] + kPass2Round) >> kPass2Shift);
   }
+}
+
+}  // namespace
+
+void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
+  InverseDct<false>(coefficients, out, stride);
+}
+
+void JpegInverseDctLow(const int32_t* coefficients, uint8_t* out, size_t stride) {
+  InverseDct<true>(coefficients, out, stride);
 }
 
 // Both passes of a block whose only coefficient is dc, as JpegInverseDct

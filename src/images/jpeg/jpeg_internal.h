@@ -73,5 +73,10 @@ constexpr int32_t kJpegCoefficientLimit = 2048;
 // clamped to 0..255, at out with rows stride bytes apart.
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride);
 
+// The same for a block whose coefficients outside the top-left 4 x 4 are
+// zero: those up to kJpegLowLastIndex in zig-zag order.
+void JpegInverseDctLow(const int32_t* coefficients, uint8_t* out, size_t stride);
+constexpr int kJpegLowLastIndex = 9;
+
 // The same for a block whose coefficients but dc are all zero: one value.
 void JpegInverseDctFlat(int32_t dc, uint8_t* out, size_t stride);

@@ -94,10 +94,11 @@ constexpr int kMaxAcSize = 15;
 
 // One block: the DC difference, then run/size pairs up to the end of block
 // or the 63rd coefficient, dequantised into natural order. coefficients is
-// all zero on entry; *onlyDc tells whether it still is but for the first.
+// all zero on entry; *last is the zig-zag index of the last one set (0
+// when only DC may be non-zero).
 bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffmanTable* ac,
-                 const uint16_t* quant, int32_t* predictor, int32_t* coefficients, bool* onlyDc) {
-  *onlyDc = true;
+                 const uint16_t* quant, int32_t* predictor, int32_t* coefficients, int* last) {
+  *last = 0;
   const int32_t dcSize = DecodeSymbol(reader, dc);
   if (dcSize < 0 || dcSize > kMaxDcSize) return false;
   int32_t value = *predictor + (dcSize != 0 ? ReceiveExtend(reader, dcSize) : 0);
@@ -118,7 +119,7 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
     if (k >= kJpegBlockSize) return false;
     const int32_t v = ReceiveExtend(reader, size);
     coefficients[kJpegZigzag[k]] = ClampCoefficient(v * quant[k]);
-    *onlyDc = false;
+    *last = k;
     ++k;
   }
   return true;
@@ -131,10 +132,6 @@ struct McuRow {
   uint32_t strides[kJpegMaxComponents];
 };
 
-// Clamp table input range of the colour conversion: Y plus the largest
-// chroma term stays within -227..482.
-inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
 // JFIF's YCbCr to RGB in 16-bit fixed point: round(65536 x 1.402,
 // 0.34414, 0.71414, 1.772).
 constexpr int32_t kCrToR = 91881;
@@ -144,12 +141,75 @@ constexpr int32_t kCbToB = 116130;
 constexpr int kColourBits = 16;
 constexpr int32_t kColourRound = 1 << (kColourBits - 1);
 constexpr int32_t kChromaZero = 128;
+constexpr int kSampleValues = 256;
+// Luma plus a chroma term stays within -227..482 (the largest term is
+// Cb's to B, 1.772 x 128): clamped through a table with this margin below
+// and above 0..255.
+constexpr int kClampMargin = 256;
+
+// The chroma terms of the conversion for every sample value: what Cr adds
+// to R and Cb to B, rounded, and the two parts of G's term before rounding
+// (the round is in crToG); and the clamp to 0..255.
+struct ColourTables {
+  int32_t crToR[kSampleValues];
+  int32_t cbToB[kSampleValues];
+  int32_t cbToG[kSampleValues];
+  int32_t crToG[kSampleValues];
+  uint8_t clamp[kClampMargin + kSampleValues + kClampMargin];
+};
+
+void FillColourTables(ColourTables* tables) {
+  for (int i = 0; i < kSampleValues; ++i) {
+    const int32_t chroma = i - kChromaZero;
+    tables->crToR[i] = (kCrToR * chroma + kColourRound) >> kColourBits;
+    tables->cbToB[i] = (kCbToB * chroma + kColourRound) >> kColourBits;
+    tables->cbToG[i] = -kCbToG * chroma;
+    tables->crToG[i] = -kCrToG * chroma + kColourRound;
+  }
+  for (int i = 0; i < kClampMargin + kSampleValues + kClampMargin; ++i) {
+    const int v = i - kClampMargin;
+    tables->clamp[i] = static_cast<uint8_t>(v < 0 ? 0 : v >= kSampleValues ? kSampleValues - 1 : v);
+  }
+}
+
+// The three chroma terms of one Cb, Cr pair.
+struct ChromaTerms {
+  int32_t b, g, r;
+};
+
+inline ChromaTerms TermsOf(const ColourTables& t, int cb, int cr) {
+  return {t.cbToB[cb], (t.cbToG[cb] + t.crToG[cr]) >> kColourBits, t.crToR[cr]};
+}
+
+// clamp points at the table's entry for 0.
+inline void WritePixel(const uint8_t* clamp, int32_t luma, ChromaTerms terms, uint8_t* out) {
+  out[0] = clamp[luma + terms.b];
+  out[1] = clamp[luma + terms.g];
+  out[2] = clamp[luma + terms.r];
+}
+
+// One row where luma has the full width and both chroma planes the same
+// width: full (kChromaShift 0) or half (1: each pair of pixels shares its
+// chroma terms).
+template <int kChromaShift>
+void ConvertRow(const ColourTables& t, const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                uint32_t width, uint8_t* out) {
+  const uint8_t* clamp = t.clamp + kClampMargin;
+  constexpr uint32_t kShare = 1u << kChromaShift;
+  uint32_t x = 0;
+  for (; x + kShare <= width; x += kShare, out += 3 * kShare) {
+    const ChromaTerms terms = TermsOf(t, cb[x >> kChromaShift], cr[x >> kChromaShift]);
+    for (uint32_t i = 0; i < kShare; ++i) WritePixel(clamp, luma[x + i], terms, out + 3 * i);
+  }
+  if (x < width) WritePixel(clamp, luma[x], TermsOf(t, cb[x >> kChromaShift], cr[x >> kChromaShift]), out);
+}
 
 // Writes rows first..first+count-1 of the MCU row as B, G, R. Each
 // component's sample for pixel (x, y) is at (x, y) divided by the ratio of
 // the largest sampling factor to its own (1 or 2): a chroma sample covers
 // the pixels it was averaged from.
-void WriteRows(const JpegFrame* frame, const McuRow* mcus, uint32_t count, uint8_t* dest, size_t stride) {
+void WriteRows(const JpegFrame* frame, const ColourTables& tables, const McuRow* mcus, uint32_t count,
+               uint8_t* dest, size_t stride) {
   const uint32_t width = frame->width;
   if (frame->componentCount == 1) {
     for (uint32_t y = 0; y < count; ++y) {
@@ -164,17 +224,21 @@ void WriteRows(const JpegFrame* frame, const McuRow* mcus, uint32_t count, uint8
     hShift[c] = frame->components[c].h == frame->hMax ? 0 : 1;
     vShift[c] = frame->components[c].v == frame->vMax ? 0 : 1;
   }
+  const bool usual = hShift[0] == 0 && hShift[1] == hShift[2];
   for (uint32_t y = 0; y < count; ++y) {
     const uint8_t* luma = mcus->planes[0] + (y >> vShift[0]) * mcus->strides[0];
     const uint8_t* cb = mcus->planes[1] + (y >> vShift[1]) * mcus->strides[1];
     const uint8_t* cr = mcus->planes[2] + (y >> vShift[2]) * mcus->strides[2];
     uint8_t* out = dest + y * stride;
-    for (uint32_t x = 0; x < width; ++x, out += 3) {
-      const int32_t l = luma[x >> hShift[0]], b = cb[x >> hShift[1]] - kChromaZero,
-                    r = cr[x >> hShift[2]] - kChromaZero;
-      out[0] = ClampByte(l + ((kCbToB * b + kColourRound) >> kColourBits));
-      out[1] = ClampByte(l + ((-kCbToG * b - kCrToG * r + kColourRound) >> kColourBits));
-      out[2] = ClampByte(l + ((kCrToR * r + kColourRound) >> kColourBits));
+    if (usual && hShift[1] == 0) {
+      ConvertRow<0>(tables, luma, cb, cr, width, out);
+    } else if (usual) {
+      ConvertRow<1>(tables, luma, cb, cr, width, out);
+    } else {
+      for (uint32_t x = 0; x < width; ++x, out += 3) {
+        WritePixel(tables.clamp + kClampMargin, luma[x >> hShift[0]],
+                   TermsOf(tables, cb[x >> hShift[1]], cr[x >> hShift[2]]), out);
+      }
     }
   }
 }
@@ -198,9 +262,11 @@ int32_t Restart(BitReader* reader, uint32_t number, int32_t* predictors) {
   return kJpegOk;
 }
 
-// Decodes every MCU of the scan into rows of dest, given a buffer of the
-// size McuRowBytes gives for the row of MCUs.
+// Decodes every MCU of the scan into rows of dest, given a buffer for the
+// samples of one row of MCUs.
 int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_t stride) {
+  ColourTables tables;
+  FillColourTables(&tables);
   const uint32_t mcuWidth = 8 * frame->hMax, mcuHeight = 8 * frame->vMax;
   const uint32_t mcusAcross = (frame->width + mcuWidth - 1) / mcuWidth;
   const uint32_t mcusDown = (frame->height + mcuHeight - 1) / mcuHeight;
@@ -230,14 +296,16 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
         for (uint32_t by = 0; by < component.v; ++by) {
           for (uint32_t bx = 0; bx < component.h; ++bx) {
             std::memset(coefficients, 0, sizeof coefficients);
-            bool onlyDc;
+            int last;
             if (!DecodeBlock(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
-                             frame->quant[component.quantTable], &predictors[c], coefficients, &onlyDc)) {
+                             frame->quant[component.quantTable], &predictors[c], coefficients, &last)) {
               return kJpegErrorBadData;
             }
             uint8_t* out = mcus.planes[c] + by * 8 * mcus.strides[c] + (mcuX * component.h + bx) * 8;
-            if (onlyDc) {
+            if (last == 0) {
               JpegInverseDctFlat(coefficients[0], out, mcus.strides[c]);
+            } else if (last <= kJpegLowLastIndex) {
+              JpegInverseDctLow(coefficients, out, mcus.strides[c]);
             } else {
               JpegInverseDct(coefficients, out, mcus.strides[c]);
             }
@@ -248,7 +316,7 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
     if (!NoPaddingUsed(&reader)) return reader.atMarker ? kJpegErrorBadData : kJpegErrorTruncated;
     const uint32_t top = mcuY * mcuHeight;
     const uint32_t rows = frame->height - top < mcuHeight ? frame->height - top : mcuHeight;
-    WriteRows(frame, &mcus, rows, dest + top * stride, stride);
+    WriteRows(frame, tables, &mcus, rows, dest + top * stride, stride);
   }
   return kJpegOk;
 }
