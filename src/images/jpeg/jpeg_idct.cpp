@@ -60,8 +60,10 @@ inline void Transform(const int32_t* in, int step, int32_t* out) {
   out[4] = e3 - o3;
 }
 
+// Most samples are in range: one unsigned comparison finds them.
 inline uint8_t ClampSample(int32_t v) {
-  return static_cast<uint8_t>(v < 0 ? 0 : v > kMaxSample ? kMaxSample : v);
+  if (static_cast<uint32_t>(v) <= static_cast<uint32_t>(kMaxSample)) return static_cast<uint8_t>(v);
+  return static_cast<uint8_t>(v < 0 ? 0 : kMaxSample);
 }
 
 constexpr int kPass1Shift = kConstBits - kPass1Bits;
