@@ -22,6 +22,10 @@ struct JpegHuffmanTable {
   // For the next kJpegFastBits bits of input: length << 8 | symbol of the
   // code they start with, or 0 when that code is longer.
   uint16_t fast[1 << kJpegFastBits];
+  // AC tables only: for the next kJpegFastBits bits, when they hold a
+  // whole run/size code and its size value bits, value << 8 | run << 4 |
+  // bits used; 0 otherwise (end of block, sixteen zeros, longer codes).
+  int32_t fastAc[1 << kJpegFastBits];
   // Per length l: the largest code of that length (-1: none), and what to
   // add to a code of that length to get its index in values.
   int32_t maxCode[kJpegMaxCodeLength + 1];
@@ -62,6 +66,15 @@ int32_t JpegReadHeaders(const uint8_t* data, size_t size, JpegFrame* frame);
 // Builds table from the 16 code counts and the symbols of a DHT entry.
 // False when the counts over-fill a length.
 bool JpegBuildHuffmanTable(const uint8_t* counts, const uint8_t* values, JpegHuffmanTable* table);
+
+// Fills fastAc of a built AC table.
+void JpegBuildFastAc(JpegHuffmanTable* table);
+
+// The format's EXTEND: size bits (1..15) of value as a signed number,
+// values below half the range standing for negative ones.
+constexpr int32_t JpegExtend(int32_t value, int size) {
+  return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+}
 
 // Largest magnitude a dequantised coefficient keeps. Those of 8-bit samples
 // stay within 1024 plus half a quantisation step of 8 bits; the bound keeps the integer inverse DCT within 32

@@ -86,6 +86,7 @@ int32_t ReadHuffmanTables(const uint8_t* p, uint32_t length, JpegFrame* frame) {
     if (total > kJpegMaxSymbols || length < 1 + kJpegMaxCodeLength + total) return kJpegErrorBadData;
     JpegHuffmanTable* table = tableClass == 0 ? &frame->dc[number] : &frame->ac[number];
     if (!JpegBuildHuffmanTable(counts, p + 1 + kJpegMaxCodeLength, table)) return kJpegErrorBadData;
+    if (tableClass != 0) JpegBuildFastAc(table);
     p += 1 + kJpegMaxCodeLength + total;
     length -= 1 + kJpegMaxCodeLength + total;
   }
@@ -195,6 +196,19 @@ bool JpegBuildHuffmanTable(const uint8_t* counts, const uint8_t* values, JpegHuf
   }
   table->defined = true;
   return true;
+}
+
+void JpegBuildFastAc(JpegHuffmanTable* table) {
+  constexpr int kSizeMask = 15;
+  for (int32_t prefix = 0; prefix < (1 << kJpegFastBits); ++prefix) {
+    table->fastAc[prefix] = 0;
+    const int32_t entry = table->fast[prefix];
+    if (entry == 0) continue;
+    const int length = entry >> 8, symbol = entry & 0xFF, run = symbol >> 4, size = symbol & kSizeMask;
+    if (size == 0 || length + size > kJpegFastBits) continue;
+    const int32_t bits = (prefix >> (kJpegFastBits - length - size)) & ((1 << size) - 1);
+    table->fastAc[prefix] = JpegExtend(bits, size) * 256 + (run << 4 | (length + size));
+  }
 }
 
 int32_t JpegReadHeaders(const uint8_t* data, size_t size, JpegFrame* frame) {

@@ -78,7 +78,7 @@ inline int32_t ReceiveExtend(BitReader* reader, int size) {
   if (reader->count < size) Refill(reader);
   const int32_t value = static_cast<int32_t>(reader->bits >> (32 - size));
   Consume(reader, size);
-  return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+  return JpegExtend(value, size);
 }
 
 inline int32_t ClampCoefficient(int32_t v) {
@@ -107,6 +107,18 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
   *predictor = value;
   coefficients[0] = ClampCoefficient(value * quant[0]);
   for (int k = 1; k < kJpegBlockSize;) {
+    // Short codes with few value bits: one look-up for both.
+    if (reader->count < kJpegMaxCodeLength) Refill(reader);
+    const int32_t fast = ac->fastAc[reader->bits >> (32 - kJpegFastBits)];
+    if (fast != 0) {
+      Consume(reader, fast & 15);
+      k += (fast >> 4) & 15;
+      if (k >= kJpegBlockSize) return false;
+      coefficients[kJpegZigzag[k]] = ClampCoefficient((fast >> 8) * quant[k]);
+      *last = k;
+      ++k;
+      continue;
+    }
     const int32_t symbol = DecodeSymbol(reader, ac);
     if (symbol < 0) return false;
     const int run = symbol >> 4, size = symbol & kMaxAcSize;
@@ -279,6 +291,7 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
   BitReader reader = {frame->scanData, frame->end, 0, 0, 0, false};
   int32_t predictors[kJpegMaxComponents] = {};
   int32_t coefficients[kJpegBlockSize];
+  std::memset(coefficients, 0, sizeof coefficients);
   uint32_t mcusLeft = frame->restartInterval, restarts = 0;
   for (uint32_t mcuY = 0; mcuY < mcusDown; ++mcuY) {
     for (uint32_t mcuX = 0; mcuX < mcusAcross; ++mcuX) {
@@ -295,7 +308,6 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
         const JpegComponent& component = frame->components[c];
         for (uint32_t by = 0; by < component.v; ++by) {
           for (uint32_t bx = 0; bx < component.h; ++bx) {
-            std::memset(coefficients, 0, sizeof coefficients);
             int last;
             if (!DecodeBlock(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
                              frame->quant[component.quantTable], &predictors[c], coefficients, &last)) {
@@ -309,6 +321,7 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
             } else {
               JpegInverseDct(coefficients, out, mcus.strides[c]);
             }
+            for (int k = 0; k <= last; ++k) coefficients[kJpegZigzag[k]] = 0;  // all zero again
           }
         }
       }
