@@ -36,13 +36,13 @@ constexpr int32_t kMaxSample = 255;
 
 // One 1-D transform of in[0], in[step], ... in[7 step]; out[n] = p(n)
 // scaled by 2^kConstBits. With inputs within L in magnitude, every sum
-// stays within 5.3 x 8192 x L. kLow: the last four inputs are zero and
-// not read.
-template <bool kLow>
+// stays within 5.3 x 8192 x L. Inputs from kSize on are zero and not
+// read.
+template <int kSize>
 inline void Transform(const int32_t* in, int step, int32_t* out) {
   const int32_t f0 = in[0], f1 = in[step], f2 = in[2 * step], f3 = in[3 * step];
-  const int32_t f4 = kLow ? 0 : in[4 * step], f5 = kLow ? 0 : in[5 * step], f6 = kLow ? 0 : in[6 * step],
-                f7 = kLow ? 0 : in[7 * step];
+  const int32_t f4 = kSize > 4 ? in[4 * step] : 0, f5 = kSize > 5 ? in[5 * step] : 0,
+                f6 = kSize > 6 ? in[6 * step] : 0, f7 = kSize > 7 ? in[7 * step] : 0;
   const int32_t t0 = (f0 + f4) * kC4, t1 = (f0 - f4) * kC4;
   const int32_t r0 = f2 * kC2 + f6 * kC6, r1 = f2 * kC6 - f6 * kC2;
   const int32_t e0 = t0 + r0, e3 = t0 - r0, e1 = t1 + r1, e2 = t1 - r1;
@@ -71,52 +71,60 @@ constexpr int32_t kPass1Round = 1 << (kPass1Shift - 1);
 constexpr int32_t kPass2Round = (1 << (kPass2Shift - 1)) + (kLevelShift << kPass2Shift);
 
 // Coefficients within kJpegCoefficientLimit (2^11) give column sums within
-// 2^26.5 and row inputs within 2^15.5, so row sums stay within 2^31. kLow:
-// only the top-left 4 x 4 coefficients may be non-zero, so only four
-// columns need a transform and every row has four zero inputs.
-template <bool kLow>
+// 2^26.5 and row inputs within 2^15.5, so row sums stay within 2^31. Only
+// the top-left kSize x kSize coefficients may be non-zero: the other
+// columns are zero after the column pass and the rows' inputs from kSize
+// on too.
+template <int kSize>
 void InverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
   int32_t columns[kJpegBlockSize];  // after the column pass, row-major
-  constexpr int kColumns = kLow ? 4 : 8;
-  for (int u = 0; u < kColumns; ++u) {
+  for (int u = 0; u < kSize; ++u) {
     const int32_t* column = coefficients + u;
     // A column with only its first coefficient is flat: p(n) = F0 / sqrt(2).
-    const int32_t rest =
-        kLow ? column[8] | column[16] | column[24]
-             : column[8] | column[16] | column[24] | column[32] | column[40] | column[48] | column[56];
+    int32_t rest = 0;
+    for (int v = 1; v < kSize; ++v) rest |= column[8 * v];
     if (rest == 0) {
       const int32_t flat = (column[0] * kC4 + kPass1Round) >> kPass1Shift;
       for (int y = 0; y < 8; ++y) columns[y * 8 + u] = flat;
       continue;
     }
     int32_t p[8];
-    Transform<kLow>(column, 8, p);
+    Transform<kSize>(column, 8, p);
     for (int y = 0; y < 8; ++y) columns[y * 8 + u] = (p[y] + kPass1Round) >> kPass1Shift;
   }
   for (int y = 0; y < 8; ++y) {
     int32_t p[8];
-    Transform<kLow>(columns + y * 8, 1, p);
+    Transform<kSize>(columns + y * 8, 1, p);
     uint8_t* row = out + y * stride;
     for (int x = 0; x < 8; ++x) row[x] = ClampSample((p[x] + kPass2Round) >> kPass2Shift);
   }
 }
 
-}  // namespace
-
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
-  InverseDct<false>(coefficients, out, stride);
-}
-
-void JpegInverseDctLow(const int32_t* coefficients, uint8_t* out, size_t stride) {
-  InverseDct<true>(coefficients, out, stride);
-}
-
-// Both passes of a block whose only coefficient is dc, as JpegInverseDct
-// computes them: every column, then every row, is flat.
-void JpegInverseDctFlat(int32_t dc, uint8_t* out, size_t stride) {
+// Both passes of a block whose only coefficient is dc: every column, then
+// every row, is flat.
+void InverseDctFlat(int32_t dc, uint8_t* out, size_t stride) {
   const int32_t column = (dc * kC4 + kPass1Round) >> kPass1Shift;
   const uint8_t sample = ClampSample((column * kC4 + kPass2Round) >> kPass2Shift);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) out[y * stride + x] = sample;
+  }
+}
+
+// The last zig-zag index whose coefficients all lie in the top-left 4 x 4,
+// and 6 x 6: the diagonals of the zig-zag order end at 0, 2, 5, 9, 14, 20.
+constexpr int kLastWithin4 = 9;
+constexpr int kLastWithin6 = 20;
+
+}  // namespace
+
+void JpegInverseDct(const int32_t* coefficients, int last, uint8_t* out, size_t stride) {
+  if (last == 0) {
+    InverseDctFlat(coefficients[0], out, stride);
+  } else if (last <= kLastWithin4) {
+    InverseDct<4>(coefficients, out, stride);
+  } else if (last <= kLastWithin6) {
+    InverseDct<6>(coefficients, out, stride);
+  } else {
+    InverseDct<8>(coefficients, out, stride);
   }
 }

@@ -77,19 +77,13 @@ constexpr int32_t JpegExtend(int32_t value, int size) {
 }
 
 // Largest magnitude a dequantised coefficient keeps. Those of 8-bit samples
-// stay within 1024 plus half a quantisation step of 8 bits; the bound keeps the integer inverse DCT within 32
-// bits on any input.
+// stay within 1024 plus half a quantisation step of 8 bits; the bound
+// keeps the integer inverse DCT within 32 bits on any input.
 constexpr int32_t kJpegCoefficientLimit = 2048;
 
 // Inverse DCT of one block of dequantised coefficients (natural order, each
 // within kJpegCoefficientLimit) into 8 x 8 samples, level-shifted and
-// clamped to 0..255, at out with rows stride bytes apart.
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, size_t stride);
-
-// The same for a block whose coefficients outside the top-left 4 x 4 are
-// zero: those up to kJpegLowLastIndex in zig-zag order.
-void JpegInverseDctLow(const int32_t* coefficients, uint8_t* out, size_t stride);
-constexpr int kJpegLowLastIndex = 9;
-
-// The same for a block whose coefficients but dc are all zero: one value.
-void JpegInverseDctFlat(int32_t dc, uint8_t* out, size_t stride);
+// clamped to 0..255, at out with rows stride bytes apart. last: the
+// zig-zag index of the last coefficient that may be non-zero (all after it
+// are zero), which spares the work on the zeros.
+void JpegInverseDct(const int32_t* coefficients, int last, uint8_t* out, size_t stride);

@@ -314,13 +314,7 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
               return kJpegErrorBadData;
             }
             uint8_t* out = mcus.planes[c] + by * 8 * mcus.strides[c] + (mcuX * component.h + bx) * 8;
-            if (last == 0) {
-              JpegInverseDctFlat(coefficients[0], out, mcus.strides[c]);
-            } else if (last <= kJpegLowLastIndex) {
-              JpegInverseDctLow(coefficients, out, mcus.strides[c]);
-            } else {
-              JpegInverseDct(coefficients, out, mcus.strides[c]);
-            }
+            JpegInverseDct(coefficients, last, out, mcus.strides[c]);
             for (int k = 0; k <= last; ++k) coefficients[kJpegZigzag[k]] = 0;  // all zero again
           }
         }
