@@ -14,17 +14,25 @@ constexpr int kJpegMaxSymbols = 256;
 // Natural (row-major) position of the k-th coefficient in zig-zag order.
 extern const uint8_t kJpegZigzag[kJpegBlockSize];
 
+// Packing of the look-up entries below: fast holds length << kJpegEntryShift
+// | symbol (kJpegSymbolMask), fastAc value << kJpegEntryShift | run <<
+// kJpegRunShift | bits used, run and bits used kJpegNibbleMask wide.
+constexpr int kJpegEntryShift = 8;
+constexpr uint32_t kJpegSymbolMask = 0xFF;
+constexpr int kJpegRunShift = 4;
+constexpr int32_t kJpegNibbleMask = 15;
+
 // One Huffman table of a DHT segment, in the canonical form of the format:
 // codes of each length are consecutive, after those of the shorter lengths.
 struct JpegHuffmanTable {
   bool defined;
   uint8_t values[kJpegMaxSymbols];
-  // For the next kJpegFastBits bits of input: length << 8 | symbol of the
+  // For the next kJpegFastBits bits of input: the length and symbol of the
   // code they start with, or 0 when that code is longer.
   uint16_t fast[1 << kJpegFastBits];
   // AC tables only: for the next kJpegFastBits bits, when they hold a
-  // whole run/size code and its size value bits, value << 8 | run << 4 |
-  // bits used; 0 otherwise (end of block, sixteen zeros, longer codes).
+  // whole run/size code and its size value bits, the value, run and bits
+  // used; 0 otherwise (end of block, sixteen zeros, longer codes).
   int32_t fastAc[1 << kJpegFastBits];
   // Per length l: the largest code of that length (-1: none), and what to
   // add to a code of that length to get its index in values.

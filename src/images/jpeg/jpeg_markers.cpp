@@ -188,7 +188,7 @@ bool JpegBuildHuffmanTable(const uint8_t* counts, const uint8_t* values, JpegHuf
       table->values[index] = values[index];
       if (length <= kJpegFastBits) {
         const int spread = kJpegFastBits - length;
-        const uint16_t entry = static_cast<uint16_t>(length << 8 | values[index]);
+        const uint16_t entry = static_cast<uint16_t>(length << kJpegEntryShift | values[index]);
         for (int32_t j = 0; j < (1 << spread); ++j) table->fast[code << spread | j] = entry;
       }
     }
@@ -199,15 +199,16 @@ bool JpegBuildHuffmanTable(const uint8_t* counts, const uint8_t* values, JpegHuf
 }
 
 void JpegBuildFastAc(JpegHuffmanTable* table) {
-  constexpr int kSizeMask = 15;
   for (int32_t prefix = 0; prefix < (1 << kJpegFastBits); ++prefix) {
     table->fastAc[prefix] = 0;
     const int32_t entry = table->fast[prefix];
     if (entry == 0) continue;
-    const int length = entry >> 8, symbol = entry & 0xFF, run = symbol >> 4, size = symbol & kSizeMask;
+    const int length = entry >> kJpegEntryShift, symbol = entry & kJpegSymbolMask, run = symbol >> 4,
+              size = symbol & kJpegNibbleMask;
     if (size == 0 || length + size > kJpegFastBits) continue;
     const int32_t bits = (prefix >> (kJpegFastBits - length - size)) & ((1 << size) - 1);
-    table->fastAc[prefix] = JpegExtend(bits, size) * 256 + (run << 4 | (length + size));
+    table->fastAc[prefix] =
+        JpegExtend(bits, size) * (1 << kJpegEntryShift) + (run << kJpegRunShift | (length + size));
   }
 }
 

@@ -57,8 +57,8 @@ inline int32_t DecodeSymbol(BitReader* reader, const JpegHuffmanTable* table) {
   if (reader->count < kJpegMaxCodeLength) Refill(reader);
   const uint32_t entry = table->fast[reader->bits >> (32 - kJpegFastBits)];
   if (entry != 0) {
-    Consume(reader, static_cast<int>(entry >> 8));
-    return static_cast<int32_t>(entry & 0xFF);
+    Consume(reader, static_cast<int>(entry >> kJpegEntryShift));
+    return static_cast<int32_t>(entry & kJpegSymbolMask);
   }
   for (int length = kJpegFastBits + 1; length <= kJpegMaxCodeLength; ++length) {
     const int32_t code = static_cast<int32_t>(reader->bits >> (32 - length));
@@ -111,10 +111,10 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
     if (reader->count < kJpegMaxCodeLength) Refill(reader);
     const int32_t fast = ac->fastAc[reader->bits >> (32 - kJpegFastBits)];
     if (fast != 0) {
-      Consume(reader, fast & 15);
-      k += (fast >> 4) & 15;
+      Consume(reader, fast & kJpegNibbleMask);
+      k += (fast >> kJpegRunShift) & kJpegNibbleMask;
       if (k >= kJpegBlockSize) return false;
-      coefficients[kJpegZigzag[k]] = ClampCoefficient((fast >> 8) * quant[k]);
+      coefficients[kJpegZigzag[k]] = ClampCoefficient((fast >> kJpegEntryShift) * quant[k]);
       *last = k;
       ++k;
       continue;
