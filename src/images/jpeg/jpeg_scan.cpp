@@ -138,7 +138,7 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
 }
 
 // A decoded row of MCUs: for each component, its samples at its own
-// resolution, planeStride bytes a row.
+// resolution, strides[c] bytes a row.
 struct McuRow {
   uint8_t* planes[kJpegMaxComponents];
   uint32_t strides[kJpegMaxComponents];
