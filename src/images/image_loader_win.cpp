@@ -3,6 +3,8 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include "images/jpeg/jpeg_decoder.h"
+#include "images/jpeg/jpeg_win.h"
 #include "images/picture_bytes.h"
 #include "images/png/png_win.h"
 
@@ -15,7 +17,7 @@ HBITMAP LoadFittedPicture(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWid
   } else {
     const void* bytes = LockResource(loaded);
     const DWORD size = SizeofResource(module, found);
-    picture = bytes != nullptr ? LoadOlePicture(bytes, size) : nullptr;
+    picture = bytes != nullptr ? LoadStoredPicture(bytes, size) : nullptr;
     FreeResource(loaded);
   }
   return FitBitmapToBox(picture, boxWidth, boxHeight);
@@ -62,6 +64,27 @@ HBITMAP LoadOlePicture(const void* bytes, DWORD size) {
   CoInitialize(nullptr);  // balanced below, whatever COM state the thread is in
   HBITMAP bitmap = ReadWithOle(bytes, size);
   CoUninitialize();
+  return bitmap;
+}
+
+HBITMAP LoadStoredPicture(const void* bytes, DWORD size) {
+  HBITMAP bitmap = LoadJpegPicture(bytes, size);
+  return bitmap != nullptr ? bitmap : LoadOlePicture(bytes, size);
+}
+
+HBITMAP LoadJpegPicture(const void* bytes, DWORD size) {
+  const uint8_t* stored = static_cast<const uint8_t*>(bytes);
+  if (size < 2 || RotateNibbles(stored[0]) != kJpegMarkerPrefix ||
+      RotateNibbles(stored[1]) != kJpegStartOfImage) {
+    return nullptr;
+  }
+  UseJpegProcessHeap();
+  uint8_t* plain = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size));
+  if (plain == nullptr) return nullptr;
+  RotateNibbles(stored, plain, size);
+  int32_t error = kJpegOk;
+  HBITMAP bitmap = JpegMakeDibSection(plain, size, &error);
+  HeapFree(GetProcessHeap(), 0, plain);
   return bitmap;
 }
 

@@ -1,13 +1,23 @@
 // Pictures the executable carries among its resources, made into bitmaps
-// fitted to a box: an "IMG" resource holds a scrambled picture file that the
-// system's OLE loader reads; failing that, an RT_RCDATA resource of the same
-// id holds a plain PNG file for the program's own decoder.
+// fitted to a box: an "IMG" resource holds a scrambled picture file, read
+// by the program's own JPEG decoder when it is a JPEG that decoder takes,
+// by the system's OLE loader otherwise; failing that, an RT_RCDATA resource
+// of the same id holds a plain PNG file for the program's own decoder.
 #pragma once
 #include <windows.h>
 
 // The picture of that id fitted to the box, owned by the caller; null when
 // there is none (no message) or it cannot be read (see the loaders).
 HBITMAP LoadFittedPicture(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWidth, int boxHeight);
+
+// A picture file stored scrambled (the stored bytes are only read), not yet
+// fitted: LoadJpegPicture's bitmap when there is one, else LoadOlePicture's.
+HBITMAP LoadStoredPicture(const void* bytes, DWORD size);
+
+// A JPEG file stored scrambled as a top-down 24-bit DIB section, without
+// OLE or COM; null when the bytes are no JPEG or one the decoder does not
+// take (progressive, CMYK, damaged ...).
+HBITMAP LoadJpegPicture(const void* bytes, DWORD size);
 
 // An OLE-readable picture file stored scrambled (the stored bytes are only
 // read), not yet fitted; null when it cannot be read.

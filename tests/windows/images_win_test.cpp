@@ -1,9 +1,12 @@
 // The image loader and the PNG decoder's Win32 layer over real resources of
 // this program (see CMakeLists.txt for what each id holds).
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -146,7 +149,8 @@ TEST(LoadOlePicture, BalancesComWhateverTheThreadsState) {
   for (bool initialised : {false, true}) {
     if (initialised) CoInitialize(nullptr);
     HRSRC found = FindResourceA(kModule, Id(402), "IMG");
-    HBITMAP bitmap = LoadOlePicture(LockResource(LoadResource(kModule, found)), SizeofResource(kModule, found));
+    HBITMAP bitmap =
+        LoadOlePicture(LockResource(LoadResource(kModule, found)), SizeofResource(kModule, found));
     EXPECT_NE(bitmap, nullptr);
     DeleteObject(bitmap);
     const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -154,6 +158,75 @@ TEST(LoadOlePicture, BalancesComWhateverTheThreadsState) {
     CoUninitialize();
     if (initialised) CoUninitialize();
   }
+}
+
+// The stored (scrambled) bytes of an IMG resource.
+struct Stored {
+  explicit Stored(int id) {
+    HRSRC found = FindResourceA(kModule, Id(id), "IMG");
+    size = SizeofResource(kModule, found);
+    bytes = LockResource(LoadResource(kModule, found));
+  }
+  const void* bytes;
+  DWORD size;
+};
+
+// Largest per-channel difference of two bitmaps of the same size.
+int MaxDifference(HBITMAP a, HBITMAP b) {
+  const std::vector<uint8_t> x = Bits(a), y = Bits(b);
+  if (x.size() != y.size()) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (i % 4 == 3) continue;  // the unused fourth byte
+    worst = std::max(worst, std::abs(x[i] - y[i]));
+  }
+  return worst;
+}
+
+// OLE's reader upsamples chroma by interpolating between samples, the
+// program's decoder by replicating them, and their integer inverse DCTs
+// round differently; on this smooth photo a channel moves by up to 9 steps.
+constexpr int kOleTolerance = 12;
+
+TEST(LoadStoredPicture, BaselineJpegIsDecodedWithoutOleAndLooksTheSame) {
+  const Stored photo(415);  // 260 x 173, 4:2:0, quality 90
+  HBITMAP ours = LoadJpegPicture(photo.bytes, photo.size);
+  ASSERT_NE(ours, nullptr);
+  DIBSECTION section = {};
+  ASSERT_EQ(GetObjectA(ours, sizeof section, &section), static_cast<int>(sizeof section));
+  EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
+  EXPECT_EQ(section.dsBm.bmWidth, 260);
+  EXPECT_EQ(section.dsBm.bmHeight, 173);
+  HBITMAP stored = LoadStoredPicture(photo.bytes, photo.size);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(Bits(stored), Bits(ours)) << "the loader takes the program's decoder";
+  HBITMAP ole = LoadOlePicture(photo.bytes, photo.size);
+  ASSERT_NE(ole, nullptr);
+  EXPECT_LE(MaxDifference(ours, ole), kOleTolerance);
+  HBITMAP fitted = LoadFittedPicture(kModule, Id(415), "IMG", 260, 260);
+  EXPECT_EQ(SizeOf(fitted).cx, 260);
+  EXPECT_EQ(SizeOf(fitted).cy, 173);
+  EXPECT_EQ(Bits(fitted), Bits(ours)) << "already at its box's size: not stretched";
+  for (HBITMAP bitmap : {ours, stored, ole, fitted}) DeleteObject(bitmap);
+}
+
+TEST(LoadStoredPicture, OtherPicturesStillShowThroughOle) {
+  for (int id : {416, 402}) {  // a progressive JPEG, a GIF
+    SCOPED_TRACE(id);
+    const Stored picture(id);
+    EXPECT_EQ(LoadJpegPicture(picture.bytes, picture.size), nullptr);
+    HBITMAP stored = LoadStoredPicture(picture.bytes, picture.size);
+    HBITMAP ole = LoadOlePicture(picture.bytes, picture.size);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(ole, nullptr);
+    EXPECT_EQ(Bits(stored), Bits(ole));
+    DeleteObject(stored);
+    DeleteObject(ole);
+  }
+  HBITMAP fitted = LoadFittedPicture(kModule, Id(416), "IMG", 260, 260);
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(SizeOf(fitted).cx, 260);
+  DeleteObject(fitted);
 }
 
 TEST(FitBitmapToBox, TakesAndDeletesTheSource) {
@@ -221,7 +294,8 @@ TEST(PngMakeBitmap, DibSectionAndDeviceDependentBitmapHoldTheSamePixels) {
   DIBSECTION section = {};
   EXPECT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
   EXPECT_EQ(section.dsBmih.biBitCount, 24);
-  EXPECT_EQ(GetObjectA(ddb, sizeof section, &section), static_cast<int>(sizeof(BITMAP))) << "not a DIB section";
+  EXPECT_EQ(GetObjectA(ddb, sizeof section, &section), static_cast<int>(sizeof(BITMAP)))
+      << "not a DIB section";
   EXPECT_EQ(Bits(dib), Bits(ddb));
   EXPECT_EQ(CentreColour(dib), RGB(255, 255, 0));
   EXPECT_EQ(png.info.stage, PngStage::kDecoded) << "more bitmaps may be made";

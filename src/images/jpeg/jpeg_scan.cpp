@@ -1,0 +1,359 @@
+// The JPEG decoder's scan: the entropy-coded data read bit by bit,
+// Huffman-decoded into blocks of coefficients, transformed one row of MCUs
+// at a time, and the row converted to B, G, R.
+#include <cstring>
+
+#include "images/jpeg/jpeg_internal.h"
+
+namespace {
+
+// Reads the entropy-coded data MSB first, removing the 0x00 stuffed after
+// each 0xFF byte. At a marker or the end of the input it supplies zero
+// bytes instead and counts their bits in padding: a scan that uses any of
+// them is cut short. Running out of input is noticed here only.
+struct BitReader {
+  const uint8_t* at;
+  const uint8_t* end;
+  uint32_t bits;  // the next count bits, from the top
+  int count;
+  int padding;    // bits at the bottom of bits that are not in the input
+  bool atMarker;  // at points to the 0xFF of a marker (or a lone 0xFF at the end)
+};
+
+constexpr uint8_t kStuffedZero = 0x00;
+constexpr uint8_t kMarkerRst0 = 0xD0;
+constexpr uint32_t kRestartCycle = 8;  // RST0..RST7, then RST0 again
+constexpr int kRefillLevel = 24;       // refill while no more than this many bits are held
+
+void Refill(BitReader* reader) {
+  while (reader->count <= kRefillLevel) {
+    uint32_t byte = 0;
+    if (reader->atMarker || reader->at == reader->end) {
+      reader->padding += 8;
+    } else if (*reader->at != kJpegMarkerPrefix) {
+      byte = *reader->at++;
+    } else if (reader->end - reader->at >= 2 && reader->at[1] == kStuffedZero) {
+      byte = kJpegMarkerPrefix;
+      reader->at += 2;
+    } else {
+      reader->atMarker = true;
+      reader->padding += 8;
+    }
+    reader->bits |= byte << (kRefillLevel - reader->count);
+    reader->count += 8;
+  }
+}
+
+// True when the bits used so far all came from the input.
+bool NoPaddingUsed(const BitReader* reader) { return reader->count >= reader->padding; }
+
+inline void Consume(BitReader* reader, int n) {
+  reader->bits <<= n;
+  reader->count -= n;
+}
+
+// The next Huffman-coded symbol, or -1 for a code the table does not have.
+inline int32_t DecodeSymbol(BitReader* reader, const JpegHuffmanTable* table) {
+  if (reader->count < kJpegMaxCodeLength) Refill(reader);
+  const uint32_t entry = table->fast[reader->bits >> (32 - kJpegFastBits)];
+  if (entry != 0) {
+    Consume(reader, static_cast<int>(entry >> kJpegEntryShift));
+    return static_cast<int32_t>(entry & kJpegSymbolMask);
+  }
+  for (int length = kJpegFastBits + 1; length <= kJpegMaxCodeLength; ++length) {
+    const int32_t code = static_cast<int32_t>(reader->bits >> (32 - length));
+    if (code <= table->maxCode[length]) {
+      const int32_t index = table->valueOffset[length] + code;
+      if (index < 0 || index >= kJpegMaxSymbols) return -1;
+      Consume(reader, length);
+      return table->values[index];
+    }
+  }
+  return -1;
+}
+
+// The next size bits (1..15) as a signed value: the format's EXTEND, where
+// values below half the range stand for negative numbers.
+inline int32_t ReceiveExtend(BitReader* reader, int size) {
+  if (reader->count < size) Refill(reader);
+  const int32_t value = static_cast<int32_t>(reader->bits >> (32 - size));
+  Consume(reader, size);
+  return JpegExtend(value, size);
+}
+
+inline int32_t ClampCoefficient(int32_t v) {
+  return v < -kJpegCoefficientLimit  ? -kJpegCoefficientLimit
+         : v > kJpegCoefficientLimit ? kJpegCoefficientLimit
+                                     : v;
+}
+
+constexpr int32_t kPredictorLimit = 1 << 15;  // keeps a DC predictor of bad data from growing without end
+constexpr int kMaxDcSize = 11;                // DC differences of 8-bit samples have at most 11 bits
+constexpr int kZeroRun = 0xF0;                // AC symbol: sixteen zeros
+constexpr int kMaxAcSize = 15;
+
+// One block: the DC difference, then run/size pairs up to the end of block
+// or the 63rd coefficient, dequantised into natural order. coefficients is
+// all zero on entry; *last is the zig-zag index of the last one set (0
+// when only DC may be non-zero).
+bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffmanTable* ac,
+                 const uint16_t* quant, int32_t* predictor, int32_t* coefficients, int* last) {
+  *last = 0;
+  const int32_t dcSize = DecodeSymbol(reader, dc);
+  if (dcSize < 0 || dcSize > kMaxDcSize) return false;
+  int32_t value = *predictor + (dcSize != 0 ? ReceiveExtend(reader, dcSize) : 0);
+  if (value < -kPredictorLimit) value = -kPredictorLimit;
+  if (value > kPredictorLimit) value = kPredictorLimit;
+  *predictor = value;
+  coefficients[0] = ClampCoefficient(value * quant[0]);
+  for (int k = 1; k < kJpegBlockSize;) {
+    // Short codes with few value bits: one look-up for both.
+    if (reader->count < kJpegMaxCodeLength) Refill(reader);
+    const int32_t fast = ac->fastAc[reader->bits >> (32 - kJpegFastBits)];
+    if (fast != 0) {
+      Consume(reader, fast & kJpegNibbleMask);
+      k += (fast >> kJpegRunShift) & kJpegNibbleMask;
+      if (k >= kJpegBlockSize) return false;
+      coefficients[kJpegZigzag[k]] = ClampCoefficient((fast >> kJpegEntryShift) * quant[k]);
+      *last = k;
+      ++k;
+      continue;
+    }
+    const int32_t symbol = DecodeSymbol(reader, ac);
+    if (symbol < 0) return false;
+    const int run = symbol >> 4, size = symbol & kMaxAcSize;
+    if (size == 0) {
+      if (symbol != kZeroRun) break;  // end of block
+      k += 16;
+      continue;
+    }
+    k += run;
+    if (k >= kJpegBlockSize) return false;
+    const int32_t v = ReceiveExtend(reader, size);
+    coefficients[kJpegZigzag[k]] = ClampCoefficient(v * quant[k]);
+    *last = k;
+    ++k;
+  }
+  return true;
+}
+
+// A decoded row of MCUs: for each component, its samples at its own
+// resolution, strides[c] bytes a row.
+struct McuRow {
+  uint8_t* planes[kJpegMaxComponents];
+  uint32_t strides[kJpegMaxComponents];
+};
+
+// JFIF's YCbCr to RGB in 16-bit fixed point: round(65536 x 1.402,
+// 0.34414, 0.71414, 1.772).
+constexpr int32_t kCrToR = 91881;
+constexpr int32_t kCbToG = 22554;
+constexpr int32_t kCrToG = 46802;
+constexpr int32_t kCbToB = 116130;
+constexpr int kColourBits = 16;
+constexpr int32_t kColourRound = 1 << (kColourBits - 1);
+constexpr int32_t kChromaZero = 128;
+constexpr int kSampleValues = 256;
+// Luma plus a chroma term stays within -227..482 (the largest term is
+// Cb's to B, 1.772 x 128): clamped through a table with this margin below
+// and above 0..255.
+constexpr int kClampMargin = 256;
+
+// The chroma terms of the conversion for every sample value: what Cr adds
+// to R and Cb to B, rounded, and the two parts of G's term before rounding
+// (the round is in crToG); and the clamp to 0..255.
+struct ColourTables {
+  int32_t crToR[kSampleValues];
+  int32_t cbToB[kSampleValues];
+  int32_t cbToG[kSampleValues];
+  int32_t crToG[kSampleValues];
+  uint8_t clamp[kClampMargin + kSampleValues + kClampMargin];
+};
+
+void FillColourTables(ColourTables* tables) {
+  for (int i = 0; i < kSampleValues; ++i) {
+    const int32_t chroma = i - kChromaZero;
+    tables->crToR[i] = (kCrToR * chroma + kColourRound) >> kColourBits;
+    tables->cbToB[i] = (kCbToB * chroma + kColourRound) >> kColourBits;
+    tables->cbToG[i] = -kCbToG * chroma;
+    tables->crToG[i] = -kCrToG * chroma + kColourRound;
+  }
+  for (int i = 0; i < kClampMargin + kSampleValues + kClampMargin; ++i) {
+    const int v = i - kClampMargin;
+    tables->clamp[i] = static_cast<uint8_t>(v < 0 ? 0 : v >= kSampleValues ? kSampleValues - 1 : v);
+  }
+}
+
+// The three chroma terms of one Cb, Cr pair.
+struct ChromaTerms {
+  int32_t b, g, r;
+};
+
+inline ChromaTerms TermsOf(const ColourTables& t, int cb, int cr) {
+  return {t.cbToB[cb], (t.cbToG[cb] + t.crToG[cr]) >> kColourBits, t.crToR[cr]};
+}
+
+// clamp points at the table's entry for 0.
+inline void WritePixel(const uint8_t* clamp, int32_t luma, ChromaTerms terms, uint8_t* out) {
+  out[0] = clamp[luma + terms.b];
+  out[1] = clamp[luma + terms.g];
+  out[2] = clamp[luma + terms.r];
+}
+
+// One row where luma has the full width and both chroma planes the same
+// width: full (kChromaShift 0) or half (1: each pair of pixels shares its
+// chroma terms).
+template <int kChromaShift>
+void ConvertRow(const ColourTables& t, const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
+                uint32_t width, uint8_t* out) {
+  const uint8_t* clamp = t.clamp + kClampMargin;
+  constexpr uint32_t kShare = 1u << kChromaShift;
+  uint32_t x = 0;
+  for (; x + kShare <= width; x += kShare, out += 3 * kShare) {
+    const ChromaTerms terms = TermsOf(t, cb[x >> kChromaShift], cr[x >> kChromaShift]);
+    for (uint32_t i = 0; i < kShare; ++i) WritePixel(clamp, luma[x + i], terms, out + 3 * i);
+  }
+  if (x < width) WritePixel(clamp, luma[x], TermsOf(t, cb[x >> kChromaShift], cr[x >> kChromaShift]), out);
+}
+
+// Writes rows first..first+count-1 of the MCU row as B, G, R. Each
+// component's sample for pixel (x, y) is at (x, y) divided by the ratio of
+// the largest sampling factor to its own (1 or 2): a chroma sample covers
+// the pixels it was averaged from.
+void WriteRows(const JpegFrame* frame, const ColourTables& tables, const McuRow* mcus, uint32_t count,
+               uint8_t* dest, size_t stride) {
+  const uint32_t width = frame->width;
+  if (frame->componentCount == 1) {
+    for (uint32_t y = 0; y < count; ++y) {
+      const uint8_t* grey = mcus->planes[0] + y * mcus->strides[0];
+      uint8_t* out = dest + y * stride;
+      for (uint32_t x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = grey[x];
+    }
+    return;
+  }
+  int hShift[kJpegMaxComponents], vShift[kJpegMaxComponents];
+  for (int c = 0; c < kJpegMaxComponents; ++c) {
+    hShift[c] = frame->components[c].h == frame->hMax ? 0 : 1;
+    vShift[c] = frame->components[c].v == frame->vMax ? 0 : 1;
+  }
+  const bool usual = hShift[0] == 0 && hShift[1] == hShift[2];
+  for (uint32_t y = 0; y < count; ++y) {
+    const uint8_t* luma = mcus->planes[0] + (y >> vShift[0]) * mcus->strides[0];
+    const uint8_t* cb = mcus->planes[1] + (y >> vShift[1]) * mcus->strides[1];
+    const uint8_t* cr = mcus->planes[2] + (y >> vShift[2]) * mcus->strides[2];
+    uint8_t* out = dest + y * stride;
+    if (usual && hShift[1] == 0) {
+      ConvertRow<0>(tables, luma, cb, cr, width, out);
+    } else if (usual) {
+      ConvertRow<1>(tables, luma, cb, cr, width, out);
+    } else {
+      for (uint32_t x = 0; x < width; ++x, out += 3) {
+        WritePixel(tables.clamp + kClampMargin, luma[x >> hShift[0]],
+                   TermsOf(tables, cb[x >> hShift[1]], cr[x >> hShift[2]]), out);
+      }
+    }
+  }
+}
+
+// At the end of a restart interval: the rest of the byte is dropped, the
+// marker RSTn must follow (n counting 0..7), and the DC predictors start
+// again from zero.
+int32_t Restart(BitReader* reader, uint32_t number, int32_t* predictors) {
+  if (!NoPaddingUsed(reader)) return reader->at == reader->end ? kJpegErrorTruncated : kJpegErrorBadData;
+  while (!reader->atMarker && reader->at != reader->end) {  // data the interval did not use
+    reader->count = 0;
+    reader->padding = 0;
+    Refill(reader);
+  }
+  const uint8_t* p = reader->at;
+  while (p != reader->end && *p == kJpegMarkerPrefix) ++p;
+  if (p == reader->end) return kJpegErrorTruncated;
+  if (*p != kMarkerRst0 + number % kRestartCycle) return kJpegErrorBadData;
+  *reader = {p + 1, reader->end, 0, 0, 0, false};
+  for (int c = 0; c < kJpegMaxComponents; ++c) predictors[c] = 0;
+  return kJpegOk;
+}
+
+// Decodes every MCU of the scan into rows of dest, given a buffer for the
+// samples of one row of MCUs.
+int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_t stride) {
+  ColourTables tables;
+  FillColourTables(&tables);
+  const uint32_t mcuWidth = 8 * frame->hMax, mcuHeight = 8 * frame->vMax;
+  const uint32_t mcusAcross = (frame->width + mcuWidth - 1) / mcuWidth;
+  const uint32_t mcusDown = (frame->height + mcuHeight - 1) / mcuHeight;
+  McuRow mcus;
+  for (uint32_t c = 0; c < frame->componentCount; ++c) {
+    mcus.planes[c] = buffer;
+    mcus.strides[c] = mcusAcross * frame->components[c].h * 8;
+    buffer += static_cast<size_t>(mcus.strides[c]) * frame->components[c].v * 8;
+  }
+  BitReader reader = {frame->scanData, frame->end, 0, 0, 0, false};
+  int32_t predictors[kJpegMaxComponents] = {};
+  int32_t coefficients[kJpegBlockSize];
+  std::memset(coefficients, 0, sizeof coefficients);
+  uint32_t mcusLeft = frame->restartInterval, restarts = 0;
+  for (uint32_t mcuY = 0; mcuY < mcusDown; ++mcuY) {
+    for (uint32_t mcuX = 0; mcuX < mcusAcross; ++mcuX) {
+      if (frame->restartInterval != 0) {
+        if (mcusLeft == 0) {
+          const int32_t result = Restart(&reader, restarts++, predictors);
+          if (result != kJpegOk) return result;
+          mcusLeft = frame->restartInterval;
+        }
+        --mcusLeft;
+      }
+      for (uint32_t i = 0; i < frame->componentCount; ++i) {
+        const uint32_t c = frame->scanOrder[i];
+        const JpegComponent& component = frame->components[c];
+        for (uint32_t by = 0; by < component.v; ++by) {
+          for (uint32_t bx = 0; bx < component.h; ++bx) {
+            int last;
+            if (!DecodeBlock(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
+                             frame->quant[component.quantTable], &predictors[c], coefficients, &last)) {
+              return kJpegErrorBadData;
+            }
+            uint8_t* out = mcus.planes[c] + by * 8 * mcus.strides[c] + (mcuX * component.h + bx) * 8;
+            JpegInverseDct(coefficients, last, out, mcus.strides[c]);
+            for (int k = 0; k <= last; ++k) coefficients[kJpegZigzag[k]] = 0;  // all zero again
+          }
+        }
+      }
+    }
+    if (!NoPaddingUsed(&reader)) return reader.atMarker ? kJpegErrorBadData : kJpegErrorTruncated;
+    const uint32_t top = mcuY * mcuHeight;
+    const uint32_t rows = frame->height - top < mcuHeight ? frame->height - top : mcuHeight;
+    WriteRows(frame, tables, &mcus, rows, dest + top * stride, stride);
+  }
+  return kJpegOk;
+}
+
+}  // namespace
+
+int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize) {
+  JpegFrame* frame = static_cast<JpegFrame*>(jpegAllocator.allocate(sizeof(JpegFrame)));
+  if (frame == nullptr) return kJpegErrorMemory;
+  int32_t result = JpegReadHeaders(data, size, frame);
+  if (result == kJpegOk) {
+    const uint64_t rowBytes = static_cast<uint64_t>(frame->width) * 3;
+    if (stride < rowBytes || destSize < static_cast<uint64_t>(stride) * (frame->height - 1) + rowBytes) {
+      result = kJpegErrorBadOutput;
+    }
+  }
+  if (result == kJpegOk) {
+    const uint32_t mcusAcross = (frame->width + 8 * frame->hMax - 1) / (8 * frame->hMax);
+    size_t bufferSize = 0;
+    for (uint32_t c = 0; c < frame->componentCount; ++c) {
+      bufferSize += static_cast<size_t>(mcusAcross) * frame->components[c].h * 8 * frame->components[c].v * 8;
+    }
+    uint8_t* buffer = static_cast<uint8_t*>(jpegAllocator.allocate(bufferSize));
+    if (buffer == nullptr) {
+      result = kJpegErrorMemory;
+    } else {
+      result = DecodeScan(frame, buffer, dest, stride);
+      jpegAllocator.release(buffer);
+    }
+  }
+  jpegAllocator.release(frame);
+  return result;
+}
