@@ -55,9 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t length = static_cast<uint32_t>(size);
   Quiz state;
   switch (choice) {
-    case 0:
-      ParseLinkBlock(data, length, state);
-      break;
+    case 0: ParseLinkBlock(data, length, state); break;
     case 1:
       if (ParseQuizBlock(data, length, state)) Check(state);
       break;

@@ -35,9 +35,8 @@ AppState* CreateAppState() {
 
 void DestroyAppState(AppState* state) {
   if (state == nullptr) return;
-  const HGDIOBJ objects[] = {state->pageBrush, state->wrongBrush, state->anagramBrush,
-                             state->hintBrush, state->questionBrush, state->titleFont,
-                             state->answerFont, state->scoreFont};
+  const HGDIOBJ objects[] = {state->pageBrush,     state->wrongBrush, state->anagramBrush, state->hintBrush,
+                             state->questionBrush, state->titleFont,  state->answerFont,   state->scoreFont};
   for (HGDIOBJ object : objects) {
     if (object != nullptr) DeleteObject(object);
   }

@@ -4,10 +4,10 @@
 
 #include "app/app_state_win.h"
 #include "app/layout.h"
-#include "common/control_ids.h"
-#include "common/resource_ids.h"
 #include "app/saved_answers_win.h"
 #include "checking/score_win.h"
+#include "common/control_ids.h"
+#include "common/resource_ids.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ const char* InitialText(int id, char* score) {
     case kDescriptionId: return appState->quiz.description;
     case kTitleId: return appState->quiz.title;
     case kCodeLabelId: return " Code :";
-    case kScoreFieldId:
-      wsprintfA(score, " 0 / %d", appState->quiz.questionCount);
-      return score;
+    case kScoreFieldId: wsprintfA(score, " 0 / %d", appState->quiz.questionCount); return score;
     default: return "";
   }
 }
@@ -64,25 +62,21 @@ BOOL OnInitDialog(HWND bar) {
   for (const HeaderControl& control : kControls) {
     if (control.id == kHideBoxId && !IsPictureLayout()) continue;
     HWND child = CreateWindowExA(0, control.className, InitialText(control.id, score), control.style,
-                                 control.place.x, control.place.y, control.place.width,
-                                 control.place.height, bar,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                 control.place.x, control.place.y, control.place.width, control.place.height,
+                                 bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                  GetModuleHandleA(nullptr), nullptr);
     switch (control.font) {
       case Font::kGui:
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         break;
-      case Font::kLink:
-        SetLinkStyle(child);
-        break;
+      case Font::kLink: SetLinkStyle(child); break;
       case Font::kTitle:
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(appState->titleFont), FALSE);
         break;
       case Font::kScore:
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(appState->scoreFont), FALSE);
         break;
-      case Font::kNone:
-        break;
+      case Font::kNone: break;
     }
   }
   headerBrush = CreateSolidBrush(kHeaderColour);
@@ -106,17 +100,14 @@ void OnSize(HWND bar) {
 
 void OnCommand(WPARAM command) {
   switch (command) {
-    case kSaveButtonId:
-      SaveAnswers(*appState);
-      break;
+    case kSaveButtonId: SaveAnswers(*appState); break;
     case kHideBoxId:
       ApplyHiding(*appState);  // the box has already toggled itself
       break;
     case kLinkId:
       ShellExecuteA(nullptr, "open", appState->quiz.linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -150,23 +141,16 @@ void SetLinkStyle(HWND link) {
 
 INT_PTR CALLBACK HeaderBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog(bar);
-    case WM_SIZE:
-      OnSize(bar);
-      return 0;
-    case WM_COMMAND:
-      OnCommand(wParam);
-      return 0;
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(headerBrush);
+    case WM_INITDIALOG: return OnInitDialog(bar);
+    case WM_SIZE: OnSize(bar); return 0;
+    case WM_COMMAND: OnCommand(wParam); return 0;
+    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(headerBrush);
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DESTROY:
       DeleteObject(headerBrush);
       headerBrush = nullptr;
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }

@@ -2,8 +2,8 @@
 
 #include "app/app_state_win.h"
 #include "app/layout.h"
-#include "common/control_ids.h"
 #include "app/saved_answers_win.h"
+#include "common/control_ids.h"
 #include "page/question_page_win.h"
 
 HBRUSH creditsBrush = nullptr;
@@ -74,27 +74,21 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return OnCreate(window);
-    case WM_SIZE:
-      return OnSize(window, wParam);
-    case WM_CLOSE:
-      return OnClose();
-    case WM_DESTROY:
-      return OnDestroy();
+    case WM_CREATE: return OnCreate(window);
+    case WM_SIZE: return OnSize(window, wParam);
+    case WM_CLOSE: return OnClose();
+    case WM_DESTROY: return OnDestroy();
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_MOUSEWHEEL:
-      return OnMouseWheel(wParam);
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(wParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
 HWND CreateStatic(HWND parent, const char* text, int x, int y, int width, int height, int id) {
-  HWND control = CreateWindowExA(0, "Static", text, WS_CHILD | WS_VISIBLE, x, y, width, height,
-                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleA(nullptr), nullptr);
+  HWND control =
+      CreateWindowExA(0, "Static", text, WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
   return control;
 }

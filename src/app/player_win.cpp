@@ -26,8 +26,7 @@ void CentreOnDesktop(HWND window) {
 
 bool StartPlayer(HINSTANCE instance) {
   if (!RegisterMainWindowClass(instance)) {
-    MessageBoxA(nullptr, "Erreur dans la création de la fenêtre principale", "Morvi",
-                MB_ICONINFORMATION);
+    MessageBoxA(nullptr, "Erreur dans la création de la fenêtre principale", "Morvi", MB_ICONINFORMATION);
     return false;
   }
   creditsBrush = CreateSolidBrush(0x00C8D0D4);
@@ -36,14 +35,14 @@ bool StartPlayer(HINSTANCE instance) {
   LoadQuizAndColour(*appState);
   StartMedia(appState->quiz.quizMode);
 
-  mainWindow = CreateWindowExA(0, kMainWindowClass, appState->quiz.title, WS_OVERLAPPEDWINDOW,
-                               CW_USEDEFAULT, CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight,
-                               nullptr, nullptr, instance, nullptr);
+  mainWindow = CreateWindowExA(0, kMainWindowClass, appState->quiz.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                               CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance,
+                               nullptr);
   CentreOnDesktop(mainWindow);
   // The header bar comes first: building the page judges the restored
   // answers, which writes the score into it.
-  appState->headerBarWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_HEADER_BAR_DIALOG),
-                                                 mainWindow, HeaderBarProc, 0);
+  appState->headerBarWindow =
+      CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_HEADER_BAR_DIALOG), mainWindow, HeaderBarProc, 0);
   ShowWindow(appState->headerBarWindow, SW_SHOWNORMAL);
   {
     SavedAnswersReader saved;  // read while the page is made

@@ -55,8 +55,8 @@ void SaveAnswers(const AppState& state) {
   char temporary[MAX_PATH + 4];
   lstrcpyA(temporary, path);
   lstrcatA(temporary, ".tmp");
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     const bool written = WriteAll(file, content, size) && FlushFileBuffers(file);
     CloseHandle(file);
@@ -70,8 +70,8 @@ void SaveAnswers(const AppState& state) {
 SavedAnswersReader::SavedAnswersReader() {
   char path[MAX_PATH];
   SavedAnswersPath(path);
-  file_ = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  file_ = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                      nullptr);
   if (file_ == INVALID_HANDLE_VALUE) return;
   const DWORD size = GetFileSize(file_, nullptr);
   if (size == INVALID_FILE_SIZE || size == 0) return;  // an empty file cannot be mapped

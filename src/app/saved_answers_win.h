@@ -8,7 +8,6 @@
 #include "app/saved_answer_lines.h"
 #include "page/question_page_win.h"
 
-
 // The file's name (no folder) into a buffer of MAX_PATH bytes.
 void SavedAnswersPath(char* path);
 

@@ -16,12 +16,8 @@ void ShowJudgement(Game& game, HWND page, int field, const Judgement& judgement)
   const int q = judgement.question, k = q + 1;
   if (judgement.hideReveal) ShowWindow(PageControl(page, kRevealIdBase + k), SW_HIDE);
   switch (judgement.reveal) {
-    case Reveal::kPicture:
-      RevealPicture(game, page, q);
-      break;
-    case Reveal::kField:
-      ShowReveal(page, k);
-      break;
+    case Reveal::kPicture: RevealPicture(game, page, q); break;
+    case Reveal::kField: ShowReveal(page, k); break;
     case Reveal::kFieldAndPicture:
       ShowReveal(page, k);
       RevealPicture(game, page, q);
@@ -29,8 +25,7 @@ void ShowJudgement(Game& game, HWND page, int field, const Judgement& judgement)
     case Reveal::kExtraText:
       SetPageText(page, kRevealIdBase + k, AnswerAt(game.quiz.answers, q)->extraText);
       break;
-    case Reveal::kNone:
-      break;
+    case Reveal::kNone: break;
   }
   if (judgement.revealAll) {
     for (int other = 1; other <= game.quiz.questionCount; ++other) {

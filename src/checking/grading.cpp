@@ -17,7 +17,9 @@ const char kVerdictTooLong[] = "Trop long";
 const char kVerdictNotFar[] = "Pas loin";
 // The accent spelled out, so the bytes do not depend on the compiler's
 // character set.
-const char kVerdictSomeIdea[] = "y a de l'id\xE9" "e";
+const char kVerdictSomeIdea[] =
+    "y a de l'id\xE9"
+    "e";
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <cstddef>
 
 // The verdict texts, exactly as the verdict fields show them.
-extern const char kVerdictEmpty[];      // "?"
-extern const char kVerdictRight[];      // "BRAVO"
-extern const char kVerdictWrong[];      // "FAUX"
-extern const char kVerdictAnagram[];    // "Anagramme"
-extern const char kVerdictAlmost[];     // "Quasiment"
-extern const char kVerdictNearly[];     // "Presque"
-extern const char kVerdictTooShort[];   // "Trop court"
-extern const char kVerdictTooLong[];    // "Trop long"
-extern const char kVerdictNotFar[];     // "Pas loin"
-extern const char kVerdictSomeIdea[];   // "y a de l'idée"
+extern const char kVerdictEmpty[];     // "?"
+extern const char kVerdictRight[];     // "BRAVO"
+extern const char kVerdictWrong[];     // "FAUX"
+extern const char kVerdictAnagram[];   // "Anagramme"
+extern const char kVerdictAlmost[];    // "Quasiment"
+extern const char kVerdictNearly[];    // "Presque"
+extern const char kVerdictTooShort[];  // "Trop court"
+extern const char kVerdictTooLong[];   // "Trop long"
+extern const char kVerdictNotFar[];    // "Pas loin"
+extern const char kVerdictSomeIdea[];  // "y a de l'idée"
 
 // Accepted answers of this many bytes or fewer get no hints.
 constexpr size_t kShortAnswer = 3;

@@ -1,8 +1,6 @@
 #include "common/control_table_win.h"
 
-
 namespace {
-
 
 HWND notedPage = nullptr;
 HWND controls[kControlIdLimit];

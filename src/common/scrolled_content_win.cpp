@@ -47,7 +47,8 @@ void MoveContents(HWND window, int dx, int dy) {
     GetWindowRect(child, &rect);
     POINT topLeft = {rect.left, rect.top};
     ScreenToClient(window, &topLeft);
-    SetWindowPos(child, nullptr, topLeft.x + dx, topLeft.y + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child, nullptr, topLeft.x + dx, topLeft.y + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

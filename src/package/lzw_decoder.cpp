@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kDictionarySize = kLzwLastCode + 1;
 
 struct DictionaryEntry {
-  uint8_t* bytes;   // a heap block of its own
+  uint8_t* bytes;  // a heap block of its own
   uint16_t length;
 };
 
@@ -142,8 +142,8 @@ int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* result) {
       ++width;
       continue;
     }
-    if (code > nextFree) return kLzwMalformed;            // not defined yet
-    if (nextFree > kLzwLastCode) return kLzwMalformed;    // dictionary full without a reset
+    if (code > nextFree) return kLzwMalformed;                  // not defined yet
+    if (nextFree > kLzwLastCode) return kLzwMalformed;          // dictionary full without a reset
     if (previousLength >= kLzwMaxString) return kLzwMalformed;  // entry would pass 4096 bytes
     // Code == nextFree is the entry being defined now: previous string
     // followed by its own first byte.

@@ -12,9 +12,9 @@
 #include <cstdint>
 
 constexpr int32_t kLzwOk = 0;
-constexpr int32_t kLzwNoMemory = -4;    // working memory or output not obtained
-constexpr int32_t kLzwTooShort = -5;    // input ended inside the first code
-constexpr int32_t kLzwMalformed = -7;   // anything else that is not a valid stream
+constexpr int32_t kLzwNoMemory = -4;   // working memory or output not obtained
+constexpr int32_t kLzwTooShort = -5;   // input ended inside the first code
+constexpr int32_t kLzwMalformed = -7;  // anything else that is not a valid stream
 
 constexpr uint32_t kLzwMaxPacked = 32768;    // size of the input buffer
 constexpr uint32_t kLzwMaxUnpacked = 30000;  // size of the output buffer

@@ -13,8 +13,8 @@ void AnswerList::Clear() {
   last = nullptr;
 }
 
-AnswerNode* AppendAnswer(AnswerList& list, const char* answer,
-                         const char* secondAnswer, const char* questionText) {
+AnswerNode* AppendAnswer(AnswerList& list, const char* answer, const char* secondAnswer,
+                         const char* questionText) {
   AnswerNode* node = new AnswerNode{};
   CopyText(node->answer, answer);
   CopyText(node->secondAnswer, secondAnswer);

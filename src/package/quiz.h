@@ -5,10 +5,10 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kTextSize = 260;     // every text field: at most 259 bytes
-constexpr int kMaxQuestions = 96;  // questions a quiz may hold
-constexpr int kLinkSize = 25;      // the author's link: at most 24 bytes
-constexpr int kCreditsSize = 43;   // the credits line: at most 42 bytes
+constexpr int kTextSize = 260;       // every text field: at most 259 bytes
+constexpr int kMaxQuestions = 96;    // questions a quiz may hold
+constexpr int kLinkSize = 25;        // the author's link: at most 24 bytes
+constexpr int kCreditsSize = 43;     // the credits line: at most 42 bytes
 constexpr int kTypedAnswerMax = 85;  // what an answer field accepts, and a saved line gives back
 constexpr int kMaxAnswersPerQuestion = 2;
 constexpr int kMaxAnswerFields = kMaxQuestions * kMaxAnswersPerQuestion;
@@ -28,15 +28,15 @@ constexpr bool IsMediaMode(QuizMode mode) { return mode == QuizMode::kAudio || m
 // package's type byte may hold any value 0 to 255; those not named here
 // have no extra texts and reveal nothing.
 enum class QuestionType : int32_t {
-  kPlain = 0,              // nothing
-  kRevealPicture = 1,      // its reveal picture
-  kRevealText = 2,         // its extra text
+  kPlain = 0,                 // nothing
+  kRevealPicture = 1,         // its reveal picture
+  kRevealText = 2,            // its extra text
   kRevealTextAndPicture = 3,  // both (a second extra text is stored, never shown)
-  kRevealAllAtEnd = 4,     // every extra text and reveal picture once all is right
-  kWordCount = 5,          // the word-count hint stays shown
-  kHiddenTexts = 6,        // two extra texts per question, never shown
-  kWordCountThenText = 7,  // the word-count hint, replaced by the extra text when solved
-  kShownThenAllAtEnd = 8,  // extra texts shown, and every reveal picture once all is right
+  kRevealAllAtEnd = 4,        // every extra text and reveal picture once all is right
+  kWordCount = 5,             // the word-count hint stays shown
+  kHiddenTexts = 6,           // two extra texts per question, never shown
+  kWordCountThenText = 7,     // the word-count hint, replaced by the extra text when solved
+  kShownThenAllAtEnd = 8,     // extra texts shown, and every reveal picture once all is right
 };
 
 // How many texts the type section holds per question (the loader reads
@@ -47,13 +47,10 @@ constexpr int ExtraTextsPerQuestion(QuestionType type) {
     case QuestionType::kRevealText:
     case QuestionType::kRevealAllAtEnd:
     case QuestionType::kWordCountThenText:
-    case QuestionType::kShownThenAllAtEnd:
-      return 1;
+    case QuestionType::kShownThenAllAtEnd: return 1;
     case QuestionType::kRevealTextAndPicture:
-    case QuestionType::kHiddenTexts:
-      return 2;
-    default:
-      return 0;
+    case QuestionType::kHiddenTexts: return 2;
+    default: return 0;
   }
 }
 

@@ -72,8 +72,7 @@ bool ParseLinkBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
 bool ParseQuizBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
   BlockReader reader(data, size);
   uint8_t modePlusOne, count, perQuestion;
-  if (!reader.Skip(1) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) ||
-      !reader.Byte(&perQuestion)) {
+  if (!reader.Skip(1) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) || !reader.Byte(&perQuestion)) {
     return false;
   }
   if (count > kMaxQuestions) return false;  // the record never holds more
@@ -83,8 +82,7 @@ bool ParseQuizBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
   quiz.questionCount = count;
   quiz.answersPerQuestion = perQuestion;
   if (!reader.Text(quiz.title, kTextSize) || !reader.Text(quiz.author, kTextSize) ||
-      !reader.Text(quiz.description, kTextSize) ||
-      !reader.Text(quiz.firstAnswerLabel, kTextSize) ||
+      !reader.Text(quiz.description, kTextSize) || !reader.Text(quiz.firstAnswerLabel, kTextSize) ||
       !reader.Text(quiz.secondAnswerLabel, kTextSize)) {
     return false;
   }
@@ -130,8 +128,7 @@ int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutp
 
 QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks) {
   using Parser = bool (*)(const uint8_t*, uint32_t, Quiz&);
-  static constexpr Parser kParsers[kQuizBlockCount] = {ParseLinkBlock, ParseQuizBlock,
-                                                       ParseRewardBlock};
+  static constexpr Parser kParsers[kQuizBlockCount] = {ParseLinkBlock, ParseQuizBlock, ParseRewardBlock};
   QuizLoadResult result;
   CipherKey key;
   // Work on a copy: the stored bytes may lie in read-only memory. A block

@@ -22,9 +22,9 @@
 #pragma once
 #include <cstdint>
 
-#include "package/quiz.h"
 #include "package/hidden_form.h"
 #include "package/lzw_decoder.h"
+#include "package/quiz.h"
 
 constexpr uint32_t kLinkBlockSize = 70;  // block 0 is a fixed 70-byte array
 constexpr int kQuizBlockCount = 3;

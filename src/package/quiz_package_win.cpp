@@ -36,9 +36,7 @@ class ResourceBlocks : public StoredBlocks {
   HGLOBAL loaded_ = nullptr;
 };
 
-void ShowOutOfMemory() {
-  MessageBoxA(nullptr, "Impossible d'allouer la memoire", "information", MB_OK);
-}
+void ShowOutOfMemory() { MessageBoxA(nullptr, "Impossible d'allouer la memoire", "information", MB_OK); }
 
 }  // namespace
 

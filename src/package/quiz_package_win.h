@@ -9,7 +9,6 @@
 // executable defines it.
 extern uint8_t quizBlock0[kLinkBlockSize];
 
-
 // Fills state from the package. A block that unpacks neither as stored nor
 // deciphered (or breaks its layout) shows "Erreur dans le déchiffrage",
 // leaves the question count 0 and stops the load. True when block 1 gave

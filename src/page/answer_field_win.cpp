@@ -45,8 +45,8 @@ void BringIntoView(HWND field) {
   if (!IsWindowVisible(page)) return;
   const FocusStop stop = StopOf(ContextOfPage(page), page, field);
   const int hpos = GetScrollPos(page, SB_HORZ), vpos = GetScrollPos(page, SB_VERT);
-  const ViewTarget target = ::BringIntoView(stop.x, stop.y, hpos, vpos, PageWidth(page), PageHeight(page),
-                                            stop.allowance);
+  const ViewTarget target =
+      ::BringIntoView(stop.x, stop.y, hpos, vpos, PageWidth(page), PageHeight(page), stop.allowance);
   if (target.scroll) ScrollContentTo(page, target.horizontal, target.vertical);
 }
 
@@ -65,26 +65,17 @@ int LastPosition(HWND page, int bar) {
 bool OnKey(HWND field, WPARAM key) {
   HWND page = GetParent(field);
   switch (key) {
-    case VK_RETURN:
-      EvaluateAnswer(ContextOfPage(page), page, GetDlgCtrlID(field));
-      return true;
+    case VK_RETURN: EvaluateAnswer(ContextOfPage(page), page, GetDlgCtrlID(field)); return true;
     case VK_UP:
-    case VK_PRIOR:
-      SendMessageA(page, WM_VSCROLL, SB_PAGEUP, 0);
-      break;
+    case VK_PRIOR: SendMessageA(page, WM_VSCROLL, SB_PAGEUP, 0); break;
     case VK_DOWN:
-    case VK_NEXT:
-      SendMessageA(page, WM_VSCROLL, SB_PAGEDOWN, 0);
-      break;
-    case VK_F1:
-      FillUnsolvedFields(field);
-      break;
+    case VK_NEXT: SendMessageA(page, WM_VSCROLL, SB_PAGEDOWN, 0); break;
+    case VK_F1: FillUnsolvedFields(field); break;
     case VK_F2:
       // What "Sauver" does: the header bar saves every answer.
       SendMessageA(ContextOfPage(page).headerBarWindow, WM_COMMAND, kSaveButtonId, 0);
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }
@@ -112,8 +103,7 @@ LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
     case WM_CHAR:
       if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;
       break;
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcA(editDefaultProc, field, message, wParam, lParam);
 }
@@ -140,7 +130,8 @@ void FillUnsolvedFields(HWND field) {
     if (plan.fields[i] != own) SetPageText(page, AnswerFieldId(plan.fields[i]), text);
   }
   bool changed = JudgeAnswerField(context, page, AnswerFieldId(own));
-  for (int i = 0; i < plan.count; ++i) changed |= JudgeAnswerField(context, page, AnswerFieldId(plan.fields[i]));
+  for (int i = 0; i < plan.count; ++i)
+    changed |= JudgeAnswerField(context, page, AnswerFieldId(plan.fields[i]));
   if (changed) UpdateScore(context);
 
   // The walk's scroll, up to its last stop before coming back; the F1

@@ -7,8 +7,8 @@
 #include "package/hidden_form.h"
 
 int CountAnswerWords(const char* hiddenAnswer) {
-  constexpr uint8_t kBlank = SwapNibbles(' '), kApostrophe = SwapNibbles('\''),
-                    kHyphen = SwapNibbles('-'), kBang = SwapNibbles('!');
+  constexpr uint8_t kBlank = SwapNibbles(' '), kApostrophe = SwapNibbles('\''), kHyphen = SwapNibbles('-'),
+                    kBang = SwapNibbles('!');
   int separators = 0;
   for (const char* p = hiddenAnswer; *p != '\0'; ++p) {
     const uint8_t b = static_cast<uint8_t>(*p);
@@ -46,9 +46,7 @@ StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   return StaticLook::kDefault;
 }
 
-uint32_t TextColourOnPage(int red, int green) {
-  return red <= 69 && green <= 69 ? 0x00FFFFFF : 0x00000000;
-}
+uint32_t TextColourOnPage(int red, int green) { return red <= 69 && green <= 69 ? 0x00FFFFFF : 0x00000000; }
 
 VerdictLook LookOfVerdict(const char* verdict) {
   constexpr uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;
@@ -97,8 +95,8 @@ int HorizontalScrollTarget(int code, const ScrollState& bar) {
 
 ViewTarget BringIntoView(int x, int y, int hpos, int vpos, int pageW, int pageH, int allowance) {
   const int px = x + 18, py = y;
-  const bool inView = hpos <= px + 130 && px + 130 <= hpos + pageW - 15 && vpos <= py &&
-                      py <= vpos + pageH - 15;
+  const bool inView =
+      hpos <= px + 130 && px + 130 <= hpos + pageW - 15 && vpos <= py && py <= vpos + pageH - 15;
   if (inView) return {false, hpos, vpos};
   return {true, px - 130, py - allowance - 15};
 }

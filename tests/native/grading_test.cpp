@@ -61,23 +61,23 @@ TEST(JudgeAnswer, Verdicts) {
       {"napoleon", "napole", "Presque"},
       // The accepted answer inside a longer one.
       {"chat", "le chat", "Trop long"},
-      {"chat", "le chat noir", "Trop long"},                // 8 extra
-      {"chat", "le chat noir du", "Pas loin"},              // 11 extra
-      {"chat", "le chat noir du voisin", "Pas loin"},       // 18 extra
-      {"chat", "le chat noir du voisin!!", "Pas loin"},     // 20 extra
-      {"chat", "le chat noir du voisin!!!", "FAUX"},        // 21 extra
-      {"chat", "le chat noir de mon voisin", "FAUX"},       // 22 extra
+      {"chat", "le chat noir", "Trop long"},             // 8 extra
+      {"chat", "le chat noir du", "Pas loin"},           // 11 extra
+      {"chat", "le chat noir du voisin", "Pas loin"},    // 18 extra
+      {"chat", "le chat noir du voisin!!", "Pas loin"},  // 20 extra
+      {"chat", "le chat noir du voisin!!!", "FAUX"},     // 21 extra
+      {"chat", "le chat noir de mon voisin", "FAUX"},    // 22 extra
       // A part of the accepted answer: only for answers over 9 bytes.
-      {"alexandre le grand", "alexandre le gr", "Trop court"},  // 83.3 %
-      {"alexandre le grand", "alexandre le g", "Pas loin"},     // 77.8 %
-      {"alexandre le grand", "alexandre le", "FAUX"},           // 66.7 %
+      {"alexandre le grand", "alexandre le gr", "Trop court"},      // 83.3 %
+      {"alexandre le grand", "alexandre le g", "Pas loin"},         // 77.8 %
+      {"alexandre le grand", "alexandre le", "FAUX"},               // 66.7 %
       {"abcdefghijklmnopqrst", "abcdefghijklmnopq", "Trop court"},  // 85 %
       {"abcdefghijklmnopqrst", "abcdefghijklmnop", "Pas loin"},     // exactly 80 %
       {"abcdefghijklmnopqrst", "abcdefghijklmno", "FAUX"},          // exactly 75 %
       {"napoleon", "napo", "FAUX"},
-      {"abcdefghi", "abcde", "FAUX"},       // 9 bytes: never graded as a part
+      {"abcdefghi", "abcde", "FAUX"},  // 9 bytes: never graded as a part
       {"abcdefghij", "abcdefghi", "Quasiment"},
-      {"abcdefghij", "abcdefg", "FAUX"},         // 70 %
+      {"abcdefghij", "abcdefg", "FAUX"},  // 70 %
       // Similarity.
       {"abcdefghijklmnop", "abcxefgyijkzmnop", "y a de l'idée"},  // s = 81.25
       {"abcdefghijklmno", "abcxefgyijkzmno", "FAUX"},             // s = 80
@@ -98,9 +98,9 @@ TEST(FindInside, ForwardScan) {
     const char* typed;
     int result;
   } cases[] = {
-      {"chat", "le chat", 2},        {"alexandre", "xandre", -2}, {"chat", "chat", 2},
-      {"ABAC", "XYABABAC", 0},       {"XYABABAC", "ABAC", 0},     {"ABAC", "XYABAC", 2},
-      {"AAB", "AAAB", 0},            {"chat", "chien", 0},        {"chat", "c", -2},
+      {"chat", "le chat", 2},  {"alexandre", "xandre", -2}, {"chat", "chat", 2},
+      {"ABAC", "XYABABAC", 0}, {"XYABABAC", "ABAC", 0},     {"ABAC", "XYABAC", 2},
+      {"AAB", "AAAB", 0},      {"chat", "chien", 0},        {"chat", "c", -2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindInside(c.accepted, c.typed), c.result) << c.accepted << " / " << c.typed;
@@ -113,9 +113,15 @@ TEST(EditDistance, Levenshtein) {
     const char* b;
     int d;
   } cases[] = {
-      {"", "", 0},          {"abc", "", 3},          {"", "abcd", 4},
-      {"chat", "chat", 0},  {"chat", "caht", 2},     {"kitten", "sitting", 3},
-      {"napoleon", "napole", 2}, {"flaw", "lawn", 2}, {"abcdefghijklmnop", "abcxefgyijkzmnop", 3},
+      {"", "", 0},
+      {"abc", "", 3},
+      {"", "abcd", 4},
+      {"chat", "chat", 0},
+      {"chat", "caht", 2},
+      {"kitten", "sitting", 3},
+      {"napoleon", "napole", 2},
+      {"flaw", "lawn", 2},
+      {"abcdefghijklmnop", "abcxefgyijkzmnop", 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EditDistance(c.a, c.b), c.d) << c.a << " / " << c.b;
@@ -131,12 +137,13 @@ TEST(NormaliseAnswer, TrimsUpperCasesAndHides) {
     const char* typed;
     const char* plain;  // the upper-cased text before SwapNibbles
   } cases[] = {
-      {"  roi  ", "ROI"}, {"a b", "A B"}, {" \t ", "\t"}, {"", ""},
-      {"\xE9\xF7\xFF", "\xC9\xD7\xDF"}, {"\xDF\xB5", "\xDF\xB5"}, {"{|}~", "{|}~"},
+      {"  roi  ", "ROI"},       {"a b", "A B"},   {" \t ", "\t"}, {"", ""}, {"\xE9\xF7\xFF", "\xC9\xD7\xDF"},
+      {"\xDF\xB5", "\xDF\xB5"}, {"{|}~", "{|}~"},
   };
   for (const auto& c : cases) {
     std::string expected;
-    for (const char* p = c.plain; *p; ++p) expected.push_back(static_cast<char>(SwapNibbles(static_cast<uint8_t>(*p))));
+    for (const char* p = c.plain; *p; ++p)
+      expected.push_back(static_cast<char>(SwapNibbles(static_cast<uint8_t>(*p))));
     EXPECT_EQ(Hidden(c.typed), expected) << c.typed;
   }
   char small[4];

@@ -60,7 +60,8 @@ TEST(Hiding, SolvedRowsHideAndAFullRowCollapses) {
   EXPECT_EQ(quiz.Hide(), Steps{}) << "nothing new to hide";
 
   quiz.Solve(3);
-  EXPECT_EQ(quiz.Hide(), (Steps{"hide 3 -260", "shift 4 -260", "shift 5 -260", "shift 6 -260", "shift 7 -260"}));
+  EXPECT_EQ(quiz.Hide(),
+            (Steps{"hide 3 -260", "shift 4 -260", "shift 5 -260", "shift 6 -260", "shift 7 -260"}));
   EXPECT_EQ(quiz.state.pageHeight, 740);
   EXPECT_EQ(quiz.state.rowHideState[2], kRowCollapsed);
   EXPECT_EQ(quiz.Hide(), Steps{}) << "a row never collapses twice";

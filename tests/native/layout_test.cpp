@@ -1,8 +1,8 @@
 #include "app/layout.h"
 
-#include "common/control_ids.h"
-
 #include <gtest/gtest.h>
+
+#include "common/control_ids.h"
 
 namespace {
 void ExpectPlace(const Place& p, int x, int y, int w, int h) {
@@ -31,7 +31,7 @@ TEST(Layout, MainWindowFor900x540) {
 TEST(Layout, HeaderBarFor900) {
   HeaderMove moves[kHeaderMoveCount];
   HeaderBarMoves(900, moves);
-  const int order[kHeaderMoveCount] = {kTitleId, kLinkId, kById, kAuthorId,
+  const int order[kHeaderMoveCount] = {kTitleId,      kLinkId,        kById,       kAuthorId,
                                        kSaveButtonId, kDescriptionId, kLinkRuleId, kHideBoxId};
   for (int i = 0; i < kHeaderMoveCount; ++i) EXPECT_EQ(moves[i].id, order[i]);
   ExpectPlace(moves[0].place, 110, 3, 550, 18);

@@ -71,8 +71,8 @@ TEST(LzwDecode, HandMadeStreams) {
       {"grow changes only later codes",
        PackCodes({{97, 9}, {kLzwGrowCode, 9}, {98, 10}, {259, 10}, {256, 10}}), kLzwOk, "abab"},
       {"reset goes back to 9 bits",
-       PackCodes({{97, 9}, {kLzwGrowCode, 9}, {98, 10}, {kLzwResetCode, 10}, {99, 9}, {256, 9}}),
-       kLzwOk, "abc"},
+       PackCodes({{97, 9}, {kLzwGrowCode, 9}, {98, 10}, {kLzwResetCode, 10}, {99, 9}, {256, 9}}), kLzwOk,
+       "abc"},
       {"32-bit codes", PackCodes(Then(GrowTo(32, {{97, 9}}), {{98, 32}, {256, 32}})), kLzwOk, "ab"},
       {"width grown past 32 bits", PackCodes(Then(GrowTo(33, {{97, 9}}), {{98, 33}})), kLzwMalformed, ""},
       {"input ends inside a code", PackCodes(At9({97, 98})), kLzwMalformed, ""},
@@ -95,12 +95,10 @@ TEST(LzwDecode, RefusesBlocksLargerThanTheInputBuffer) {
 
 TEST(LzwDecode, RefusesMoreThan30000UnpackedBytes) {
   const std::string full(kLzwMaxUnpacked, 'a');
-  const std::vector<uint8_t> fits =
-      LzwEncode(reinterpret_cast<const uint8_t*>(full.data()), full.size());
+  const std::vector<uint8_t> fits = LzwEncode(reinterpret_cast<const uint8_t*>(full.data()), full.size());
   EXPECT_EQ(Decode(fits).bytes, full);
   const std::string over = full + "a";
-  const std::vector<uint8_t> tooLong =
-      LzwEncode(reinterpret_cast<const uint8_t*>(over.data()), over.size());
+  const std::vector<uint8_t> tooLong = LzwEncode(reinterpret_cast<const uint8_t*>(over.data()), over.size());
   EXPECT_EQ(Decode(tooLong).result, kLzwMalformed);
 }
 

@@ -10,7 +10,8 @@
 namespace {
 std::string Hidden(const char* plain) {
   std::string hidden;
-  for (const char* p = plain; *p; ++p) hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
+  for (const char* p = plain; *p; ++p)
+    hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
   return hidden;
 }
 }  // namespace
@@ -20,10 +21,11 @@ TEST(WordCountHint, CountsWordsOfTheReadableAnswer) {
     const char* answer;
     const char* hint;
   } cases[] = {
-      {"paris", "en 1 mot"},        {"jean-paul", "en 2 mots"},   {"jean!-paul", "en 1 mot"},
-      {"l'homme de fer", "en 4 mots"}, {"fin!", "en 1 mot"},    {"a b!", "en 2 mots"},
-      {"", "en 1 mot"},             {"!!a b", "en 2 mots"},       {"a  b", "en 3 mots"},
-      {"a b c d e f g h i j", "en 10 mots"},
+      {"paris", "en 1 mot"},      {"jean-paul", "en 2 mots"},
+      {"jean!-paul", "en 1 mot"}, {"l'homme de fer", "en 4 mots"},
+      {"fin!", "en 1 mot"},       {"a b!", "en 2 mots"},
+      {"", "en 1 mot"},           {"!!a b", "en 2 mots"},
+      {"a  b", "en 3 mots"},      {"a b c d e f g h i j", "en 10 mots"},
   };
   for (const auto& c : cases) {
     char hint[32];
@@ -41,10 +43,10 @@ TEST(PageColours, StaticsByIdAndVerdict) {
     int id;
     StaticLook look;
   } cases[] = {
-      {2000, StaticLook::kOnPage}, {2003, StaticLook::kOnPage}, {2246, StaticLook::kOnPage},
-      {2247, StaticLook::kDefault}, {156, StaticLook::kOnPage},  {8001, StaticLook::kOnPage},
-      {8006, StaticLook::kOnPage}, {8007, StaticLook::kDefault}, {8000, StaticLook::kDefault},
-      {5001, StaticLook::kVerdict}, {5006, StaticLook::kVerdict}, {5007, StaticLook::kDefault},
+      {2000, StaticLook::kOnPage},   {2003, StaticLook::kOnPage},  {2246, StaticLook::kOnPage},
+      {2247, StaticLook::kDefault},  {156, StaticLook::kOnPage},   {8001, StaticLook::kOnPage},
+      {8006, StaticLook::kOnPage},   {8007, StaticLook::kDefault}, {8000, StaticLook::kDefault},
+      {5001, StaticLook::kVerdict},  {5006, StaticLook::kVerdict}, {5007, StaticLook::kDefault},
       {3000, StaticLook::kQuestion}, {9901, StaticLook::kDefault}, {4001, StaticLook::kDefault},
   };
   for (const auto& c : cases) EXPECT_EQ(LookOfStatic(c.id, 2, 3), c.look) << c.id;
@@ -59,9 +61,12 @@ TEST(PageColours, StaticsByIdAndVerdict) {
     VerdictBrush brush;
     uint32_t background;
   } verdicts[] = {
-      {kVerdictAnagram, VerdictBrush::kAnagram, 0x000000FF}, {kVerdictRight, VerdictBrush::kRight, 0x0000FF00},
-      {kVerdictWrong, VerdictBrush::kWrong, 0x000000FF},     {kVerdictEmpty, VerdictBrush::kNone, 0},
-      {kVerdictNearly, VerdictBrush::kHint, 0x000000FF},     {kVerdictSomeIdea, VerdictBrush::kHint, 0x000000FF},
+      {kVerdictAnagram, VerdictBrush::kAnagram, 0x000000FF},
+      {kVerdictRight, VerdictBrush::kRight, 0x0000FF00},
+      {kVerdictWrong, VerdictBrush::kWrong, 0x000000FF},
+      {kVerdictEmpty, VerdictBrush::kNone, 0},
+      {kVerdictNearly, VerdictBrush::kHint, 0x000000FF},
+      {kVerdictSomeIdea, VerdictBrush::kHint, 0x000000FF},
   };
   for (const auto& v : verdicts) {
     const VerdictLook look = LookOfVerdict(v.verdict);
@@ -78,9 +83,8 @@ TEST(ScrollTargets, VerticalAndHorizontalCodes) {
   const struct {
     int code, position, target;
   } cases[] = {
-      {1, 0, 310}, {1, 310, 620}, {0, 310, 0}, {0, 100, 0}, {3, 0, 399}, {2, 500, 101},
-      {5, 0, 123}, {6, 500, 0},   {7, 0, 998}, {500, 0, 50}, {501, 0, 0}, {501, 300, 250},
-      {4, 77, 77}, {8, 77, 77},
+      {1, 0, 310}, {1, 310, 620}, {0, 310, 0},  {0, 100, 0}, {3, 0, 399},     {2, 500, 101}, {5, 0, 123},
+      {6, 500, 0}, {7, 0, 998},   {500, 0, 50}, {501, 0, 0}, {501, 300, 250}, {4, 77, 77},   {8, 77, 77},
   };
   for (const auto& c : cases) {
     ScrollState bar = vertical;
@@ -109,7 +113,8 @@ TEST(BringIntoView, OnlyFieldsOutsideThePageMoveIt) {
   const ViewTarget above = BringIntoView(46, 100, 0, 300, 700, 400, 270);
   EXPECT_TRUE(above.scroll);
   EXPECT_EQ(above.vertical, 100 - 270 - 15);
-  EXPECT_TRUE(BringIntoView(600, 10, 0, 0, 700, 400, 0).scroll) << "reference point + 130 past the right edge";
+  EXPECT_TRUE(BringIntoView(600, 10, 0, 0, 700, 400, 0).scroll)
+      << "reference point + 130 past the right edge";
 }
 
 TEST(FocusAllowance, PictureRowAndItsBand) {

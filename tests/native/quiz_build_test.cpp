@@ -77,8 +77,9 @@ std::vector<uint8_t> Read(const std::filesystem::path& path) {
 class QuizBuild : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("morvi-build-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("morvi-build-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -148,7 +149,8 @@ TEST_F(QuizBuild, PicturesAreFittedToTheirBoxesAndReadBack) {
 TEST_F(QuizBuild, TheSameSourceGivesTheSameBytesAndExtractGivesItBack) {
   Write("icon.ico", Ico(200));
   const std::vector<uint8_t> quiz = Read(PictureQuiz());
-  const std::string source = Write("with-icon.toml", "icon = \"icon.ico\"\n" + std::string(quiz.begin(), quiz.end()));
+  const std::string source =
+      Write("with-icon.toml", "icon = \"icon.ico\"\n" + std::string(quiz.begin(), quiz.end()));
   const std::filesystem::path first = dir_ / "first.exe", second = dir_ / "second.exe";
   ASSERT_EQ(RunBuild({source, "-o", first.string()}), 0);
   ASSERT_EQ(RunBuild({source, "-o", second.string()}), 0);
@@ -193,7 +195,8 @@ TEST_F(QuizBuild, FailuresNameTheQuestionAndFileAndWriteNothing) {
     const char* says;
   } cases[] = {
       {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"none.jpg\"\n", "question 1: picture"},
-      {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\n[[question]]\nanswer = \"b\"\npicture = \"quiz.toml\"\n",
+      {"mode = \"picture\"\n[[question]]\nanswer = \"a\"\n[[question]]\nanswer = \"b\"\npicture = "
+       "\"quiz.toml\"\n",
        "question 2: picture"},
       {"mode = \"text\"\n[[question]]\nanswer = \"a\"\npicture = \"pics/photo.bmp\"\n", "picture layout"},
       {"title = \"a|b\"\n", "title"},

@@ -14,7 +14,8 @@ namespace {
 
 std::string HiddenOf(const char* plain) {
   std::string hidden;
-  for (const char* p = plain; *p; ++p) hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
+  for (const char* p = plain; *p; ++p)
+    hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
   return hidden;
 }
 
@@ -70,9 +71,9 @@ TEST(HiddenForm, SwapNibblesIsOneToOneAndNeverZero) {
 }
 
 TEST(HiddenForm, UpperCasing) {
-  const std::pair<uint8_t, uint8_t> cases[] = {
-      {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'{', '{'}, {'`', '`'}, {0xE9, 0xC9},
-      {0xE0, 0xC0}, {0xF7, 0xD7}, {0xFF, 0xDF}, {0xDF, 0xDF}, {0x9C, 0x9C}, {' ', ' '}};
+  const std::pair<uint8_t, uint8_t> cases[] = {{'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'{', '{'},
+                                               {'`', '`'},   {0xE9, 0xC9}, {0xE0, 0xC0}, {0xF7, 0xD7},
+                                               {0xFF, 0xDF}, {0xDF, 0xDF}, {0x9C, 0x9C}, {' ', ' '}};
   for (const auto& [plain, upper] : cases) EXPECT_EQ(UpperCaseByte(plain), upper) << int(plain);
 }
 
@@ -168,8 +169,8 @@ TEST(ParseQuizBlock, ModeByteZeroWrapsAround) {
 }
 
 TEST(ParseQuizBlock, EveryCutShortBlockFailsAndTrailingBytesAreIgnored) {
-  std::vector<uint8_t> block = QuizBlock(1, 2, 2, With(kHeader, {"a", "b", "Q1", "c", "d", "Q2"}), 3,
-                                         {"e1", "f1", "e2", "f2"});
+  std::vector<uint8_t> block =
+      QuizBlock(1, 2, 2, With(kHeader, {"a", "b", "Q1", "c", "d", "Q2"}), 3, {"e1", "f1", "e2", "f2"});
   for (size_t size = 0; size < block.size(); ++size) {
     Quiz state;
     EXPECT_FALSE(ParseQuizBlock(block.data(), static_cast<uint32_t>(size), state)) << size;
@@ -188,8 +189,7 @@ TEST(ParseQuizBlock, AtMost96Questions) {
       texts.push_back("q");
     }
     Quiz state;
-    EXPECT_EQ(Parse(QuizBlock(1, static_cast<uint8_t>(count), 1, texts, 0, {}), state), count <= 96)
-        << count;
+    EXPECT_EQ(Parse(QuizBlock(1, static_cast<uint8_t>(count), 1, texts, 0, {}), state), count <= 96) << count;
     EXPECT_LE(state.questionCount, kMaxQuestions) << "the record never holds more";
   }
 }
@@ -211,9 +211,9 @@ TEST(ParseQuizBlock, OverLongTextsAreCutAndTheRestStaysInStep) {
   const std::string longTitle(300, 'T');
   const std::string longAnswer(400, 'a');
   Quiz state;
-  ASSERT_TRUE(Parse(QuizBlock(1, 1, 1, {longTitle, "Auteur", "D", "L1", "L2", longAnswer, "Q"}, 7,
-                              {std::string(270, 'x')}),
-                    state));
+  ASSERT_TRUE(Parse(
+      QuizBlock(1, 1, 1, {longTitle, "Auteur", "D", "L1", "L2", longAnswer, "Q"}, 7, {std::string(270, 'x')}),
+      state));
   EXPECT_EQ(std::string(state.title), std::string(259, 'T'));
   EXPECT_STREQ(state.author, "Auteur");
   EXPECT_EQ(std::string(state.answers.first->answer), HiddenOf(std::string(259, 'A').c_str()));
@@ -243,8 +243,8 @@ TEST(ParseLinkBlock, LinkAndCredits) {
     const char* credits;
   } cases[] = {
       {"xxhttp://a.fr|Merci|tail", true, "http://a.fr", "Merci"},
-      {"xx" + std::string(30, 'l') + "|" + std::string(50, 'c') + "|", true,
-       "llllllllllllllllllllllll", "cccccccccccccccccccccccccccccccccccccccccc"},
+      {"xx" + std::string(30, 'l') + "|" + std::string(50, 'c') + "|", true, "llllllllllllllllllllllll",
+       "cccccccccccccccccccccccccccccccccccccccccc"},
       {"xx|", false, "", ""},
       {"xxlink|credits", false, "link", ""},
       {"x", false, "", ""},

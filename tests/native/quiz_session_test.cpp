@@ -14,7 +14,8 @@ namespace {
 
 std::string Hidden(const char* plain) {
   std::string hidden;
-  for (const char* p = plain; *p != '\0'; ++p) hidden += static_cast<char>(HideByte(static_cast<uint8_t>(*p)));
+  for (const char* p = plain; *p != '\0'; ++p)
+    hidden += static_cast<char>(HideByte(static_cast<uint8_t>(*p)));
   return hidden;
 }
 
@@ -49,7 +50,7 @@ TEST(OwnerOfField, FieldsToQuestions) {
     int field, n, q, question, answer;
   } cases[] = {
       {1, 1, 5, 0, 1}, {5, 1, 5, 4, 1}, {6, 1, 5, -1, 1}, {0, 1, 5, -1, 1}, {1, 2, 3, 0, 1},
-      {2, 2, 3, 0, 2}, {3, 2, 3, 1, 1}, {6, 2, 3, 2, 2}, {7, 2, 3, -1, 1}, {1, 3, 3, -1, 1},
+      {2, 2, 3, 0, 2}, {3, 2, 3, 1, 1}, {6, 2, 3, 2, 2},  {7, 2, 3, -1, 1}, {1, 3, 3, -1, 1},
   };
   for (const auto& c : cases) {
     const FieldOwner owner = OwnerOfField(c.field, c.n, c.q);
@@ -67,9 +68,9 @@ TEST(QuizSession, JudgesTypedTextsAndChangesOnlyOnANewVerdict) {
     const char* typed;
     const char* verdict;  // null: unchanged
   } steps[] = {
-      {1, "", nullptr},       // "?" stays "?"
+      {1, "", nullptr},  // "?" stays "?"
       {1, "  roi ", kVerdictRight},
-      {1, "ROI", nullptr},    // right again: nothing new
+      {1, "ROI", nullptr},         // right again: nothing new
       {1, "rois", kVerdictWrong},  // three bytes: no hints
       {1, "   ", kVerdictEmpty},
       {2, "pari", kVerdictAlmost},
@@ -92,10 +93,11 @@ TEST(QuizSession, WhatASolvedQuestionRevealsByType) {
     Reveal reveal;
     bool wrongHidesReveal;
   } cases[] = {
-      {0, Reveal::kNone, true},         {1, Reveal::kPicture, true},   {2, Reveal::kField, true},
-      {3, Reveal::kFieldAndPicture, true}, {4, Reveal::kNone, true},   {5, Reveal::kNone, false},
-      {6, Reveal::kNone, true},         {7, Reveal::kExtraText, false}, {8, Reveal::kNone, true},
-      {9, Reveal::kNone, true},
+      {0, Reveal::kNone, true},  {1, Reveal::kPicture, true},
+      {2, Reveal::kField, true}, {3, Reveal::kFieldAndPicture, true},
+      {4, Reveal::kNone, true},  {5, Reveal::kNone, false},
+      {6, Reveal::kNone, true},  {7, Reveal::kExtraText, false},
+      {8, Reveal::kNone, true},  {9, Reveal::kNone, true},
   };
   for (const auto& c : cases) {
     Game game({"chat", "chien"}, c.type);

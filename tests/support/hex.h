@@ -8,7 +8,7 @@ inline std::vector<uint8_t> Hex(const std::string& text) {
   std::vector<uint8_t> bytes;
   int high = -1;
   for (char c : text) {
-    int value = c >= '0' && c <= '9' ? c - '0'
+    int value = c >= '0' && c <= '9'   ? c - '0'
                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                        : -1;

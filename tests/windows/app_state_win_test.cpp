@@ -1,7 +1,8 @@
 #include "app/app_state_win.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 TEST(AppStateWin, ConstructionMakesTheFontsBrushesAndTemporaryFolder) {
   AppState* state = CreateAppState();
@@ -20,8 +21,10 @@ TEST(AppStateWin, ConstructionMakesTheFontsBrushesAndTemporaryFolder) {
   const struct {
     HBRUSH brush;
     COLORREF colour;
-  } brushes[] = {{state->pageBrush, 0x00965F5A}, {state->wrongBrush, 0x000000FF},
-                 {state->anagramBrush, 0x000064FF}, {state->hintBrush, 0x0026CBFF},
+  } brushes[] = {{state->pageBrush, 0x00965F5A},
+                 {state->wrongBrush, 0x000000FF},
+                 {state->anagramBrush, 0x000064FF},
+                 {state->hintBrush, 0x0026CBFF},
                  {state->questionBrush, 0x00C0FFFF}};
   for (const auto& b : brushes) {
     LOGBRUSH info = {};
@@ -41,9 +44,8 @@ TEST(AppStateWin, DestructionDeletesEveryObjectAndNode) {
   AppState* state = CreateAppState();
   AppendAnswer(state->quiz.answers, "A", "", "q");
   state->answerFont = CreateFontA(15, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, "");
-  const HGDIOBJ objects[] = {state->pageBrush, state->wrongBrush, state->anagramBrush,
-                             state->hintBrush, state->questionBrush, state->titleFont,
-                             state->answerFont, state->scoreFont};
+  const HGDIOBJ objects[] = {state->pageBrush,     state->wrongBrush, state->anagramBrush, state->hintBrush,
+                             state->questionBrush, state->titleFont,  state->answerFont,   state->scoreFont};
   for (HGDIOBJ object : objects) EXPECT_NE(GetObjectType(object), 0u);
   DestroyAppState(state);
   for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u);

@@ -2,15 +2,16 @@
 // colours, scrolling, judging, score, hiding and the answer fields. Each
 // fixture program carries one quiz (see CMakeLists.txt); MORVI_FIXTURE
 // names it.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/control_ids.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
 #include "checking/hiding.h"
+#include "common/control_ids.h"
 #include "common/control_table_win.h"
 #include "common/scrolled_content_win.h"
 #include "page/page_layout.h"
@@ -366,7 +367,8 @@ TEST_F(PageTest, F1WhenEverythingElseIsRightChangesNothing) {
   // The focus never moved: the field is neither judged nor selected.
   EXPECT_EQ(Verdict(4001), "?");
   DWORD start = 0, end = 0;
-  SendDlgItemMessageA(page(), 4001, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendDlgItemMessageA(page(), 4001, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                      reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 3u);
   EXPECT_EQ(end, 3u);
 }
@@ -423,8 +425,8 @@ TEST_F(PageTest, ScrollRangesAndRequests) {
     WPARAM code;
     int position;
   } steps[] = {
-      {SB_LINEDOWN, 310}, {SB_LINEDOWN, 605}, {SB_LINEUP, 295}, {SB_TOP, 0},  {SB_PAGEDOWN, 399},
-      {SB_BOTTOM, 605},   {SB_THUMBPOSITION, 605}, {SB_TOP, 0},  {500, 50},   {501, 0},
+      {SB_LINEDOWN, 310}, {SB_LINEDOWN, 605},      {SB_LINEUP, 295}, {SB_TOP, 0}, {SB_PAGEDOWN, 399},
+      {SB_BOTTOM, 605},   {SB_THUMBPOSITION, 605}, {SB_TOP, 0},      {500, 50},   {501, 0},
   };
   for (const auto& step : steps) {
     SendMessageA(page(), WM_VSCROLL, step.code, 0);
@@ -479,7 +481,8 @@ TEST_F(PageTest, PageKeysAndFocusScrollThePage) {
   EXPECT_EQ(GetScrollPos(page(), SB_HORZ), 200) << "610 + 18 - 130, limited to 200";
   EXPECT_EQ(Top(page(), 4020), 15);
   DWORD start = 0, end = 0;
-  SendMessageA(GetDlgItem(page(), 4020), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageA(GetDlgItem(page(), 4020), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   // One in view does not move it.
   SetFocus(GetDlgItem(page(), 4022));
@@ -500,7 +503,8 @@ TEST_F(PageTest, PictureRowOfThreeAsLaidOut) {
     ExpectPlace(page(), 2000 + q, 18 + 290 * (q - 1), 277, 27, 17);
     EXPECT_EQ(Style(page(), 9900 + q), 0x5080020Eu);
     EXPECT_EQ(GetDlgItem(page(), 8000 + q), nullptr) << "question type 0 has no reveal field";
-    HBITMAP bitmap = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    HBITMAP bitmap =
+        reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
     ASSERT_NE(bitmap, nullptr) << q;
   }
   EXPECT_EQ(appState->session.pictureRowHeights[0], 260);
@@ -516,7 +520,8 @@ TEST_F(PageTest, PictureRowOfThreeAsLaidOut) {
 TEST_F(PageTest, PicturesAreReleasedWithThePage) {
   HBITMAP bitmaps[3];
   for (int q = 1; q <= 3; ++q) {
-    bitmaps[q - 1] = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    bitmaps[q - 1] =
+        reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_NE(GetObjectType(bitmaps[q - 1]), 0u);
   }
   Close();
@@ -599,7 +604,8 @@ TEST_F(RestoredHidingTest, ARestoredRightAnswerKeepsItsReveal) {
 }
 
 TEST_F(HidingTest, SolvedQuestionRevealsItsPicture) {
-  HBITMAP before = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  HBITMAP before =
+      reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
   Answer(4001, "r1");
   // The 100 x 50 reveal picture fitted to 260 x 260 (the row's height),
   // centred on the old 260 x 195 field at (46, 37).
@@ -628,7 +634,8 @@ TEST_F(PageTest, VideoRowsWithTwoAnswers) {
   ExpectPlace(page(), 4002, 126, rowY + 19, 181, 20);
   ExpectPlace(page(), 5001, 306, rowY, 60, 20);
   ExpectPlace(page(), 5002, 306, rowY + 19, 60, 20);
-  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(page(), 5001, WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(page(), 5001, WM_GETFONT, 0, 0)),
+            GetStockObject(DEFAULT_GUI_FONT));
   ExpectPlace(page(), 4003, 416, rowY, 181, 20);
   ExpectPlace(page(), 6001, 106, rowY, 20, 20);
   ExpectPlace(page(), 7001, 106, rowY + 20, 20, 19);
@@ -695,13 +702,15 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   Answer(4001, "un");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001))) << "type 4 waits for the whole page";
   EXPECT_EQ(appState->session.allSolved, 0);
-  HBITMAP before = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  HBITMAP before =
+      reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
   Answer(4002, "deux");
   EXPECT_EQ(appState->session.allSolved, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   EXPECT_EQ(Text(page(), 8001), "premier");
-  HBITMAP revealed = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  HBITMAP revealed =
+      reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
   EXPECT_NE(revealed, nullptr);
   EXPECT_NE(revealed, before);
 

@@ -1,12 +1,12 @@
 // The player's start-up, main window, header bar and shutdown, with the real
 // windows of the player running inside this test program. Each fixture
 // program carries one quiz (see CMakeLists.txt); MORVI_FIXTURE names it.
-#include "common/control_ids.h"
 #include "app/player_win.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -15,8 +15,9 @@
 #include "app/header_bar_win.h"
 #include "app/layout.h"
 #include "app/main_window_win.h"
-#include "page/media_win.h"
+#include "common/control_ids.h"
 #include "common/resource_ids.h"
+#include "page/media_win.h"
 #include "page/question_page_win.h"
 #include "support/message_box_watcher.h"
 #include "support/player_fixture.h"
@@ -232,12 +233,18 @@ TEST_F(PlayerTest, HeaderBarControls) {
     const char* className;
     const char* text;
   } controls[] = {
-      {kLinkId, "Static", "link-target.exe"}, {kById, "Static", "Par :"},
-      {kAuthorId, "Static", "Auteur"},        {kSaveButtonId, "Button", "Sauver"},
-      {kDescriptionId, "Static", "Une description"}, {kTitleId, "Static", "Coquilles"},
-      {kCodeLabelId, "Static", " Code :"},   {kScoreFieldId, "Static", " 0 / 12"},
-      {kCodeFieldId, "Edit", ""},            {kScoreRuleId, "Static", ""},
-      {kBlockRuleId, "Static", ""},          {kLinkRuleId, "Static", ""},
+      {kLinkId, "Static", "link-target.exe"},
+      {kById, "Static", "Par :"},
+      {kAuthorId, "Static", "Auteur"},
+      {kSaveButtonId, "Button", "Sauver"},
+      {kDescriptionId, "Static", "Une description"},
+      {kTitleId, "Static", "Coquilles"},
+      {kCodeLabelId, "Static", " Code :"},
+      {kScoreFieldId, "Static", " 0 / 12"},
+      {kCodeFieldId, "Edit", ""},
+      {kScoreRuleId, "Static", ""},
+      {kBlockRuleId, "Static", ""},
+      {kLinkRuleId, "Static", ""},
   };
   for (const auto& c : controls) {
     HWND control = GetDlgItem(header(), c.id);

@@ -3,8 +3,9 @@
 // names it.
 #include "package/quiz_package_win.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -16,7 +17,8 @@ namespace {
 
 [[maybe_unused]] std::string Hidden(const char* plain) {
   std::string hidden;
-  for (const char* p = plain; *p; ++p) hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
+  for (const char* p = plain; *p; ++p)
+    hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
   return hidden;
 }
 

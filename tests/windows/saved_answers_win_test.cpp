@@ -50,9 +50,7 @@ class SavedAnswers : public ::testing::Test {
 
 }  // namespace
 
-TEST(SavedAnswersPath, ExecutableNameWithTxt) {
-  EXPECT_EQ(SavedName(), "saved_answers_tests.txt");
-}
+TEST(SavedAnswersPath, ExecutableNameWithTxt) { EXPECT_EQ(SavedName(), "saved_answers_tests.txt"); }
 
 TEST_F(SavedAnswers, OneLinePerFieldEvenEmptyOnes) {
   page_.AddEdit(4001, "ABC");

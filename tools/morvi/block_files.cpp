@@ -37,8 +37,8 @@ bool ReadBlockFiles(const std::string& dir, PackedQuiz* packed, std::string* err
     packed->blocks[index].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   if (packed->blocks[0].size() != kLinkBlockSize) {
-    *error = BlockFilePath(dir, 0) + ": block 0 must be " + std::to_string(kLinkBlockSize) +
-             " bytes, not " + std::to_string(packed->blocks[0].size());
+    *error = BlockFilePath(dir, 0) + ": block 0 must be " + std::to_string(kLinkBlockSize) + " bytes, not " +
+             std::to_string(packed->blocks[0].size());
     return false;
   }
   return true;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "package/quiz.h"
+#include "lzw_encoder.h"
 #include "package/hidden_form.h"
 #include "package/lzw_decoder.h"
+#include "package/quiz.h"
 #include "package/quiz_package.h"
-#include "lzw_encoder.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ void AddText(std::vector<uint8_t>* out, const std::string& text) {
 // The stored form of one block, read back as the loader would read it, at
 // the given key position: true when it unpacks to content (and, enciphered,
 // only after deciphering).
-bool ReadsBack(const std::vector<uint8_t>& stored, const std::vector<uint8_t>& content,
-               bool plain, CipherKey key) {
+bool ReadsBack(const std::vector<uint8_t>& stored, const std::vector<uint8_t>& content, bool plain,
+               CipherKey key) {
   std::vector<uint8_t> work = stored;
   LzwOutput out;
   if (!plain) {
@@ -31,12 +31,10 @@ bool ReadsBack(const std::vector<uint8_t>& stored, const std::vector<uint8_t>& c
   if (UnpackStoredBlock(work.data(), static_cast<uint32_t>(work.size()), key, &out) != kLzwOk) {
     return false;
   }
-  const bool same = out.size == content.size() &&
-                    std::equal(content.begin(), content.end(), out.bytes);
+  const bool same = out.size == content.size() && std::equal(content.begin(), content.end(), out.bytes);
   LzwFreeOutput(&out);
   return same;
 }
-
 
 bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, CipherKey* key,
                std::vector<uint8_t>* stored, std::string* error) {
@@ -89,8 +87,8 @@ std::vector<uint8_t> QuizBlockContent(const QuizSource& quiz) {
   std::vector<uint8_t> out = {0, static_cast<uint8_t>(static_cast<int>(quiz.mode) + 1),
                               static_cast<uint8_t>(quiz.questions.size()),
                               static_cast<uint8_t>(quiz.answersPerQuestion)};
-  for (const std::string* text : {&quiz.title, &quiz.author, &quiz.description, &quiz.labels[0],
-                                  &quiz.labels[1]}) {
+  for (const std::string* text :
+       {&quiz.title, &quiz.author, &quiz.description, &quiz.labels[0], &quiz.labels[1]}) {
     AddText(&out, *text);
   }
   for (const QuizQuestion& question : quiz.questions) {

@@ -37,10 +37,10 @@
 #include <webp/decode.h>
 #endif
 #if MORVI_HAVE_LIBJPEG
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
-
-#include <jpeglib.h>
 #endif
 
 namespace {
@@ -53,7 +53,9 @@ bool StartsWith(const std::vector<uint8_t>& file, const char* magic, size_t offs
   return file.size() >= offset + length && std::memcmp(file.data() + offset, magic, length) == 0;
 }
 
-bool PlayerReadsAsItIs(PictureFormat format) { return format == PictureFormat::kJpeg || format == PictureFormat::kPng; }
+bool PlayerReadsAsItIs(PictureFormat format) {
+  return format == PictureFormat::kJpeg || format == PictureFormat::kPng;
+}
 
 bool PlayerReads(PictureFormat format) {
   return PlayerReadsAsItIs(format) || format == PictureFormat::kGif || format == PictureFormat::kBmp;
@@ -91,9 +93,10 @@ bool Encode(const DecodedPicture& picture, StoredPicture* stored, std::string* e
                                        picture.rgba.data(), picture.width * 4);
     } else {
       std::vector<uint8_t> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
-      for (size_t i = 0, j = 0; i < picture.rgba.size(); i += 4, j += 3) std::memcpy(&rgb[j], &picture.rgba[i], 3);
-      written = stbi_write_png_to_func(AppendBytes, &stored->bytes, picture.width, picture.height, 3, rgb.data(),
-                                       picture.width * 3);
+      for (size_t i = 0, j = 0; i < picture.rgba.size(); i += 4, j += 3)
+        std::memcpy(&rgb[j], &picture.rgba[i], 3);
+      written = stbi_write_png_to_func(AppendBytes, &stored->bytes, picture.width, picture.height, 3,
+                                       rgb.data(), picture.width * 3);
     }
   } else {
     stored->format = PictureFormat::kJpeg;
@@ -202,9 +205,9 @@ bool DecodePicture(const std::vector<uint8_t>& file, DecodedPicture* picture, st
     pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
   }
   if (pixels == nullptr || width <= 0 || height <= 0) {
-    *error = format == PictureFormat::kUnknown ? "not a picture morvi reads (JPEG, PNG, GIF, BMP or WebP)"
-                                              : std::string("this ") + PictureFormatName(format) +
-                                                    " file cannot be decoded";
+    *error = format == PictureFormat::kUnknown
+                 ? "not a picture morvi reads (JPEG, PNG, GIF, BMP or WebP)"
+                 : std::string("this ") + PictureFormatName(format) + " file cannot be decoded";
     if (pixels != nullptr) free(pixels);
     return false;
   }
@@ -247,8 +250,9 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
   }
   const FittedSize fitted = FitToBox(width, height, boxWidth, boxHeight);
   const bool fits = fitted.width > 0 && fitted.height > 0;
-  const bool asGiven = (keep || !fits) ? PlayerReads(format)
-                                       : PlayerReadsAsItIs(format) && fitted.width == width && fitted.height == height;
+  const bool asGiven = (keep || !fits)
+                           ? PlayerReads(format)
+                           : PlayerReadsAsItIs(format) && fitted.width == width && fitted.height == height;
   if (asGiven) {
     stored->bytes = file;
     stored->format = format;
@@ -274,9 +278,9 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
   target.rgba.resize(static_cast<size_t>(fitted.width) * fitted.height * 4);
   const bool larger = fitted.width > width;
   const stbir_filter filter = larger ? STBIR_FILTER_CATMULLROM : STBIR_FILTER_MITCHELL;
-  if (!stbir_resize_uint8_generic(source.rgba.data(), width, height, width * 4, target.rgba.data(), fitted.width,
-                                  fitted.height, fitted.width * 4, 4, 3, 0, STBIR_EDGE_CLAMP, filter,
-                                  STBIR_COLORSPACE_SRGB, nullptr)) {
+  if (!stbir_resize_uint8_generic(source.rgba.data(), width, height, width * 4, target.rgba.data(),
+                                  fitted.width, fitted.height, fitted.width * 4, 4, 3, 0, STBIR_EDGE_CLAMP,
+                                  filter, STBIR_COLORSPACE_SRGB, nullptr)) {
     *error = "the picture could not be resized";
     return false;
   }

@@ -19,8 +19,8 @@ const char* PictureFormatName(PictureFormat format);  // "JPEG", "PNG", ...
 struct DecodedPicture {
   int width = 0;
   int height = 0;
-  bool alpha = false;          // some pixel is not fully opaque
-  std::vector<uint8_t> rgba;   // width x height pixels, 4 bytes each
+  bool alpha = false;         // some pixel is not fully opaque
+  std::vector<uint8_t> rgba;  // width x height pixels, 4 bytes each
 };
 
 // Decodes a JPEG, PNG, GIF (its first frame), BMP or (where built with

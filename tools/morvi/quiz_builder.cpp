@@ -34,7 +34,8 @@ std::string QuestionWhere(int question, const char* key, const std::string& file
 
 // A picture file fitted into its box, as it is to be stored.
 bool PreparePicture(const std::string& file, int question, const char* key, int boxWidth, int boxHeight,
-                    const BuildOptions& options, MediaResource* resource, FittedSize* shown, std::string* error) {
+                    const BuildOptions& options, MediaResource* resource, FittedSize* shown,
+                    std::string* error) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!ReadWholeFile(file, &bytes, &why)) {
@@ -74,8 +75,8 @@ std::u16string Ascii16(const char* text) {
 // as product name and description, its author as company.
 bool PutVersionInfo(const QuizSource& quiz, std::vector<Resource>* resources, std::string* error) {
   const std::string title = quiz.title.empty() ? "morvi" : Cp1252ToUtf8(quiz.title);
-  const VersionInfo info = QuizVersionInfo(title, title, Cp1252ToUtf8(quiz.author), kQuizVersion,
-                                           {kFrenchWindows1252});
+  const VersionInfo info =
+      QuizVersionInfo(title, title, Cp1252ToUtf8(quiz.author), kQuizVersion, {kFrenchWindows1252});
   std::vector<uint8_t> bytes;
   if (!BuildVersionInfo(info, &bytes, error)) return false;
   bool replaced = false;
@@ -144,8 +145,8 @@ bool PrepareMedia(const QuizSource& quiz, const BuildOptions& options, std::vect
     if (file.empty()) continue;
     MediaResource resource;
     FittedSize shown;
-    if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize], options,
-                        &resource, &shown, error)) {
+    if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize],
+                        options, &resource, &shown, error)) {
       return false;
     }
     resource.reveal = true;
@@ -221,7 +222,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   const std::string temporary = path + ".morvi-tmp";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file)
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (file) file.flush();
     if (!file) {
       file.close();

@@ -9,15 +9,15 @@
 #include "quiz_source.h"
 
 struct BuildOptions {
-  std::string arch = "i686";   // "i686" or "x86_64"
-  bool keepPictures = false;   // store picture files as given, not fitted
+  std::string arch = "i686";  // "i686" or "x86_64"
+  bool keepPictures = false;  // store picture files as given, not fitted
 };
 
 // One stored picture or clip of a quiz executable.
 struct MediaResource {
-  int question = 0;          // from 1
-  bool reveal = false;       // the reveal picture (10400 + q), not 400 + q
-  bool scrambled = true;     // "IMG", every byte's halves exchanged; else RT_RCDATA, plain
+  int question = 0;            // from 1
+  bool reveal = false;         // the reveal picture (10400 + q), not 400 + q
+  bool scrambled = true;       // "IMG", every byte's halves exchanged; else RT_RCDATA, plain
   std::vector<uint8_t> bytes;  // as the file is, before any scrambling
 };
 

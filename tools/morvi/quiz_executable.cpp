@@ -42,7 +42,8 @@ class Reader {
 bool SourceFromQuizBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
   Reader reader(data, size);
   uint8_t unused, modePlusOne, count, perQuestion, type;
-  if (!reader.Byte(&unused) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) || !reader.Byte(&perQuestion)) {
+  if (!reader.Byte(&unused) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) ||
+      !reader.Byte(&perQuestion)) {
     return false;
   }
   source->mode = static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u);
@@ -71,7 +72,8 @@ bool SourceFromQuizBlock(const uint8_t* data, uint32_t size, QuizSource* source)
 bool SourceFromLinkBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
   Reader reader(data, size);
   uint8_t unused;
-  return reader.Byte(&unused) && reader.Byte(&unused) && reader.Text(&source->link) && reader.Text(&source->credits);
+  return reader.Byte(&unused) && reader.Byte(&unused) && reader.Text(&source->link) &&
+         reader.Text(&source->credits);
 }
 
 // Reward lines as the packer writes them: one per question, CR LF each.
@@ -94,7 +96,8 @@ void SourceFromRewardBlock(const uint8_t* data, uint32_t size, QuizSource* sourc
 
 const Resource* FindResource(const PeImage& pe, const ResourceName& type, int id) {
   for (const Resource& resource : pe.resources) {
-    if (resource.type == type && resource.name == ResourceName::Id(static_cast<uint16_t>(id))) return &resource;
+    if (resource.type == type && resource.name == ResourceName::Id(static_cast<uint16_t>(id)))
+      return &resource;
   }
   return nullptr;
 }
@@ -167,7 +170,8 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result,
   }
   result->arch = pe.machine == kMachineI386 ? "i686" : pe.machine == kMachineAmd64 ? "x86_64" : "";
   std::vector<uint8_t> stored[kQuizBlockCount];
-  if (!ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &stored[0], error) || stored[0].size() < kLinkBlockSize) {
+  if (!ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &stored[0], error) ||
+      stored[0].size() < kLinkBlockSize) {
     *error = "not a quiz made by morvi (no quiz section " MORVI_QUIZ_BLOCK0_SECTION ")";
     return false;
   }

@@ -11,11 +11,11 @@
 #include "quiz_source.h"
 
 struct QuizExecutable {
-  std::string arch;          // "i686" or "x86_64"
-  QuizSource source;         // file names left empty
-  Quiz quiz;                 // as the player loads it
+  std::string arch;                  // "i686" or "x86_64"
+  QuizSource source;                 // file names left empty
+  Quiz quiz;                         // as the player loads it
   std::vector<MediaResource> media;  // unscrambled, in question order
-  std::vector<uint8_t> icon; // an .ico file when the program icon is not the player's own
+  std::vector<uint8_t> icon;         // an .ico file when the program icon is not the player's own
 };
 
 // Fills a fresh QuizExecutable; false with a reason when the bytes are not a

@@ -12,11 +12,18 @@
 #define MORVI_BACK_TO_CODE ".popsection\n"
 #endif
 
-#define MORVI_CARRY(name, file)                                                                 \
-  asm(MORVI_READ_ONLY_SECTION ".balign 16\n" #name "_start:\n.incbin \"" file "\"\n" #name "_end:\n" \
-      ".byte 0\n" MORVI_BACK_TO_CODE);                                                                  \
-  extern "C" const uint8_t name##_start[] asm(#name "_start");                                  \
+// clang-format off
+#define MORVI_CARRY(name, file)                                   \
+  asm(MORVI_READ_ONLY_SECTION                                     \
+      ".balign 16\n"                                              \
+      #name "_start:\n"                                           \
+      ".incbin \"" file "\"\n"                                    \
+      #name "_end:\n"                                             \
+      ".byte 0\n"                                                 \
+      MORVI_BACK_TO_CODE);                                        \
+  extern "C" const uint8_t name##_start[] asm(#name "_start");    \
   extern "C" const uint8_t name##_end[] asm(#name "_end");
+// clang-format on
 
 #ifdef MORVI_TEMPLATE_I686_FILE
 MORVI_CARRY(morvi_template_i686, MORVI_TEMPLATE_I686_FILE)
@@ -28,7 +35,8 @@ MORVI_CARRY(morvi_template_x86_64, MORVI_TEMPLATE_X86_64_FILE)
 TemplateBytes QuizTemplate(const std::string& arch) {
 #ifdef MORVI_TEMPLATE_I686_FILE
   if (arch == "i686") {
-    return {morvi_template_i686_start, static_cast<size_t>(morvi_template_i686_end - morvi_template_i686_start)};
+    return {morvi_template_i686_start,
+            static_cast<size_t>(morvi_template_i686_end - morvi_template_i686_start)};
   }
 #endif
 #ifdef MORVI_TEMPLATE_X86_64_FILE

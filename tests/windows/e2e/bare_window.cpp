@@ -28,12 +28,12 @@ struct Control {
 // The header bar's controls, at their places for a 889-pixel bar, and the
 // credits line.
 constexpr Control kHeader[] = {
-    {"Static", SS_NOTIFY, 760, 7, 115, 18},  {"Static", 0, 760, 27, 26, 18},
-    {"Static", 0, 787, 27, 105, 18},         {"button", 0, 690, 27, 55, 18},
-    {"Static", 0, 115, 21, 565, 28},         {"Static", 0, 115, 5, 539, 18},
-    {"Static", 0, 12, 31, 36, 15},           {"Static", SS_CENTER, 15, 3, 80, 20},
-    {"edit", ES_READONLY, 49, 31, 53, 16},   {"Static", WS_BORDER, 5, 28, 100, 1},
-    {"Static", WS_BORDER, 105, 2, 1, 50},    {"Static", WS_BORDER, 749, 2, 1, 50},
+    {"Static", SS_NOTIFY, 760, 7, 115, 18}, {"Static", 0, 760, 27, 26, 18},
+    {"Static", 0, 787, 27, 105, 18},        {"button", 0, 690, 27, 55, 18},
+    {"Static", 0, 115, 21, 565, 28},        {"Static", 0, 115, 5, 539, 18},
+    {"Static", 0, 12, 31, 36, 15},          {"Static", SS_CENTER, 15, 3, 80, 20},
+    {"edit", ES_READONLY, 49, 31, 53, 16},  {"Static", WS_BORDER, 5, 28, 100, 1},
+    {"Static", WS_BORDER, 105, 2, 1, 50},   {"Static", WS_BORDER, 749, 2, 1, 50},
     {"Static", 0, 760, 524, 150, 15},
 };
 
@@ -68,8 +68,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   windowClass.lpszClassName = "Bare";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "Bare", "Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                930, 600, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, "Bare", "Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 930,
+                                600, nullptr, nullptr, instance, nullptr);
 #ifdef MORVI_BARE_CONTROLS
   AddControls(window, instance, MORVI_BARE_CONTROLS);
 #endif

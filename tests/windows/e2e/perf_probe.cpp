@@ -6,6 +6,7 @@
 //   - loading and fitting its pictures, by kind.
 // Prints the medians; used by scripts/measure.sh, not a test.
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <algorithm>
@@ -89,13 +90,15 @@ int main() {
       DeleteObject(b);
     }
     if (held) CoUninitialize();
-    std::printf("LoadFittedPicture%s, 24 of each: 260x195 JPEG %.1f ms, 260x100 PNG %.1f ms, 200x260 GIF %.1f ms, "
-                "130x65 JPEG %.1f ms\n",
-                held ? " (COM held)" : "", kinds[0], kinds[1], kinds[2], kinds[3]);
+    std::printf(
+        "LoadFittedPicture%s, 24 of each: 260x195 JPEG %.1f ms, 260x100 PNG %.1f ms, 200x260 GIF %.1f ms, "
+        "130x65 JPEG %.1f ms\n",
+        held ? " (COM held)" : "", kinds[0], kinds[1], kinds[2], kinds[3]);
   }
   std::printf("EvaluateAnswer, 259-byte texts: median %.3f ms (21 runs)\n", Median(evaluations));
   std::printf("F1 over %d fields: median %.1f ms, %.1f ms with the page repainted (7 runs)\n",
-              appState->quiz.questionCount * appState->quiz.answersPerQuestion, Median(fills), Median(repainted));
+              appState->quiz.questionCount * appState->quiz.answersPerQuestion, Median(fills),
+              Median(repainted));
   SendMessageA(mainWindow, WM_CLOSE, 0, 0);
   RunMessageLoop();
   StopPlayer();

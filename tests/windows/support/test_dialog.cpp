@@ -25,9 +25,9 @@ TestDialog::TestDialog() {
 TestDialog::~TestDialog() { DestroyWindow(window_); }
 
 HWND TestDialog::AddEdit(int id, const char* text) {
-  return CreateWindowExA(0, "Edit", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 100, 20,
-                         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(0, "Edit", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 100, 20, window_,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                         nullptr);
 }
 
 ScratchFolder::ScratchFolder() {
