@@ -11,6 +11,7 @@
 
 #include "quiz_source.h"
 #include "source_check.h"
+#include "tool_test_support.h"
 
 namespace {
 
@@ -74,25 +75,7 @@ TEST(Csv, RowsCountSpreadsheetRowsNotLines) {
   EXPECT_EQ(table.rows[2][1].column, 2);
 }
 
-class QuestionSheet : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("morvi-csv-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
-  std::filesystem::path dir_;
-};
+using QuestionSheet = TestFolder;
 
 // The same three questions as three programs save them. The bytes are
 // written by hand the way each program writes them:

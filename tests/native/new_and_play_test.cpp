@@ -9,57 +9,14 @@
 #include <string>
 
 #include "commands.h"
+#include "tool_test_support.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// A 24-bit BMP of one colour, width x height.
-std::string Bmp(int width, int height) {
-  const int stride = (width * 3 + 3) / 4 * 4;
-  const int size = 54 + stride * height;
-  std::string out(static_cast<size_t>(size), '\x40');
-  auto put = [&out](int at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put(2, static_cast<uint32_t>(size), 4);
-  put(6, 0, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<uint32_t>(width), 4);
-  put(22, static_cast<uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  put(30, 0, 24);
-  return out;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class NewAndPlay : public ::testing::Test {
+class NewAndPlay : public TestFolder {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("morvi-new-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
   // check's output and status, then build's status.
   void ExpectChecksCleanAndBuilds(const std::filesystem::path& source) {
     testing::internal::CaptureStdout();
@@ -69,8 +26,6 @@ class NewAndPlay : public ::testing::Test {
     EXPECT_EQ(RunBuild({source.string(), "-o", (dir_ / "built.exe").string()}), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(NewAndPlay, EveryModeGivesASourceThatChecksAndBuilds) {
@@ -97,9 +52,9 @@ TEST_F(NewAndPlay, EveryModeGivesASourceThatChecksAndBuilds) {
 }
 
 TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
-  Write("photos/b_chat_noir.bmp", Bmp(50, 40));
-  Write("photos/A_chien.BMP", Bmp(40, 40));
-  Write("photos/zèbre_.bmp", Bmp(40, 50));
+  Write("photos/b_chat_noir.bmp", Bmp24(50, 40, '\x40'));
+  Write("photos/A_chien.BMP", Bmp24(40, 40, '\x40'));
+  Write("photos/zèbre_.bmp", Bmp24(40, 50, '\x40'));
   Write("photos/notes.txt", "pas une image");
   Write("photos/cri.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
   testing::internal::CaptureStdout();

@@ -18,6 +18,7 @@
 #include "pictures.h"
 #include "quiz_source.h"
 #include "support/hex.h"
+#include "tool_test_support.h"
 
 namespace {
 
@@ -269,25 +270,7 @@ TEST(PackQuiz, RefusesBlocksOverTheirLimits) {
   }
 }
 
-class MorviCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("morvi-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  std::filesystem::path dir_;
-};
+using MorviCommand = TestFolder;
 
 TEST_F(MorviCommand, PackThenShow) {
   const std::string source =

@@ -12,30 +12,18 @@
 #include "picture_fitting.h"
 #include "quiz_builder.h"
 #include "quiz_executable.h"
+#include "tool_test_support.h"
 
 namespace {
 
 // A 24-bit BMP of width x height: a colour ramp (a photo, to the fitting)
 // or two colours (a drawing).
 std::string Bmp(int width, int height, bool ramp) {
-  const int stride = (width * 3 + 3) / 4 * 4;
-  const int size = 54 + stride * height;
-  std::string out(static_cast<size_t>(size), '\0');
-  auto put = [&out](int at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put(2, static_cast<uint32_t>(size), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<uint32_t>(width), 4);
-  put(22, static_cast<uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
+  std::string out = Bmp24(width, height, '\0');
+  const int stride = BmpStride(width);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const int at = 54 + y * stride + x * 3;
+      const int at = kBmpPixelsAt + y * stride + x * 3;
       const bool dark = (x / 10 + y / 10) % 2 == 0;
       out[static_cast<size_t>(at)] = static_cast<char>(ramp ? x * 255 / width : dark ? 40 : 200);
       out[static_cast<size_t>(at + 1)] = static_cast<char>(ramp ? y * 255 / height : dark ? 80 : 220);
@@ -74,24 +62,8 @@ std::vector<uint8_t> Read(const std::filesystem::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class QuizBuild : public ::testing::Test {
+class QuizBuild : public TestFolder {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("morvi-build-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
   // A picture quiz of three questions: a large photo, a small drawing
   // with its reveal picture, and no picture at all.
   std::string PictureQuiz() {
@@ -106,8 +78,6 @@ class QuizBuild : public ::testing::Test {
                  "reveal_picture = \"pics/reveal.bmp\"\nextra = \"e\"\n"
                  "[[question]]\nanswer = \"trois\"\n");
   }
-
-  std::filesystem::path dir_;
 };
 
 }  // namespace

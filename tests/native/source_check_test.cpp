@@ -12,32 +12,11 @@
 
 #include "commands.h"
 #include "cp1252.h"
+#include "tool_test_support.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// A 24-bit BMP of one grey, width x height.
-std::string Bmp(int width, int height) {
-  const int stride = (width * 3 + 3) / 4 * 4;
-  const int size = 54 + stride * height;
-  std::string out(static_cast<size_t>(size), '\x80');
-  auto put = [&out](int at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put(2, static_cast<uint32_t>(size), 4);
-  put(6, 0, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<uint32_t>(width), 4);
-  put(22, static_cast<uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  put(30, 0, 24);
-  return out;
-}
 
 std::string Place(const Diagnostic& d) {
   static constexpr const char* kSeverities[] = {"error", "warning", "note"};
@@ -45,37 +24,20 @@ std::string Place(const Diagnostic& d) {
          std::to_string(d.spot.column) + ": " + kSeverities[static_cast<int>(d.severity)];
 }
 
-class SourceCheck : public ::testing::Test {
+class SourceCheck : public TestFolder {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("morvi-check-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
   // "FILE:LINE:COLUMN: severity" of each diagnostic, the folder left out.
   static std::vector<std::string> Places(const std::vector<Diagnostic>& found) {
     std::vector<std::string> places;
     for (const Diagnostic& d : found) places.push_back(Place(d));
     return places;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
-  Write("square.bmp", Bmp(40, 40));
-  Write("band.bmp", Bmp(300, 60));
-  Write("tall.bmp", Bmp(30, 120));
+  Write("square.bmp", Bmp24(40, 40, '\x80'));
+  Write("band.bmp", Bmp24(300, 60, '\x80'));
+  Write("tall.bmp", Bmp24(30, 120, '\x80'));
   Write("bad.bmp", "BM not a picture");
   Write("son.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
   Write("film.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x41\x80"s);  // the player would write it as .AVI
