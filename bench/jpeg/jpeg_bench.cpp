@@ -18,6 +18,7 @@
 
 #include "images/jpeg/jpeg_decoder.h"
 #include "native/jpeg/jpeg_oracle.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -83,20 +84,6 @@ void DecodeLibjpeg(benchmark::State& state, const Image* image, bool fancy) {
     benchmark::DoNotOptimize(dest.data());
   }
 }
-
-// Console output as usual, and each run's time per iteration kept by name.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 Image MakeImage(const std::string& name, uint32_t width, uint32_t height, int lumaH, int lumaV) {
   JpegSettings settings;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "images/png/png_decoder.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -177,20 +178,6 @@ void DecodeLibpng(benchmark::State& state, const Image* image) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(dest.size()));
 }
-
-// Console output as usual, and each run's time per iteration kept by name.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
