@@ -2,9 +2,9 @@
 # morvi.exe on Windows, as an author uses it: help, new, check (of a
 # spreadsheet saved by French Excel, Windows-1252 with semicolons) and
 # build of what new wrote; a wrong command gets status 2.
-#   morvi_exe_authoring.sh MORVI_EXE
+#   morvi_exe_authoring.sh MORVI_EXE ARCH
 set -euo pipefail
-morvi=$1
+morvi=$1 arch=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
 work=$(mktemp -d)
@@ -19,7 +19,7 @@ run frobnicate >/dev/null 2>&1 || status=$?
 
 run new "$(win "$work/neuf")" --mode picture
 run check "$(win "$work/neuf/quiz.toml")"
-run build "$(win "$work/neuf/quiz.toml")" -o "$(win "$work/neuf.exe")"
+run build "$(win "$work/neuf/quiz.toml")" -o "$(win "$work/neuf.exe")" --arch "$arch"
 [ -s "$work/neuf.exe" ]
 
 # Written by hand as French Excel saves "CSV (séparateur : point-virgule)".
