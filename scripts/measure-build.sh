@@ -21,7 +21,7 @@ done
 {
   printf 'title = "96 photos"\nmode = "picture"\nanswers_per_question = 2\nquestion_type = 1\n'
   for q in $(seq 1 96); do
-    printf '[[question]]\nanswer = "a%d"\nsecond_answer = "b%d"\npicture = "photos/photo%d.jpg"\n' "$q" "$q" $((q % 4))
+    printf '[[question]]\nanswer = "ville %d"\nsecond_answer = "pays %d"\npicture = "photos/photo%d.jpg"\n' "$q" "$q" $((q % 4))
     [ $((q % 2)) -eq 0 ] && printf 'reveal_picture = "photos/photo%d.jpg"\n' $(((q + 1) % 4))
   done
 } >"$out/photos-96.toml"

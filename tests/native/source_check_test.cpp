@@ -59,6 +59,11 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
       {"[[question]]\nanswer = \"Été\"\n[[question]]\nanswer = \"ETES\"\n[[question]]\nanswer = \"ete\"\n",
        {"q.toml:2:1: note", "q.toml:6:1: warning"},
        "no near-miss hints, only BRAVO or FAUX (questions 1, 3)"},
+      // A question with two short answers is named once.
+      {"mode = \"picture\"\nanswers_per_question = 2\n[[question]]\nanswer = \"Lyon\"\nsecond_answer = "
+       "\"Ain\"\n[[question]]\nanswer = \"Nil\"\nsecond_answer = \"Eau\"\n",
+       {"q.toml:5:1: note"},
+       "(questions 1, 2)"},
       {"[[question]]\nanswer = \"Paris\"\n[[question]]\nanswer = \"Paris\"\n", {}, ""},
       {"mode = \"picture\"\nanswers_per_question = 2\n[[question]]\nanswer = \"Victor\"\nsecond_answer = "
        "\"victor\"\n",

@@ -135,7 +135,8 @@ class Checker {
 
   void CheckAnswers() {
     std::map<std::string, int> firstByFolded;  // a folded answer, the first question giving it
-    std::string shortOnes;
+    std::string shortOnes;                     // the questions with a short answer, each once
+    int lastShort = 0;
     const SourceSpot* firstShort = nullptr;
     for (size_t i = 0; i < quiz_.questions.size(); ++i) {
       const QuizQuestion& q = quiz_.questions[i];
@@ -149,7 +150,8 @@ class Checker {
         CheckAnswer(*answer, spot, Question(number, key));
         if (!answer->empty() && answer->size() <= kShortAnswer) {
           if (firstShort == nullptr) firstShort = &spot;
-          shortOnes += (shortOnes.empty() ? "" : ", ") + std::to_string(number);
+          if (lastShort != number) shortOnes += (shortOnes.empty() ? "" : ", ") + std::to_string(number);
+          lastShort = number;
         }
         const std::string folded = FoldCaseAndAccents(*answer);
         const auto [seen, fresh] = firstByFolded.emplace(folded, number);
