@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs one of them:
 #   bash scripts/fuzz.sh TARGET SECONDS     e.g. lzw_decode_fuzz 600
-# Targets: lzw_decode_fuzz, quiz_blocks_fuzz, and the PNG and JPEG decoders'.
+# Targets: lzw_decode_fuzz, quiz_blocks_fuzz, the PNG and JPEG decoders',
+# pe_reader_fuzz and csv_fuzz (an author's spreadsheet).
 # The working corpus grows in build/fuzz/corpus/TARGET, seeded from the
 # tree; crashes are written to build/fuzz/findings/.
 set -euo pipefail
