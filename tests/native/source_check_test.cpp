@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +118,32 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
     bool error = false;
     for (const std::string& place : c.places) error = error || place.find(": error") != std::string::npos;
     EXPECT_EQ(HasError(found), error);
+  }
+}
+
+// Every refusal at once, so an author mends them in one go; nothing is
+// refused for what another refusal implies (a wrong mode does not make
+// every picture "outside the picture layout").
+TEST_F(SourceCheck, EveryRefusalAtOnce) {
+  const struct {
+    std::string toml;
+    std::vector<std::string> places;
+  } cases[] = {
+      {"title = \"a|b\"\ncolour = 3\n[[question]]\nanswer = \"x|y\"\n[[question]]\ntext = \"Q\"\n"
+       "rewards = [\"A\", \"B\", \"C\"]\n",
+       {"q.toml:1:1: error", "q.toml:2:1: error", "q.toml:4:1: error", "q.toml:5:1: error",
+        "q.toml:7:1: error"}},
+      {"mode = \"photo\"\n[[question]]\nanswer = \"Rond\"\npicture = \"square.bmp\"\n",
+       {"q.toml:1:1: error"}},
+      {"labels = [1, 2]\npage_colour = [1, 2]\n[[question]]\nanswer = \"Paris\"\n",
+       {"q.toml:1:1: error", "q.toml:2:1: error"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toml);
+    QuizSource quiz;
+    std::vector<std::string> places = Places(ReadAndCheckQuizSource(Write("q.toml", c.toml), &quiz));
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, c.places);
   }
 }
 

@@ -39,20 +39,34 @@ std::string* QuestionField(QuizQuestion* question, std::string_view key) {
   return &question->clip;
 }
 
+// Filled member by member: mingw's g++ takes a braced temporary for one
+// that may be used uninitialised.
+void AddRefusal(std::vector<Diagnostic>* failures, const SourceSpot& spot, std::string message) {
+  Diagnostic failure;
+  failure.spot = spot;
+  failure.severity = Severity::kError;
+  failure.message = std::move(message);
+  failures->push_back(std::move(failure));
+}
+
 SourceSpot SpotOfRegion(const std::string& file, const toml::source_region& region) {
   return {file, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
 }
 
 class SourceReader {
  public:
-  SourceReader(const std::string& name, Diagnostic* failure) : name_(name), failure_(failure) {}
+  SourceReader(const std::string& name, std::vector<Diagnostic>* failures)
+      : name_(name), failures_(failures) {}
 
+  // Notes a refusal and returns false. Reading goes on where what follows
+  // does not depend on what was refused, so an author sees every refusal
+  // at once.
   bool Fail(const SourceSpot& spot, const std::string& where, const std::string& why) {
-    failure_->spot = spot;
-    failure_->severity = Severity::kError;
-    failure_->message = where + ": " + why;
+    AddRefusal(failures_, spot, where + ": " + why);
     return false;
   }
+
+  bool Refused() const { return !failures_->empty(); }
 
   static std::string Where(std::string_view key, int question) {
     std::string where(key);
@@ -126,19 +140,20 @@ class SourceReader {
 
   // Keys the table may hold; anything else is most likely a typing error.
   bool OnlyKnownKeys(const toml::table& table, std::initializer_list<std::string_view> known, int question) {
+    bool fine = true;
     for (const auto& [key, value] : table) {
       bool found = false;
       for (std::string_view k : known) found = found || k == key.str();
-      if (!found) return Fail(SpotOfRegion(name_, key.source()), Where(key.str(), question), "unknown key");
+      if (!found) fine = Fail(SpotOfRegion(name_, key.source()), Where(key.str(), question), "unknown key");
     }
-    return true;
+    return fine;
   }
 
   const std::string& name() const { return name_; }
 
  private:
   const std::string& name_;
-  Diagnostic* failure_;
+  std::vector<Diagnostic>* failures_;
 };
 
 bool ReadMode(SourceReader& reader, const toml::table& root, QuizMode* mode) {
@@ -200,24 +215,22 @@ bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSourc
     const toml::table& table = *node.as_table();
     QuizQuestion question;
     question.spot = SpotOfRegion(reader.name(), table.source());
-    if (!reader.OnlyKnownKeys(
-            table,
-            {"text", "answer", "second_answer", "extra", "extra2", "picture", "reveal_picture", "clip"},
-            number)) {
-      return false;
-    }
+    reader.OnlyKnownKeys(
+        table, {"text", "answer", "second_answer", "extra", "extra2", "picture", "reveal_picture", "clip"},
+        number);
     for (std::string_view key : kQuestionKeys) {
       if (table.contains(key)) question.spots[std::string(key)] = reader.Spot(table, key);
       std::string* field = QuestionField(&question, key);
-      if (IsPathKey(key) ? !reader.Path(table, key, number, field)
-                         : !reader.Text(table, key, kSourceTextMax, number, field)) {
-        return false;
+      if (IsPathKey(key)) {
+        reader.Path(table, key, number, field);
+      } else {
+        reader.Text(table, key, kSourceTextMax, number, field);
       }
     }
-    if (!CheckQuestion(reader, *quiz, question, number)) return false;
+    CheckQuestion(reader, *quiz, question, number);
     quiz->questions.push_back(std::move(question));
   }
-  return true;
+  return !reader.Refused();
 }
 
 // questions = "file.csv": one question per row of the spreadsheet after
@@ -281,7 +294,7 @@ bool ReadQuestionSheet(SourceReader& reader, const toml::table& root, QuizSource
       const size_t column = static_cast<size_t>(cell.column) - 1;
       const SourceSpot spot{path, cell.row, cell.column};
       if (column >= keys.size() || keys[column].empty()) {
-        if (!cell.text.empty()) return reader.Fail(spot, "spreadsheet", "a cell outside the named columns");
+        if (!cell.text.empty()) reader.Fail(spot, "spreadsheet", "a cell outside the named columns");
         continue;
       }
       const std::string& key = keys[column];
@@ -290,16 +303,15 @@ bool ReadQuestionSheet(SourceReader& reader, const toml::table& root, QuizSource
       std::string* field = QuestionField(&question, key);
       if (IsPathKey(key)) {
         *field = (sheetFolder / cell.text).string();
-      } else if (!reader.Convert(cell.text, spot,
-                                 SourceReader::Where(key == "text" ? "question" : key, number),
-                                 kSourceTextMax, field, true)) {
-        return false;
+      } else {
+        reader.Convert(cell.text, spot, SourceReader::Where(key == "text" ? "question" : key, number),
+                       kSourceTextMax, field, true);
       }
     }
-    if (!CheckQuestion(reader, *quiz, question, number)) return false;
+    CheckQuestion(reader, *quiz, question, number);
     quiz->questions.push_back(std::move(question));
   }
-  return true;
+  return !reader.Refused();
 }
 
 }  // namespace
@@ -322,58 +334,50 @@ const SourceSpot& QuizSource::SpotOf(std::string_view key) const {
 }
 
 bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
-                     Diagnostic* failure) {
+                     std::vector<Diagnostic>* failures) {
   *quiz = QuizSource{};
   quiz->spot = {sourceName, 0, 0};
   toml::table root;
   try {
     root = toml::parse(text, sourceName);
   } catch (const toml::parse_error& e) {
-    failure->spot = SpotOfRegion(sourceName, e.source());
-    failure->severity = Severity::kError;
-    failure->message = std::string(e.description());
+    AddRefusal(failures, SpotOfRegion(sourceName, e.source()), std::string(e.description()));
     return false;
   }
-  SourceReader reader(sourceName, failure);
-  if (!reader.OnlyKnownKeys(
-          root,
-          {"title", "author", "description", "link", "credits", "mode", "answers_per_question", "labels",
-           "question_type", "page_colour", "rewards", "question", "questions", "icon"},
-          0)) {
-    return false;
-  }
+  SourceReader reader(sourceName, failures);
+  reader.OnlyKnownKeys(root,
+                       {"title", "author", "description", "link", "credits", "mode", "answers_per_question",
+                        "labels", "question_type", "page_colour", "rewards", "question", "questions", "icon"},
+                       0);
   for (const auto& [key, value] : root)
     quiz->spots[std::string(key.str())] = SpotOfRegion(sourceName, key.source());
-  if (!reader.Text(root, "title", kSourceTextMax, 0, &quiz->title) ||
-      !reader.Text(root, "author", kSourceTextMax, 0, &quiz->author) ||
-      !reader.Text(root, "description", kSourceTextMax, 0, &quiz->description) ||
-      !reader.Text(root, "link", kSourceLinkMax, 0, &quiz->link, false) ||
-      !reader.Text(root, "credits", kSourceCreditsMax, 0, &quiz->credits) ||
-      !ReadMode(reader, root, &quiz->mode) || !reader.Path(root, "icon", 0, &quiz->icon)) {
-    return false;
-  }
+  reader.Text(root, "title", kSourceTextMax, 0, &quiz->title);
+  reader.Text(root, "author", kSourceTextMax, 0, &quiz->author);
+  reader.Text(root, "description", kSourceTextMax, 0, &quiz->description);
+  reader.Text(root, "link", kSourceLinkMax, 0, &quiz->link, false);
+  reader.Text(root, "credits", kSourceCreditsMax, 0, &quiz->credits);
+  reader.Path(root, "icon", 0, &quiz->icon);
   int64_t perQuestion = 1, type = 0;
-  if (!reader.Integer(root, "answers_per_question", 1, 2, &perQuestion) ||
-      !reader.Integer(root, "question_type", 0, 8, &type)) {
-    return false;
-  }
+  // The questions are judged against the layout: without a layout they
+  // are not read, rather than refused for what a wrong mode implies.
+  bool layoutKnown = ReadMode(reader, root, &quiz->mode);
+  layoutKnown = reader.Integer(root, "answers_per_question", 1, 2, &perQuestion) && layoutKnown;
+  reader.Integer(root, "question_type", 0, 8, &type);
   quiz->answersPerQuestion = static_cast<int>(perQuestion);
   if (quiz->answersPerQuestion == 2 && quiz->mode == QuizMode::kText) {
-    return reader.Fail(reader.Spot(root, "answers_per_question"), "answers_per_question",
-                       "the text layout has one answer per question");
+    layoutKnown = reader.Fail(reader.Spot(root, "answers_per_question"), "answers_per_question",
+                              "the text layout has one answer per question");
   }
   quiz->questionType = static_cast<QuestionType>(type);
 
   if (const toml::node* labels = root.get("labels")) {
     const toml::array* list = labels->as_array();
-    if (list == nullptr || list->size() != 2 || !list->is_homogeneous(toml::node_type::string)) {
-      return reader.Fail(reader.Spot(root, "labels"), "labels", "must be a list of two texts");
-    }
-    for (size_t i = 0; i < 2; ++i) {
-      if (!reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()), "labels",
-                          kSourceTextMax, &quiz->labels[i], true)) {
-        return false;
-      }
+    const bool twoTexts =
+        list != nullptr && list->size() == 2 && list->is_homogeneous(toml::node_type::string);
+    if (!twoTexts) reader.Fail(reader.Spot(root, "labels"), "labels", "must be a list of two texts");
+    for (size_t i = 0; twoTexts && i < 2; ++i) {
+      reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()), "labels",
+                     kSourceTextMax, &quiz->labels[i], true);
     }
   }
   if (const toml::node* colour = root.get("page_colour")) {
@@ -385,48 +389,48 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
       if (ok) quiz->pageColour[i] = static_cast<uint8_t>(value);
     }
     if (!ok) {
-      return reader.Fail(reader.Spot(root, "page_colour"), "page_colour",
-                         "must be [red, green, blue], each from 0 to 255");
+      reader.Fail(reader.Spot(root, "page_colour"), "page_colour",
+                  "must be [red, green, blue], each from 0 to 255");
     }
   }
 
-  if (!ReadQuestionTables(reader, root, quiz) || !ReadQuestionSheet(reader, root, quiz)) return false;
+  if (layoutKnown) {
+    ReadQuestionTables(reader, root, quiz);
+    ReadQuestionSheet(reader, root, quiz);
+  }
 
   if (const toml::node* rewards = root.get("rewards")) {
     const SourceSpot spot = reader.Spot(root, "rewards");
     const toml::array* list = rewards->as_array();
-    if (list == nullptr || !list->is_homogeneous(toml::node_type::string)) {
-      if (list == nullptr || !list->empty()) return reader.Fail(spot, "rewards", "must be a list of texts");
-    }
-    if (list->size() > quiz->questions.size()) {
-      return reader.Fail(spot, "rewards",
-                         std::to_string(list->size()) + " codes for " +
-                             std::to_string(quiz->questions.size()) +
-                             " questions: one code per score from 1 up");
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-      std::string code;
-      if (!reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()),
-                          "rewards " + std::to_string(i + 1), kSourceTextMax, &code, false)) {
-        return false;
+    const bool texts = list != nullptr && (list->empty() || list->is_homogeneous(toml::node_type::string));
+    if (!texts) {
+      reader.Fail(spot, "rewards", "must be a list of texts");
+    } else {
+      if (layoutKnown && list->size() > quiz->questions.size()) {
+        reader.Fail(spot, "rewards",
+                    std::to_string(list->size()) + " codes for " + std::to_string(quiz->questions.size()) +
+                        " questions: one code per score from 1 up");
       }
-      quiz->rewards.push_back(std::move(code));
+      for (size_t i = 0; i < list->size(); ++i) {
+        std::string code;
+        reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()),
+                       "rewards " + std::to_string(i + 1), kSourceTextMax, &code, false);
+        quiz->rewards.push_back(std::move(code));
+      }
     }
   }
-  return true;
+  return !reader.Refused();
 }
 
-bool ReadQuizSource(const std::string& path, QuizSource* quiz, Diagnostic* failure) {
+bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* failures) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    failure->spot = {path, 0, 0};
-    failure->severity = Severity::kError;
-    failure->message = "cannot be read";
+    AddRefusal(failures, {path, 0, 0}, "cannot be read");
     return false;
   }
   std::ostringstream text;
   text << file.rdbuf();
-  if (!ParseQuizSource(text.str(), path, quiz, failure)) return false;
+  if (!ParseQuizSource(text.str(), path, quiz, failures)) return false;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!quiz->icon.empty() && std::filesystem::path(quiz->icon).is_relative()) {
     quiz->icon = (folder / quiz->icon).string();
@@ -441,17 +445,27 @@ bool ReadQuizSource(const std::string& path, QuizSource* quiz, Diagnostic* failu
   return true;
 }
 
+namespace {
+
+std::string Lines(const std::vector<Diagnostic>& failures) {
+  std::string text;
+  for (const Diagnostic& failure : failures) text += (text.empty() ? "" : "\n") + failure.Text();
+  return text;
+}
+
+}  // namespace
+
 bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
                      std::string* error) {
-  Diagnostic failure;
-  if (ParseQuizSource(text, sourceName, quiz, &failure)) return true;
-  *error = failure.Text();
+  std::vector<Diagnostic> failures;
+  if (ParseQuizSource(text, sourceName, quiz, &failures)) return true;
+  *error = Lines(failures);
   return false;
 }
 
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* error) {
-  Diagnostic failure;
-  if (ReadQuizSource(path, quiz, &failure)) return true;
-  *error = failure.Text();
+  std::vector<Diagnostic> failures;
+  if (ReadQuizSource(path, quiz, &failures)) return true;
+  *error = Lines(failures);
   return false;
 }

@@ -89,15 +89,16 @@ struct QuizSource {
   const SourceSpot& SpotOf(std::string_view key) const;
 };
 
-// Reads a quiz source. On failure returns false with the reason, at the
-// key, value or spreadsheet cell it is about. Texts are brought to their
+// Reads a quiz source. On failure returns false with every reason found, each
+// at the key, value or spreadsheet cell it is about (reading goes on past a
+// refusal wherever what follows does not depend on it). Texts are brought to their
 // composed form (NFC) before they are converted to Windows-1252. A
 // spreadsheet named by "questions" is read from the folder of sourceName.
 bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
-                     Diagnostic* failure);
-bool ReadQuizSource(const std::string& path, QuizSource* quiz, Diagnostic* failure);
+                     std::vector<Diagnostic>* failures);
+bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* failures);
 
-// The same, the reason as one line of text.
+// The same, the reasons as text, one line each.
 bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
                      std::string* error);
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* error);

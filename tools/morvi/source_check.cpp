@@ -294,8 +294,8 @@ std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) {
 }
 
 std::vector<Diagnostic> ReadAndCheckQuizSource(const std::string& path, QuizSource* quiz) {
-  Diagnostic failure;
-  if (!ReadQuizSource(path, quiz, &failure)) return {failure};
+  std::vector<Diagnostic> failures;
+  if (!ReadQuizSource(path, quiz, &failures)) return failures;
   return CheckQuizSource(*quiz);
 }
 
