@@ -11,11 +11,8 @@ root=$PWD
 runs=${1:-5}
 morvi=$root/build/native/tools/morvi
 out=$root/build/measure
-mkdir -p "$out/photos"
-for i in 0 1 2 3; do
-  photo=$out/photos/photo$i.jpg
-  [ -f "$photo" ] || convert -size 3000x2000 -seed "$i" plasma:fractal -blur 0x1 -quality 90 "$photo"
-done
+. scripts/measure-common.sh
+morvi_camera_photos "$out/photos"
 # 96 questions with two answers each (the heaviest quiz there is), a photo
 # each and a reveal photo every other question.
 {
@@ -26,19 +23,8 @@ done
   done
 } >"$out/photos-96.toml"
 
-# The median wall time of runs of a command, in milliseconds.
-median_ms() {
-  local times=() start end
-  for _ in $(seq 1 "$runs"); do
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
 echo "morvi build, median of $runs whole runs:"
-ms=$(median_ms "$morvi" build quizzes/sample.toml -o "$out/sample.exe")
+ms=$(morvi_median_ms "$runs" "$morvi" build quizzes/sample.toml -o "$out/sample.exe")
 echo "  text sample (12 questions):        $ms ms, $(stat -c %s "$out/sample.exe") bytes"
-ms=$(median_ms "$morvi" build "$out/photos-96.toml" -o "$out/photos-96.exe")
+ms=$(morvi_median_ms "$runs" "$morvi" build "$out/photos-96.toml" -o "$out/photos-96.exe")
 echo "  96 questions, 144 photos 3000x2000: $ms ms, $(stat -c %s "$out/photos-96.exe") bytes"

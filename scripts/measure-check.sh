@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures "morvi check" natively on a 96-question picture quiz with 96
 # picture files (camera-size 3000 x 2000 JPEGs: four drawn by ImageMagick,
-# as scripts/measure-build.sh draws them, each copied to 24 files, so 96
+# as scripts/measure-build.sh uses them, each copied to 24 files, so 96
 # files are opened and read). Prints the median of RUNS whole runs.
 #   bash scripts/measure-check.sh [RUNS]
 set -euo pipefail
@@ -10,11 +10,9 @@ root=$PWD
 runs=${1:-5}
 morvi=$root/build/native/tools/morvi
 out=$root/build/measure
-mkdir -p "$out/photos" "$out/check-96"
-for i in 0 1 2 3; do
-  photo=$out/photos/photo$i.jpg
-  [ -f "$photo" ] || convert -size 3000x2000 -seed "$i" plasma:fractal -blur 0x1 -quality 90 "$photo"
-done
+. scripts/measure-common.sh
+morvi_camera_photos "$out/photos"
+mkdir -p "$out/check-96"
 {
   printf 'title = "96 photos"\nmode = "picture"\nanswers_per_question = 2\n'
   for q in $(seq 1 96); do
@@ -24,12 +22,5 @@ done
   done
 } >"$out/check-96/quiz.toml"
 
-times=()
-for _ in $(seq 1 "$runs"); do
-  start=$(date +%s%N)
-  "$morvi" check "$out/check-96/quiz.toml" >/dev/null
-  end=$(date +%s%N)
-  times+=($(((end - start) / 1000000)))
-done
-ms=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+ms=$(morvi_median_ms "$runs" "$morvi" check "$out/check-96/quiz.toml")
 echo "morvi check, 96 questions, 96 photos 3000x2000: $ms ms (median of $runs runs)"
