@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "package/hidden_form.h"
+#include "support/recorded_core.h"
+
 namespace {
 
 // Records the steps as text: "hide 1 -260", "show 4 +100", "shift 5 -325".
@@ -22,27 +25,34 @@ class Recorder : public RowMoves {
   static std::string Signed(int d) { return (d >= 0 ? "+" : "") + std::to_string(d); }
 };
 
+// A picture quiz of count questions, each answered "A", with picture rows
+// 260, 100 and 50 pixels high on a page 1000 pixels high.
 struct Page {
   ::Quiz quiz;
   QuizSession state{quiz};
   explicit Page(int count, int type = 0) {
+    quiz.quizMode = QuizMode::kPicture;
     quiz.questionCount = count;
     quiz.questionType = static_cast<QuestionType>(type);
-    for (int q = 0; q < count; ++q) AppendAnswer(quiz.answers, "A", "", "");
-    state.pictureRowHeights[0] = 260;
-    state.pictureRowHeights[1] = 100;
-    state.pictureRowHeights[2] = 50;
-    state.pageHeight = 1000;
+    const char answer[] = {static_cast<char>(HideByte('A')), '\0'};
+    for (int q = 0; q < count; ++q) AppendAnswer(quiz.answers, answer, "", "");
+    std::string error;
+    EXPECT_TRUE(recorded::StartGame(state, &error)) << error;
+    const int32_t rowHeights[] = {260, 100, 50};
+    recorded::Measure(state, rowHeights, 3, 1000);
   }
-  void Solve(int k) { state.solved[k - 1] = 1; }
+  void Solve(int k) {
+    recorded::Judge(state, k, "a", nullptr);
+    ASSERT_EQ(state.solved[k - 1], 1);
+  }
   std::vector<std::string> Hide() {
     Recorder recorder;
-    RunHidePass(state, recorder);
+    recorded::ApplyHiding(state, recorder, true);
     return recorder.steps;
   }
   std::vector<std::string> Show() {
     Recorder recorder;
-    RunShowPass(state, recorder);
+    recorded::ApplyHiding(state, recorder, false);
     return recorder.steps;
   }
 };

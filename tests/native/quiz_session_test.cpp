@@ -9,6 +9,7 @@
 
 #include "checking/grading.h"
 #include "package/hidden_form.h"
+#include "support/recorded_core.h"
 
 namespace {
 
@@ -36,11 +37,15 @@ struct Game {
       AppendAnswer(quiz.answers, Hidden(first.c_str()).c_str(), Hidden(second.c_str()).c_str(), "");
       snprintf(quiz.rewardCodes[i], kTextSize, "code %zu", i + 1);
     }
-    session.Reset();
+    std::string error;
+    EXPECT_TRUE(recorded::StartGame(session, &error)) << error;
   }
   Judgement Judge(int field, const char* typed, const char* other = nullptr) {
-    return session.Judge(field, typed, other);
+    return recorded::Judge(session, field, typed, other);
   }
+  int Score() const { return recorded::Score(session); }
+  const char* RewardCode(int score) const { return recorded::RewardCode(session, score); }
+  FillPlan PlanFill(int field, const char* text) const { return recorded::PlanFill(session, field, text); }
 };
 
 }  // namespace
@@ -53,7 +58,7 @@ TEST(OwnerOfField, FieldsToQuestions) {
       {2, 2, 3, 0, 2}, {3, 2, 3, 1, 1}, {6, 2, 3, 2, 2},  {7, 2, 3, -1, 1}, {1, 3, 3, -1, 1},
   };
   for (const auto& c : cases) {
-    const FieldOwner owner = OwnerOfField(c.field, c.n, c.q);
+    const FieldOwner owner = recorded::OwnerOfField(c.field, c.n, c.q);
     EXPECT_EQ(owner.question, c.question) << c.field << " n=" << c.n;
     if (owner.question >= 0) {
       EXPECT_EQ(owner.answer, c.answer) << c.field;
@@ -127,7 +132,7 @@ TEST(QuizSession, TwoAnswersSolveTheQuestionOnlyTogether) {
   EXPECT_STREQ(j.verdict, kVerdictRight);
   EXPECT_EQ(j.reveal, Reveal::kNone);
   EXPECT_EQ(game.session.solved[1], 0);
-  EXPECT_EQ(game.session.Score(), 1) << "a question counts when all of its verdicts are right";
+  EXPECT_EQ(game.Score(), 1) << "a question counts when all of its verdicts are right";
 }
 
 TEST(QuizSession, TheFinalRevealComesOnceAndAgainAfterAWrongAnswer) {
@@ -147,17 +152,17 @@ TEST(QuizSession, TheFinalRevealComesOnceAndAgainAfterAWrongAnswer) {
 
 TEST(QuizSession, ScoreAndRewardCode) {
   Game game({"un", "deux", "trois"});
-  EXPECT_EQ(game.session.Score(), 0);
-  EXPECT_STREQ(game.session.RewardCode(0), "      ");
+  EXPECT_EQ(game.Score(), 0);
+  EXPECT_STREQ(game.RewardCode(0), "      ");
   game.Judge(3, "trois");
-  EXPECT_EQ(game.session.Score(), 1);
-  EXPECT_STREQ(game.session.RewardCode(1), "code 1");
+  EXPECT_EQ(game.Score(), 1);
+  EXPECT_STREQ(game.RewardCode(1), "code 1");
   game.Judge(1, "un");
   game.Judge(2, "deux");
-  EXPECT_EQ(game.session.Score(), 3);
-  EXPECT_STREQ(game.session.RewardCode(3), "code 3");
+  EXPECT_EQ(game.Score(), 3);
+  EXPECT_STREQ(game.RewardCode(3), "code 3");
   game.Judge(2, "douze");
-  EXPECT_EQ(game.session.Score(), 2) << "the score counts verdicts as they stand, not solved marks";
+  EXPECT_EQ(game.Score(), 2) << "the score counts verdicts as they stand, not solved marks";
 }
 
 TEST(QuizSession, PlanFillWalksTheFieldsThatAreNotRight) {
@@ -181,7 +186,7 @@ TEST(QuizSession, PlanFillWalksTheFieldsThatAreNotRight) {
     Game game({"un", "deux", "trois", "quatre", "cinq"});
     const char* answers[] = {"", "un", "deux", "trois", "quatre", "cinq"};
     for (int f : c.right) game.Judge(f, answers[f]);
-    const FillPlan plan = game.session.PlanFill(c.field, c.text);
+    const FillPlan plan = game.PlanFill(c.field, c.text);
     EXPECT_EQ(std::vector<int>(plan.fields, plan.fields + plan.count), c.fields) << c.name;
     EXPECT_EQ(std::vector<int>(plan.walk, plan.walk + plan.walkLength), c.walk) << c.name;
     EXPECT_EQ(plan.focusMoves, c.moves) << c.name;
