@@ -104,6 +104,7 @@ async function MorviCore(wasmBytes) {
     answersPerQuestion: () => x.morvi_answers_per_question(),
     questionType: () => x.morvi_question_type(),
     fieldCount: () => x.morvi_field_count(),
+    typedAnswerMax: () => x.morvi_typed_answer_max(),
     pageColour: () => x.morvi_page_colour() >>> 0,
     title: () => text(x.morvi_title()),
     author: () => text(x.morvi_author()),

@@ -204,7 +204,13 @@ async function start() {
   let storageFullShown = false;
   function save() {
     if (!storage) return false;
-    const bytes = core.savedBytes(fields.slice(1).map((f) => f.input.value));
+    const texts = fields.slice(1).map((f) => f.input.value);
+    // Nothing typed: nothing kept.
+    if (texts.every((text) => text === "")) {
+      storage.removeItem(storageKey);
+      return true;
+    }
+    const bytes = core.savedBytes(texts);
     let value = "";
     for (let i = 0; i < bytes.length; i += 4096) value += String.fromCharCode(...bytes.subarray(i, i + 4096));
     try {
@@ -296,7 +302,7 @@ async function start() {
     const input = make("input", "answer");
     input.id = id;
     input.type = "text";
-    input.maxLength = 85;
+    input.maxLength = core.typedAnswerMax();
     input.autocomplete = "off";
     input.spellcheck = false;
     input.setAttribute("autocapitalize", "off");
@@ -434,8 +440,6 @@ async function start() {
       if (save()) announce(TEXTS.saved);
     }
   });
-  // Chromium opens its help on F1 unless the key is taken at once.
-  window.addEventListener("help", (event) => event.preventDefault());
   hideBox.addEventListener("change", applyHiding);
   byId("save").addEventListener("click", () => {
     if (save()) announce(TEXTS.saved);

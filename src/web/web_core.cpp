@@ -178,6 +178,9 @@ MORVI_WEB const char* morvi_extra_text(int32_t q) {
   return node != nullptr ? node->extraText : "";
 }
 
+// The most an answer field takes (and a saved line gives back).
+MORVI_WEB int32_t morvi_typed_answer_max() { return kTypedAnswerMax; }
+
 // What the question type gives each question row: a reveal field, and
 // whether that field shows the word count of the answer from the start
 // (then never hidden by a wrong answer).

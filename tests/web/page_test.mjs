@@ -224,6 +224,7 @@ describe("the text sample", () => {
     await page.locator("#forget").click();
     texts.fill("");
     await expectPageState(page, quiz, texts);
+    assert.equal(await page.evaluate(() => localStorage.length), 0, "answers forgotten");
     await page.reload();
     await page.waitForSelector("body[data-ready]", { state: "attached" });
     await expectPageState(page, quiz, texts);
