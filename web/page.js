@@ -176,7 +176,8 @@ async function start() {
 
   function judgeField(field) {
     const f = fields[field];
-    const partner = perQuestion === 2 ? fields[fieldOf(f.question, f.answer === 1 ? 2 : 1)] : null;
+    // The question's other answer field, when it has one.
+    const partner = fields[fieldOf(f.question, f.answer === 1 ? 2 : 1)];
     const j = core.judge(field, f.input.value, partner ? partner.input.value : null);
     if (!j.changed) return false;
     showJudgement(field, j);
@@ -392,8 +393,8 @@ async function start() {
     cells = [];
     const list = byId("questions");
     list.replaceChildren();
-    const layouts = ["text", "picture", "audio", "video"];
-    if (layouts.includes(mode)) {
+    // A mode the core does not name builds no rows.
+    if (mode !== "none") {
       for (let q = 0; q < count; ++q) cells.push(makeCell(q));
       for (let field = 1; field <= core.fieldCount(); ++field) {
         const owner = core.ownerOfField(field, perQuestion, count);
