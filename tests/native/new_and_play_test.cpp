@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "commands.h"
+#include "cli/commands.h"
 #include "tool_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "packer.h"
+#include "pack/packer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <random>
 #include <sstream>
 
-#include "block_files.h"
-#include "commands.h"
-#include "cp1252.h"
+#include "base/cp1252.h"
+#include "cli/commands.h"
 #include "images/picture_bytes.h"
-#include "lzw_encoder.h"
+#include "media/clips.h"
+#include "pack/lzw_encoder.h"
+#include "pack/package_files.h"
 #include "package/lzw_decoder.h"
-#include "pictures.h"
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 #include "support/hex.h"
 #include "tool_test_support.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "cli/commands.h"
+#include "exe/quiz_builder.h"
+#include "exe/quiz_executable.h"
+#include "media/picture_fitting.h"
 #include "pe_image.h"
-#include "picture_fitting.h"
-#include "quiz_builder.h"
-#include "quiz_executable.h"
 #include "tool_test_support.h"
 
 namespace {

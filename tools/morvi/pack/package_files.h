@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "packer.h"
+#include "pack/packer.h"
 
 std::string BlockFilePath(const std::string& dir, int index);
 bool WriteBlockFiles(const std::string& dir, const PackedQuiz& packed, std::string* error);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 struct NewQuestion {
   std::string file;    // the picture or clip, as the source names it (relative to its folder); or empty

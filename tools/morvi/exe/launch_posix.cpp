@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "launch.h"
+#include "exe/launch.h"
 
 namespace {
 

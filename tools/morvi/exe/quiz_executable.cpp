@@ -1,13 +1,13 @@
-#include "quiz_executable.h"
+#include "exe/quiz_executable.h"
 
 #include <cstring>
 
 #include "common/resource_ids.h"
+#include "exe/templates.h"
 #include "images/picture_bytes.h"
+#include "media/picture_fitting.h"
 #include "package/quiz_package.h"
 #include "pe_image.h"
-#include "picture_fitting.h"
-#include "templates.h"
 
 namespace {
 

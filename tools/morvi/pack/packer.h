@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "package/quiz_package.h"
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 struct PackedQuiz {
   std::vector<uint8_t> blocks[3];  // block 0 is always 70 bytes

@@ -1,4 +1,4 @@
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 #include <toml++/toml.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cp1252.h"
-#include "csv_reader.h"
+#include "base/cp1252.h"
+#include "source/csv_reader.h"
 
 namespace {
 

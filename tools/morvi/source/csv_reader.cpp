@@ -1,6 +1,6 @@
-#include "csv_reader.h"
+#include "source/csv_reader.h"
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 // Texts are converted from Windows-1252 to UTF-8; file names (pictures,
 // icon) are written as they stand in the source.

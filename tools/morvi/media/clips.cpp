@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "media/clips.h"
 
 #include <algorithm>
 #include <filesystem>

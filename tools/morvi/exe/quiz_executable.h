@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "exe/quiz_builder.h"
 #include "package/quiz.h"
-#include "quiz_builder.h"
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 struct QuizExecutable {
   std::string arch;                  // "i686" or "x86_64"

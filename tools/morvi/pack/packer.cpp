@@ -1,8 +1,8 @@
-#include "packer.h"
+#include "pack/packer.h"
 
 #include <algorithm>
 
-#include "lzw_encoder.h"
+#include "pack/lzw_encoder.h"
 #include "package/hidden_form.h"
 #include "package/lzw_decoder.h"
 #include "package/quiz.h"

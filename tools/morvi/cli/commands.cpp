@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,24 +8,24 @@
 #include <iterator>
 #include <random>
 
-#include "block_files.h"
+#include "base/cp1252.h"
+#include "check/source_check.h"
 #include "checking/grading.h"
+#include "cli/json_writer.h"
 #include "common/resource_ids.h"
-#include "cp1252.h"
+#include "exe/launch.h"
+#include "exe/quiz_builder.h"
+#include "exe/quiz_executable.h"
 #include "images/picture_bytes.h"
-#include "json_writer.h"
-#include "launch.h"
-#include "new_quiz.h"
+#include "media/clips.h"
+#include "media/picture_fitting.h"
+#include "pack/package_files.h"
+#include "pack/packer.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
-#include "packer.h"
-#include "picture_fitting.h"
-#include "pictures.h"
-#include "quiz_builder.h"
-#include "quiz_executable.h"
-#include "quiz_source.h"
-#include "source_check.h"
-#include "source_writer.h"
+#include "source/new_quiz.h"
+#include "source/quiz_source.h"
+#include "source/source_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "new_quiz.h"
+#include "source/new_quiz.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "source_writer.h"
+#include "source/source_writer.h"
 
 namespace {
 

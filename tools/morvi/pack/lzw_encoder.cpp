@@ -1,4 +1,4 @@
-#include "lzw_encoder.h"
+#include "pack/lzw_encoder.h"
 
 #include "package/lzw_decoder.h"
 

@@ -1,4 +1,4 @@
-#include "block_files.h"
+#include "pack/package_files.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "picture_fitting.h"
+#include "media/picture_fitting.h"
 
 #include <cstring>
 #include <unordered_set>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 struct PictureResource {
   int id;

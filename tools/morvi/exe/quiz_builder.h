@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 struct BuildOptions {
   std::string arch = "i686";  // "i686" or "x86_64"

@@ -1,4 +1,4 @@
-#include "source_check.h"
+#include "check/source_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,12 +7,12 @@
 #include <map>
 #include <tuple>
 
+#include "base/cp1252.h"
 #include "checking/grading.h"
-#include "cp1252.h"
 #include "images/picture_bytes.h"
+#include "media/clips.h"
+#include "media/picture_fitting.h"
 #include "page/clip_format.h"
-#include "picture_fitting.h"
-#include "pictures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quiz_builder.h"
+#include "exe/quiz_builder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -9,16 +9,16 @@
 #include <windows.h>
 #endif
 
+#include "base/cp1252.h"
 #include "common/resource_ids.h"
-#include "cp1252.h"
+#include "exe/templates.h"
 #include "icon_group.h"
 #include "images/picture_bytes.h"
+#include "media/clips.h"
+#include "media/picture_fitting.h"
+#include "pack/packer.h"
 #include "package/quiz_package.h"
-#include "packer.h"
 #include "pe_writer.h"
-#include "picture_fitting.h"
-#include "pictures.h"
-#include "templates.h"
 #include "version_info.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "source_writer.h"
+#include "source/source_writer.h"
 
 #include <cstdio>
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 std::string TomlString(const std::string& utf8) {
   std::string out = "\"";

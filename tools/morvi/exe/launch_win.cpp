@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "launch.h"
+#include "exe/launch.h"
 
 int RunQuizProgram(const std::string& exe, const std::string& folder, std::string* error) {
   std::string commandLine = "\"" + exe + "\"";

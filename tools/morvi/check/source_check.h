@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz_source.h"
+#include "source/quiz_source.h"
 
 // The problems of a quiz read without error. Reads only the head of each
 // picture, clip and icon file it names.
