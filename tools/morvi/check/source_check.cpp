@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <tuple>
 
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "checking/grading.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
@@ -186,27 +185,12 @@ class Checker {
     }
   }
 
-  // The first bytes of a file (all of it when limit is 0); false when it
-  // cannot be opened.
-  static bool ReadHead(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    if (limit == 0) {
-      bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } else {
-      bytes->resize(limit);
-      file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(limit));
-      bytes->resize(static_cast<size_t>(file.gcount()));
-    }
-    return !file.bad();
-  }
-
   // The size of the picture at path; false (with an error added) when it
   // is missing or no picture.
   bool PictureFileSize(const std::string& path, const SourceSpot& spot, const std::string& where, int* width,
                        int* height) {
     std::vector<uint8_t> head;
-    if (!ReadHead(path, kPictureHead, &head)) {
+    if (!ReadFileHead(path, kPictureHead, &head)) {
       Add(spot, Severity::kError, where + path + " cannot be read");
       return false;
     }
@@ -216,7 +200,9 @@ class Checker {
     }
     if (PictureSize(head, width, height)) return true;
     std::vector<uint8_t> whole;
-    if (head.size() == kPictureHead && ReadHead(path, 0, &whole) && PictureSize(whole, width, height))
+    std::string unused;
+    if (head.size() == kPictureHead && ReadWholeFile(path, &whole, &unused) &&
+        PictureSize(whole, width, height))
       return true;
     Add(spot, Severity::kError, where + path + " is no picture morvi reads (JPEG, PNG, GIF, BMP or WebP)");
     return false;
@@ -236,7 +222,7 @@ class Checker {
 
   void CheckClip(const std::string& path, const SourceSpot& spot, const std::string& where) {
     std::vector<uint8_t> head;
-    if (!ReadHead(path, kClipHead, &head))
+    if (!ReadFileHead(path, kClipHead, &head))
       return Add(spot, Severity::kError, where + path + " cannot be read");
     if (head.empty()) return Add(spot, Severity::kError, where + path + " is empty");
     std::string why;
@@ -246,7 +232,7 @@ class Checker {
   void CheckMedia() {
     if (!quiz_.icon.empty()) {
       std::vector<uint8_t> head;
-      if (!ReadHead(quiz_.icon, kClipHead, &head) || head.empty()) {
+      if (!ReadFileHead(quiz_.icon, kClipHead, &head) || head.empty()) {
         Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + " cannot be read");
       }
     }

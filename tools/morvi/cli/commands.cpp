@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "check/source_check.h"
 #include "checking/grading.h"
 #include "cli/json_writer.h"
@@ -244,13 +243,11 @@ int RunGrade(const Arguments& args) {
 
 int RunScramble(const Arguments& args) {
   if (args.size() != 2 || HasStrayOption(args)) return UsageError("morvi scramble IN OUT");
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) return Fail(args[0] + ": cannot be read");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(args[0], &bytes, &error)) return Fail(error);
   RotateNibbles(bytes.data(), bytes.data(), bytes.size());
-  std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) return Fail(args[1] + ": cannot be written");
+  if (!WriteFileAtomically(args[1], bytes, &error)) return Fail(error);
   return 0;
 }
 
@@ -309,10 +306,7 @@ int RunExtract(const Arguments& given) {
     source.icon = "icon.ico";
   }
   const std::string toml = QuizSourceToml(source);
-  if (!WriteFileAtomically((folder / "quiz.toml").string(), std::vector<uint8_t>(toml.begin(), toml.end()),
-                           &error)) {
-    return Fail(error);
-  }
+  if (!WriteFileAtomically((folder / "quiz.toml").string(), toml, &error)) return Fail(error);
   return 0;
 }
 
@@ -425,9 +419,7 @@ int RunNew(const Arguments& given) {
   std::error_code failed;
   std::filesystem::create_directories(dir, failed);
   const std::string toml = NewQuizToml(mode, questions);
-  if (!WriteFileAtomically(source.string(), std::vector<uint8_t>(toml.begin(), toml.end()), &error)) {
-    return Fail(error);
-  }
+  if (!WriteFileAtomically(source.string(), toml, &error)) return Fail(error);
   std::cout << source.string() << ": " << (questions.empty() ? 2 : questions.size())
             << " questions to edit; then: morvi check " << source.string() << "\n";
   return 0;

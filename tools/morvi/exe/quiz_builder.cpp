@@ -1,15 +1,7 @@
 #include "exe/quiz_builder.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "common/resource_ids.h"
 #include "exe/templates.h"
 #include "icon_group.h"
@@ -91,20 +83,6 @@ bool PutVersionInfo(const QuizSource& quiz, std::vector<Resource>* resources, st
 }
 
 }  // namespace
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = path + ": cannot be read";
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    *error = path + ": cannot be read";
-    return false;
-  }
-  return true;
-}
 
 bool PrepareMedia(const QuizSource& quiz, const BuildOptions& options, std::vector<MediaResource>* media,
                   std::string* error) {
@@ -216,31 +194,4 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
     }
   }
   return WritePeResources(image, resources, exe, error);
-}
-
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  const std::string temporary = path + ".morvi-tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (file)
-      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file) file.flush();
-    if (!file) {
-      file.close();
-      std::remove(temporary.c_str());
-      *error = path + ": cannot be written";
-      return false;
-    }
-  }
-#if defined(_WIN32)
-  const bool renamed = MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-  const bool renamed = std::rename(temporary.c_str(), path.c_str()) == 0;
-#endif
-  if (!renamed) {
-    std::remove(temporary.c_str());
-    *error = path + ": cannot be written";
-    return false;
-  }
-  return true;
 }

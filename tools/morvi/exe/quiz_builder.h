@@ -32,10 +32,3 @@ bool PrepareMedia(const QuizSource& quiz, const BuildOptions& options, std::vect
 // same source and files give the same bytes.
 bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t>* exe,
                          std::string* error);
-
-// Writes bytes to path through a temporary file beside it, renamed over it
-// once complete: path holds the old content or the new, never a part.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
-
-// The whole file; false with a reason naming it.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "base/files.h"
 #include "common/resource_ids.h"
 #include "images/picture_bytes.h"
 #include "page/clip_format.h"
@@ -47,16 +46,11 @@ const char* ContentName(ClipContent content) {
 
 bool ReadClip(const std::string& path, int q, PictureResource* clip, std::string* error) {
   const std::string where = "question " + std::to_string(q) + ": clip " + path + ": ";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = where + "cannot be read";
-    return false;
-  }
   clip->id = ClipResourceId(q);
   clip->png = false;
   clip->clip = true;
-  clip->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) {
+  std::string unused;
+  if (!ReadWholeFile(path, &clip->bytes, &unused)) {
     *error = where + "cannot be read";
     return false;
   }
@@ -81,14 +75,9 @@ bool IsPng(const std::string& path) {
 }
 
 bool ReadPicture(const std::string& path, int id, PictureResource* picture, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = path + ": cannot be read";
-    return false;
-  }
   picture->id = id;
   picture->png = IsPng(path);
-  picture->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!ReadWholeFile(path, &picture->bytes, error)) return false;
   if (picture->bytes.empty()) {
     *error = path + ": empty";
     return false;
@@ -179,21 +168,9 @@ bool WritePictureResources(const std::vector<PictureResource>& pictures, const s
     const std::filesystem::path file =
         std::filesystem::path(dir) / ((picture.clip ? "clip-" : "picture-") + std::to_string(picture.id) +
                                       (picture.png ? ".png" : ".img"));
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(picture.bytes.data()),
-              static_cast<std::streamsize>(picture.bytes.size()));
-    if (!out.flush()) {
-      *error = file.string() + ": cannot be written";
-      return false;
-    }
+    if (!WriteFileAtomically(file.string(), picture.bytes, error)) return false;
     script += std::to_string(picture.id) + (picture.png ? " RCDATA " : " IMG ") + ScriptString(file) + "\n";
   }
   const std::filesystem::path scriptPath = std::filesystem::path(dir) / "resources.rc";
-  std::ofstream out(scriptPath, std::ios::binary | std::ios::trunc);
-  out << script;
-  if (!out.flush()) {
-    *error = scriptPath.string() + ": cannot be written";
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(scriptPath.string(), script, error);
 }

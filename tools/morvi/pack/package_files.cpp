@@ -1,9 +1,8 @@
 #include "pack/package_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "base/files.h"
 #include "package/quiz_package.h"
 
 std::string BlockFilePath(const std::string& dir, int index) {
@@ -15,13 +14,7 @@ bool WriteBlockFiles(const std::string& dir, const PackedQuiz& packed, std::stri
   std::filesystem::create_directories(dir, code);
   for (int index = 0; index < kQuizBlockCount; ++index) {
     const std::string path = BlockFilePath(dir, index);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(packed.blocks[index].data()),
-               static_cast<std::streamsize>(packed.blocks[index].size()));
-    if (!file.flush()) {
-      *error = path + ": cannot be written";
-      return false;
-    }
+    if (!WriteFileAtomically(path, packed.blocks[index], error)) return false;
   }
   return true;
 }
@@ -29,12 +22,7 @@ bool WriteBlockFiles(const std::string& dir, const PackedQuiz& packed, std::stri
 bool ReadBlockFiles(const std::string& dir, PackedQuiz* packed, std::string* error) {
   for (int index = 0; index < kQuizBlockCount; ++index) {
     const std::string path = BlockFilePath(dir, index);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-      *error = path + ": cannot be read";
-      return false;
-    }
-    packed->blocks[index].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!ReadWholeFile(path, &packed->blocks[index], error)) return false;
   }
   if (packed->blocks[0].size() != kLinkBlockSize) {
     *error = BlockFilePath(dir, 0) + ": block 0 must be " + std::to_string(kLinkBlockSize) + " bytes, not " +

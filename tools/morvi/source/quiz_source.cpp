@@ -4,10 +4,9 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "source/csv_reader.h"
 
 namespace {
@@ -248,13 +247,12 @@ bool ReadQuestionSheet(SourceReader& reader, const toml::table& root, QuizSource
   const std::string name = **node->as_string();
   const std::filesystem::path sheetFolder = std::filesystem::path(name).parent_path();
   const std::string path = (std::filesystem::path(reader.name()).parent_path() / name).string();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return reader.Fail(keySpot, "questions", path + " cannot be read");
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
+  std::string bytes, unused;
+  if (!ReadWholeFile(path, &bytes, &unused))
+    return reader.Fail(keySpot, "questions", path + " cannot be read");
   CsvTable sheet;
   CsvError csvError;
-  if (!ParseCsv(bytes.str(), &sheet, &csvError)) {
+  if (!ParseCsv(bytes, &sheet, &csvError)) {
     return reader.Fail({path, csvError.row, csvError.column}, "spreadsheet", csvError.why);
   }
   if (sheet.rows.empty()) return reader.Fail({path, 0, 0}, "spreadsheet", "empty: no header row");
@@ -423,14 +421,12 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
 }
 
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* failures) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string text, unused;
+  if (!ReadWholeFile(path, &text, &unused)) {
     AddRefusal(failures, {path, 0, 0}, "cannot be read");
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!ParseQuizSource(text.str(), path, quiz, failures)) return false;
+  if (!ParseQuizSource(text, path, quiz, failures)) return false;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!quiz->icon.empty() && std::filesystem::path(quiz->icon).is_relative()) {
     quiz->icon = (folder / quiz->icon).string();
