@@ -17,6 +17,7 @@
 #include "pack/package_files.h"
 #include "package/lzw_decoder.h"
 #include "source/quiz_source.h"
+#include "source/toml_source.h"
 #include "support/hex.h"
 #include "tool_test_support.h"
 

@@ -17,12 +17,14 @@
 #include "exe/quiz_executable.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
+#include "media/media_files.h"
 #include "media/picture_fitting.h"
 #include "pack/package_files.h"
 #include "pack/packer.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
 #include "source/new_quiz.h"
+#include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 #include "source/source_writer.h"
 
@@ -313,77 +315,6 @@ int RunExtract(const Arguments& given) {
 namespace {
 
 constexpr const char kNewUsage[] = "morvi new DIR [--mode text|picture|audio|video] [--from FOLDER]";
-
-bool ModeOfName(const std::string& name, QuizMode* mode) {
-  static constexpr std::pair<const char*, QuizMode> kModes[] = {{"text", QuizMode::kText},
-                                                                {"picture", QuizMode::kPicture},
-                                                                {"audio", QuizMode::kAudio},
-                                                                {"video", QuizMode::kVideo}};
-  for (const auto& [known, value] : kModes) {
-    if (name == known) {
-      *mode = value;
-      return true;
-    }
-  }
-  return false;
-}
-
-// One question per picture or clip file of folder, in name order; the mode
-// from the files when not given (pictures first, then videos, then sounds).
-bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path& dir, bool modeGiven,
-                         QuizMode* mode, std::vector<NewQuestion>* questions, std::string* error) {
-  std::error_code failed;
-  std::vector<std::filesystem::path> pictures, sounds, videos;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
-    bool video = false;
-    if (IsPictureFileName(name)) {
-      pictures.push_back(entry.path());
-    } else if (IsClipFileName(name, &video)) {
-      (video ? videos : sounds).push_back(entry.path());
-    }
-  }
-  if (failed) {
-    *error = folder + ": cannot be read";
-    return false;
-  }
-  if (!modeGiven) {
-    *mode = !pictures.empty() ? QuizMode::kPicture : !videos.empty() ? QuizMode::kVideo : QuizMode::kAudio;
-  }
-  std::vector<std::filesystem::path> files = *mode == QuizMode::kPicture ? pictures
-                                             : *mode == QuizMode::kVideo ? videos
-                                             : *mode == QuizMode::kAudio
-                                                 ? sounds
-                                                 : std::vector<std::filesystem::path>{};
-  if (files.empty()) {
-    *error = folder +
-             ": no picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, .mid, .avi, .mpg, .wmv) for "
-             "this mode";
-    return false;
-  }
-  if (files.size() > kSourceMaxQuestions) {
-    *error = folder + ": " + std::to_string(files.size()) + " files, and a quiz holds at most " +
-             std::to_string(kSourceMaxQuestions) + " questions";
-    return false;
-  }
-  // Name order as a file manager shows it: capitals and small letters alike.
-  std::sort(files.begin(), files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::string x = a.filename().string(), y = b.filename().string();
-    for (std::string* s : {&x, &y}) {
-      for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return x != y ? x < y : a < b;
-  });
-  for (const std::filesystem::path& file : files) {
-    const std::filesystem::path absolute = std::filesystem::absolute(file);
-    const std::filesystem::path relative =
-        std::filesystem::relative(absolute, std::filesystem::absolute(dir), failed);
-    questions->push_back({(failed || relative.empty() ? absolute : relative).generic_string(),
-                          AnswerFromFileName(file.string())});
-  }
-  return true;
-}
 
 // A new folder of its own under the system's temporary folder.
 bool MakeTemporaryFolder(std::filesystem::path* folder, std::string* error) {

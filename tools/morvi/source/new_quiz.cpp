@@ -6,34 +6,31 @@
 #include <string_view>
 #include <utility>
 
+#include "source/quiz_keys.h"
 #include "source/source_writer.h"
 
 namespace {
 
-std::string Extension(const std::string& fileName) {
-  std::string extension = std::filesystem::path(fileName).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
+// The width of the header's comment lines.
+constexpr size_t kCommentWidth = 76;
 
-constexpr const char* kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"};
-constexpr const char* kSoundExtensions[] = {".wav", ".mp3", ".mid", ".midi", ".wma"};
-constexpr const char* kVideoExtensions[] = {".avi", ".mpg", ".mpeg", ".wmv", ".asf"};
-
-template <size_t N>
-bool OneOf(const std::string& extension, const char* const (&list)[N]) {
-  return std::find(std::begin(list), std::end(list), extension) != std::end(list);
-}
-
-const char* ModeName(QuizMode mode) {
-  switch (mode) {
-    case QuizMode::kPicture: return "picture";
-    case QuizMode::kAudio: return "audio";
-    case QuizMode::kVideo: return "video";
-    case QuizMode::kText: break;
+// text as comment lines of at most kCommentWidth characters ("# " first),
+// broken between words.
+std::string Comment(const std::string& text) {
+  std::string out, line = "#";
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (line.size() > 1 && line.size() + 1 + word.size() > kCommentWidth) {
+      out += line + "\n";
+      line = "#";
+    }
+    line += " " + word;
+    start = end + 1;
   }
-  return "text";
+  return out + line;
 }
 
 constexpr const char kHeader[] =
@@ -77,7 +74,7 @@ answers_per_question = 1
 question_type = 0
 
 # La couleur du fond de la page : [rouge, vert, bleu], de 0 à 255 chacun.
-page_colour = [90, 95, 150]
+page_colour = %COLOUR%
 
 # Les codes de récompense : le premier s'affiche à 1 bonne réponse, le
 # deuxième à 2, et ainsi de suite (autant de codes que de questions).
@@ -86,8 +83,7 @@ page_colour = [90, 95, 150]
 # Les questions : un bloc [[question]] par question, %QUESTIONS% au plus. Au lieu
 # des blocs, les questions peuvent venir d'un tableur enregistré en CSV,
 # une ligne par question, la première ligne nommant les colonnes
-# (question, answer, second_answer, extra, extra2, picture, reveal_picture,
-# clip) :
+%COLUMNS%
 # questions = "questions.csv"
 #
 # Dans chaque bloc :
@@ -118,18 +114,12 @@ std::string AnswerFromFileName(const std::string& fileName) {
   return tidy;
 }
 
-bool IsPictureFileName(const std::string& fileName) { return OneOf(Extension(fileName), kPictureExtensions); }
-
-bool IsClipFileName(const std::string& fileName, bool* video) {
-  const std::string extension = Extension(fileName);
-  *video = OneOf(extension, kVideoExtensions);
-  return *video || OneOf(extension, kSoundExtensions);
-}
-
 std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions) {
   std::string toml = kHeader;
   const std::pair<std::string_view, std::string> kFilled[] = {
-      {"%MODE%", ModeName(mode)},
+      {"%MODE%", std::string(NameOfMode(mode))},
+      {"%COLOUR%", ColourList(kDefaultPageColour)},
+      {"%COLUMNS%", Comment("(" + QuestionColumnNames() + ") :")},
       {"%TEXT%", std::to_string(kSourceTextMax)},
       {"%LINK%", std::to_string(kSourceLinkMax)},
       {"%CREDITS%", std::to_string(kSourceCreditsMax)},

@@ -16,10 +16,5 @@ struct NewQuestion {
 // as blanks, as the answer.
 std::string AnswerFromFileName(const std::string& fileName);
 
-// Whether a file name ends like a picture or a clip morvi stores; a clip's
-// extension also tells whether it is a video.
-bool IsPictureFileName(const std::string& fileName);
-bool IsClipFileName(const std::string& fileName, bool* video);
-
 // The source, UTF-8. Without questions, two examples of the mode.
 std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions);

@@ -1,22 +1,8 @@
-// A quiz as its author writes it: a TOML file in UTF-8, read into
-// Windows-1252 texts and checked against what the player can hold.
-//
-//   title, author, description, link, credits     texts
-//   mode = "text" | "picture" | "audio" | "video"
-//   answers_per_question = 1 | 2
-//   labels = ["first answer label", "second answer label"]
-//   question_type = 0 .. 8
-//   page_colour = [red, green, blue]
-//   rewards = ["code for 1 right", "code for 2 right", ...]
-//   icon = "file.ico"   the program's icon (optional)
-//   questions = "questions.csv"   the questions from a spreadsheet instead
-//                 of [[question]] tables (csv_reader.h)
-//   [[question]]  text, answer, second_answer, extra, extra2, and in the
-//                 picture layout picture and reveal_picture (files: PNG
-//                 files go to the program's own decoder, any other picture
-//                 the system reads goes stored scrambled), in the audio and
-//                 video layouts clip (a sound or video file, stored
-//                 scrambled, played by the system's media player)
+// A quiz as its author writes it, read into Windows-1252 texts and checked
+// against what the player can hold. Its source is a TOML file in UTF-8
+// (toml_source.h); its questions come from [[question]] tables there or
+// from a file of their own that it names, read by its format
+// (source_formats.h). Every refusal is reported where it is, at once.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -79,7 +65,8 @@ struct QuizSource {
   int answersPerQuestion = 1;
   std::string labels[2];
   QuestionType questionType = QuestionType::kPlain;
-  uint8_t pageColour[3] = {90, 95, 150};  // red, green, blue
+  uint8_t pageColour[kColourChannels] = {kDefaultPageColour[0], kDefaultPageColour[1],
+                                         kDefaultPageColour[2]};  // red, green, blue
   std::vector<std::string> rewards;
   std::vector<QuizQuestion> questions;
   std::string icon;  // an .ico file for the program's icon; relative ones resolved like pictures
@@ -89,16 +76,10 @@ struct QuizSource {
   const SourceSpot& SpotOf(std::string_view key) const;
 };
 
-// Reads a quiz source. On failure returns false with every reason found, each
-// at the key, value or spreadsheet cell it is about (reading goes on past a
-// refusal wherever what follows does not depend on it). Texts are brought to their
-// composed form (NFC) before they are converted to Windows-1252. A
-// spreadsheet named by "questions" is read from the folder of sourceName.
-bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
-                     std::vector<Diagnostic>* failures);
+// Reads the quiz source at path, in the format its name ends with
+// (source_formats.h). On failure returns false with every reason found, each
+// at the key, value or spreadsheet cell it is about. Relative file names
+// (pictures, clips, icon) are resolved against the source's folder.
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* failures);
-
 // The same, the reasons as text, one line each.
-bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
-                     std::string* error);
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* error);

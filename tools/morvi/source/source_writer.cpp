@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/cp1252.h"
+#include "source/quiz_keys.h"
 
 std::string TomlString(const std::string& utf8) {
   std::string out = "\"";
@@ -28,17 +29,21 @@ std::string TomlString(const std::string& utf8) {
   return out + "\"";
 }
 
+std::string ColourList(const uint8_t (&colour)[kColourChannels]) {
+  std::string list;
+  for (uint8_t channel : colour) list += (list.empty() ? "[" : ", ") + std::to_string(channel);
+  return list + "]";
+}
+
 namespace {
 
 std::string Text(const std::string& cp1252) { return TomlString(Cp1252ToUtf8(cp1252)); }
 
-const char* ModeName(QuizMode mode) {
-  switch (mode) {
-    case QuizMode::kPicture: return "picture";
-    case QuizMode::kAudio: return "audio";
-    case QuizMode::kVideo: return "video";
-    default: return "text";
-  }
+// Every question holds its text and answer; the second answer with two
+// per question; other keys when they are given.
+bool IsWritten(const QuizSource& quiz, const QuestionKey& key, const std::string& value) {
+  if (key.field == &QuizQuestion::secondAnswer) return quiz.answersPerQuestion == 2;
+  return key.field == &QuizQuestion::text || key.field == &QuizQuestion::answer || !value.empty();
 }
 
 }  // namespace
@@ -51,26 +56,22 @@ std::string QuizSourceToml(const QuizSource& quiz) {
   line("description", Text(quiz.description));
   line("link", Text(quiz.link));
   line("credits", Text(quiz.credits));
-  line("mode", TomlString(ModeName(quiz.mode)));
+  line("mode", TomlString(std::string(NameOfMode(quiz.mode))));
   line("answers_per_question", std::to_string(quiz.answersPerQuestion));
   line("labels", "[" + Text(quiz.labels[0]) + ", " + Text(quiz.labels[1]) + "]");
   line("question_type", std::to_string(static_cast<int>(quiz.questionType)));
-  line("page_colour", "[" + std::to_string(quiz.pageColour[0]) + ", " + std::to_string(quiz.pageColour[1]) +
-                          ", " + std::to_string(quiz.pageColour[2]) + "]");
+  line("page_colour", ColourList(quiz.pageColour));
   if (!quiz.icon.empty()) line("icon", TomlString(quiz.icon));
   out += "rewards = [";
   for (size_t i = 0; i < quiz.rewards.size(); ++i) out += (i == 0 ? "\n  " : ",\n  ") + Text(quiz.rewards[i]);
   out += quiz.rewards.empty() ? "]\n" : ",\n]\n";
   for (const QuizQuestion& question : quiz.questions) {
     out += "\n[[question]]\n";
-    line("text", Text(question.text));
-    line("answer", Text(question.answer));
-    if (quiz.answersPerQuestion == 2) line("second_answer", Text(question.secondAnswer));
-    if (!question.extra.empty()) line("extra", Text(question.extra));
-    if (!question.extra2.empty()) line("extra2", Text(question.extra2));
-    if (!question.picture.empty()) line("picture", TomlString(question.picture));
-    if (!question.revealPicture.empty()) line("reveal_picture", TomlString(question.revealPicture));
-    if (!question.clip.empty()) line("clip", TomlString(question.clip));
+    for (const QuestionKey& key : kQuestionKeys) {
+      const std::string& value = question.*key.field;
+      if (IsWritten(quiz, key, value))
+        line(std::string(key.name), key.file ? TomlString(value) : Text(value));
+    }
   }
   return out;
 }

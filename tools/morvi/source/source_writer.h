@@ -12,3 +12,6 @@ std::string QuizSourceToml(const QuizSource& quiz);
 // A TOML basic string of a UTF-8 text: quotes, backslashes and control
 // characters escaped.
 std::string TomlString(const std::string& utf8);
+
+// "[red, green, blue]", as a source writes a page colour.
+std::string ColourList(const uint8_t (&colour)[kColourChannels]);
