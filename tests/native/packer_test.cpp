@@ -15,6 +15,7 @@
 #include "media/clips.h"
 #include "pack/lzw_encoder.h"
 #include "pack/package_files.h"
+#include "pack/package_reader.h"
 #include "package/lzw_decoder.h"
 #include "source/quiz_source.h"
 #include "source/toml_source.h"
@@ -237,6 +238,41 @@ TEST(PackQuiz, EncipheredBlocksReadBackOnlyAfterDeciphering) {
     EXPECT_STREQ(state.rewardCodes[0], "R1");
     EXPECT_STREQ(state.rewardCodes[1], "");
   }
+}
+
+// Read back through the player's reader of the blocks, the source keeps
+// what the player's record does not: answers as written, second extra
+// texts, codes given (the trailing empty ones were not).
+TEST(PackQuiz, ReadsBackIntoTheSourceItWasPackedFrom) {
+  QuizSource quiz = SmallQuiz();
+  quiz.mode = QuizMode::kVideo;
+  quiz.questions[1].answer = "Une r\xE9ponse bien plus longue";
+  PackedQuiz packed;
+  std::string error;
+  ASSERT_TRUE(PackQuiz(quiz, false, &packed, &error)) << error;
+  QuizSource back;
+  ASSERT_EQ(ReadPackedSource(packed, &back), -1);
+  EXPECT_EQ(back.title, "Titre");
+  EXPECT_EQ(back.link, "http://x.fr");
+  EXPECT_EQ(back.credits, "Merci");
+  EXPECT_EQ(back.mode, QuizMode::kVideo);
+  EXPECT_EQ(back.answersPerQuestion, 2);
+  EXPECT_EQ(back.questionType, QuestionType::kHiddenTexts);
+  ASSERT_EQ(back.questions.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.questions[i].text, quiz.questions[i].text);
+    EXPECT_EQ(back.questions[i].answer, quiz.questions[i].answer);
+    EXPECT_EQ(back.questions[i].secondAnswer, quiz.questions[i].secondAnswer);
+    EXPECT_EQ(back.questions[i].extra, quiz.questions[i].extra);
+    EXPECT_EQ(back.questions[i].extra2, quiz.questions[i].extra2);
+  }
+  EXPECT_EQ(back.rewards, quiz.rewards);
+  EXPECT_EQ(std::vector<uint8_t>(back.pageColour, back.pageColour + kColourChannels),
+            std::vector<uint8_t>(quiz.pageColour, quiz.pageColour + kColourChannels));
+
+  packed.blocks[2] = packed.blocks[1];  // not what block 2 holds once deciphered
+  EXPECT_EQ(ReadPackedSource(packed, &back), 2);
 }
 
 TEST(PackQuiz, RefusesBlocksOverTheirLimits) {

@@ -6,6 +6,7 @@
 #include "exe/templates.h"
 #include "images/picture_bytes.h"
 #include "media/picture_fitting.h"
+#include "pack/package_reader.h"
 #include "package/quiz_package.h"
 #include "pe_image.h"
 
@@ -13,86 +14,6 @@ namespace {
 
 constexpr uint16_t kMachineI386 = 0x014C;
 constexpr uint16_t kMachineAmd64 = 0x8664;
-
-// Walks an unpacked block; never reads past its end.
-class Reader {
- public:
-  Reader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
-  bool Byte(uint8_t* value) {
-    if (position_ == size_) return false;
-    *value = data_[position_++];
-    return true;
-  }
-  bool Text(std::string* text) {
-    text->clear();
-    while (position_ < size_) {
-      const uint8_t byte = data_[position_++];
-      if (byte == '|') return true;
-      text->push_back(static_cast<char>(byte));
-    }
-    return false;
-  }
-
- private:
-  const uint8_t* data_;
-  uint32_t size_;
-  uint32_t position_ = 0;
-};
-
-bool SourceFromQuizBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
-  Reader reader(data, size);
-  uint8_t unused, modePlusOne, count, perQuestion, type;
-  if (!reader.Byte(&unused) || !reader.Byte(&modePlusOne) || !reader.Byte(&count) ||
-      !reader.Byte(&perQuestion)) {
-    return false;
-  }
-  source->mode = static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u);
-  source->answersPerQuestion = perQuestion;
-  if (!reader.Text(&source->title) || !reader.Text(&source->author) || !reader.Text(&source->description) ||
-      !reader.Text(&source->labels[0]) || !reader.Text(&source->labels[1])) {
-    return false;
-  }
-  source->questions.resize(count);
-  for (QuizQuestion& question : source->questions) {
-    if (!reader.Text(&question.answer)) return false;
-    if (perQuestion == 2 && !reader.Text(&question.secondAnswer)) return false;
-    if (!reader.Text(&question.text)) return false;
-  }
-  if (!reader.Byte(&type)) return false;
-  source->questionType = static_cast<QuestionType>(type);
-  const int extraTexts = ExtraTextsPerQuestion(source->questionType);
-  for (QuizQuestion& question : source->questions) {
-    if (extraTexts >= 1 && !reader.Text(&question.extra)) return false;
-    if (extraTexts == 2 && !reader.Text(&question.extra2)) return false;
-  }
-  return reader.Byte(&source->pageColour[0]) && reader.Byte(&source->pageColour[1]) &&
-         reader.Byte(&source->pageColour[2]);
-}
-
-bool SourceFromLinkBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
-  Reader reader(data, size);
-  uint8_t unused;
-  return reader.Byte(&unused) && reader.Byte(&unused) && reader.Text(&source->link) &&
-         reader.Text(&source->credits);
-}
-
-// Reward lines as the packer writes them: one per question, CR LF each.
-void SourceFromRewardBlock(const uint8_t* data, uint32_t size, QuizSource* source) {
-  std::vector<std::string> lines(1);
-  for (uint32_t i = 0; i < size; ++i) {
-    if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') {
-      lines.emplace_back();
-      ++i;
-    } else {
-      lines.back().push_back(static_cast<char>(data[i]));
-    }
-  }
-  lines.resize(source->questions.size());
-  // The packer writes an empty line for a score without a code: trailing
-  // ones are codes the author did not give.
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  source->rewards = std::move(lines);
-}
 
 const Resource* FindResource(const PeImage& pe, const ResourceName& type, int id) {
   for (const Resource& resource : pe.resources) {
@@ -148,18 +69,6 @@ std::vector<uint8_t> CustomIcon(const PeImage& pe, const std::vector<uint8_t>& t
   return ico;
 }
 
-class ExecutableBlocks : public StoredBlocks {
- public:
-  explicit ExecutableBlocks(const std::vector<uint8_t>* blocks) : blocks_(blocks) {}
-  void Fetch(int index, const uint8_t** bytes, uint32_t* size) override {
-    *bytes = blocks_[index].data();
-    *size = static_cast<uint32_t>(blocks_[index].size());
-  }
-
- private:
-  const std::vector<uint8_t>* blocks_;
-};
-
 }  // namespace
 
 bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result, std::string* error) {
@@ -169,13 +78,13 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result,
     return false;
   }
   result->arch = pe.machine == kMachineI386 ? "i686" : pe.machine == kMachineAmd64 ? "x86_64" : "";
-  std::vector<uint8_t> stored[kQuizBlockCount];
-  if (!ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &stored[0], error) ||
-      stored[0].size() < kLinkBlockSize) {
+  PackedQuiz packed;
+  if (!ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &packed.blocks[0], error) ||
+      packed.blocks[0].size() < kLinkBlockSize) {
     *error = "not a quiz made by morvi (no quiz section " MORVI_QUIZ_BLOCK0_SECTION ")";
     return false;
   }
-  stored[0].resize(kLinkBlockSize);
+  packed.blocks[0].resize(kLinkBlockSize);
   const ResourceName patch = ResourceName::Name(Ascii16(kQuizBlockType));
   for (int index = 1; index < kQuizBlockCount; ++index) {
     const Resource* block = FindResource(pe, patch, index == 1 ? MORVI_QUIZ_BLOCK1 : MORVI_QUIZ_BLOCK2);
@@ -183,37 +92,22 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result,
       *error = "not a quiz: the program holds no quiz package";
       return false;
     }
-    stored[index] = block->bytes;
+    packed.blocks[index] = block->bytes;
   }
-  // The player's own reading first: what does not load there is no quiz.
-  std::vector<uint8_t> copies[kQuizBlockCount] = {stored[0], stored[1], stored[2]};
-  ExecutableBlocks loaderBlocks(copies);
+  // The player's own loading first: what does not load there is no quiz.
+  PackedQuizBlocks loaderBlocks(packed);
   const QuizLoadResult loaded = LoadQuizBlocks(result->quiz, loaderBlocks);
   if (!loaded.ok) {
     *error = "its quiz package does not load (block " + std::to_string(loaded.failedBlock) + ")";
     return false;
   }
-  // Then the blocks as stored, keeping what the loader leaves out: the
-  // answers as written, second extra texts, reward lines.
-  CipherKey key;
+  // Then the source, keeping what the record leaves out: the answers as
+  // written, second extra texts, reward codes.
   QuizSource& source = result->source;
-  source = QuizSource{};
-  for (int index = 0; index < kQuizBlockCount; ++index) {
-    LzwOutput unpacked;
-    std::vector<uint8_t> work = stored[index];
-    if (UnpackStoredBlock(work.data(), static_cast<uint32_t>(work.size()), key, &unpacked) != kLzwOk) {
-      *error = "its quiz package does not unpack";
-      return false;
-    }
-    bool ok = true;
-    if (index == 0) ok = SourceFromLinkBlock(unpacked.bytes, unpacked.size, &source);
-    if (index == 1) ok = SourceFromQuizBlock(unpacked.bytes, unpacked.size, &source);
-    if (index == 2) SourceFromRewardBlock(unpacked.bytes, unpacked.size, &source);
-    LzwFreeOutput(&unpacked);
-    if (!ok) {
-      *error = "its quiz package does not hold what its block " + std::to_string(index) + " must";
-      return false;
-    }
+  const int unread = ReadPackedSource(packed, &source);
+  if (unread >= 0) {
+    *error = "its quiz package does not hold what its block " + std::to_string(unread) + " must";
+    return false;
   }
   result->media.clear();
   const ResourceName scrambled = ResourceName::Name(Ascii16(kScrambledType));
