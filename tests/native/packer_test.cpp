@@ -12,7 +12,7 @@
 #include "base/cp1252.h"
 #include "cli/commands.h"
 #include "images/picture_bytes.h"
-#include "media/clips.h"
+#include "media/quiz_media.h"
 #include "pack/lzw_encoder.h"
 #include "pack/package_files.h"
 #include "pack/package_reader.h"
@@ -435,17 +435,14 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
     QuizSource quiz;
     std::string error;
     ASSERT_TRUE(ReadQuizSource(source, &quiz, &error)) << error;
-    std::vector<PictureResource> clips;
-    const bool ok = CollectPictures(quiz, &clips, &error);
+    std::vector<MediaResource> clips;
+    const bool ok = PrepareMedia(quiz, PictureHandling::kAsGiven, &clips, &error);
     if (c.error.empty()) {
       ASSERT_TRUE(ok) << error;
       ASSERT_EQ(clips.size(), 1u);
-      EXPECT_EQ(clips[0].id, 402);
-      EXPECT_FALSE(clips[0].png);
-      std::string stored(clips[0].bytes.begin(), clips[0].bytes.end());
-      RotateNibbles(clips[0].bytes.data(), clips[0].bytes.data(), clips[0].bytes.size());
+      EXPECT_EQ(MediaResourceId(clips[0]), 402);
+      EXPECT_TRUE(clips[0].scrambled) << "stored scrambled";
       EXPECT_EQ(std::string(clips[0].bytes.begin(), clips[0].bytes.end()), c.bytes);
-      EXPECT_NE(stored, c.bytes) << "stored scrambled";
     } else {
       EXPECT_FALSE(ok);
       const std::string where = "question 2: clip " + (dir_ / c.file).string();
@@ -458,8 +455,8 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
   ASSERT_TRUE(
       ReadQuizSource(Write("m.toml", "mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"none.wav\"\n"),
                      &quiz, &error));
-  std::vector<PictureResource> clips;
-  EXPECT_FALSE(CollectPictures(quiz, &clips, &error));
+  std::vector<MediaResource> clips;
+  EXPECT_FALSE(PrepareMedia(quiz, PictureHandling::kAsGiven, &clips, &error));
   EXPECT_EQ(error, "question 1: clip " + (dir_ / "none.wav").string() + ": cannot be read");
 }
 

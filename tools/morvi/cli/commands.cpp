@@ -16,9 +16,9 @@
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
 #include "images/picture_bytes.h"
-#include "media/clips.h"
 #include "media/media_files.h"
 #include "media/picture_fitting.h"
+#include "media/quiz_media.h"
 #include "pack/package_files.h"
 #include "pack/packer.h"
 #include "package/hidden_form.h"
@@ -112,9 +112,9 @@ int RunPack(const Arguments& given) {
   if (!ReadQuizSource(args[0], &quiz, &error)) return Fail(error);
   PackedQuiz packed;
   if (!PackQuiz(quiz, plain, &packed, &error)) return Fail(args[0] + ": " + error);
-  std::vector<PictureResource> pictures;
-  if (!CollectPictures(quiz, &pictures, &error)) return Fail(error);
-  if (!WriteBlockFiles(dir, packed, &error) || !WritePictureResources(pictures, dir, &error))
+  std::vector<MediaResource> media;
+  if (!PrepareMedia(quiz, PictureHandling::kAsGiven, &media, &error)) return Fail(error);
+  if (!WriteBlockFiles(dir, packed, &error) || !WriteMediaFiles(media, quiz.mode, dir, &error))
     return Fail(error);
   return 0;
 }
@@ -174,9 +174,7 @@ int ShowExecutable(const std::string& path) {
     json.Key("question").Number(media.question);
     json.Key("kind").String(MediaKind(quiz.quiz.quizMode, media));
     json.Key("resource")
-        .String(std::string(media.scrambled ? "IMG " : "RCDATA ") +
-                std::to_string(media.reveal ? RevealPictureResourceId(media.question)
-                                            : PictureResourceId(media.question)));
+        .String(std::string(media.scrambled ? "IMG " : "RCDATA ") + std::to_string(MediaResourceId(media)));
     json.Key("format").String(MediaFormat(media));
     int width = 0, height = 0;
     if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown &&

@@ -6,8 +6,7 @@
 #include "exe/templates.h"
 #include "icon_group.h"
 #include "images/picture_bytes.h"
-#include "media/clips.h"
-#include "media/picture_fitting.h"
+#include "media/quiz_media.h"
 #include "pack/packer.h"
 #include "package/quiz_package.h"
 #include "pe_writer.h"
@@ -19,34 +18,6 @@ namespace {
 // whatever the system's.
 constexpr uint16_t kNeutralLanguage = 0;
 constexpr uint16_t kQuizVersion[4] = {1, 0, 0, 0};
-
-std::string QuestionWhere(int question, const char* key, const std::string& file) {
-  return "question " + std::to_string(question) + ": " + key + " " + file;
-}
-
-// A picture file fitted into its box, as it is to be stored.
-bool PreparePicture(const std::string& file, int question, const char* key, int boxWidth, int boxHeight,
-                    const BuildOptions& options, MediaResource* resource, FittedSize* shown,
-                    std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (!ReadWholeFile(file, &bytes, &why)) {
-    *error = QuestionWhere(question, key, file) + ": cannot be read";
-    return false;
-  }
-  StoredPicture stored;
-  if (!FitPictureFile(bytes, boxWidth, boxHeight, options.keepPictures, &stored, &why)) {
-    *error = QuestionWhere(question, key, file) + ": " + why;
-    return false;
-  }
-  resource->question = question;
-  resource->bytes = std::move(stored.bytes);
-  // The player's own decoder reads PNG from RT_RCDATA; the system's
-  // picture loader everything else, scrambled.
-  resource->scrambled = stored.format != PictureFormat::kPng;
-  *shown = FitToBox(stored.width, stored.height, boxWidth, boxHeight);
-  return true;
-}
 
 Resource MakeResource(ResourceName type, int id, std::vector<uint8_t> bytes) {
   Resource resource;
@@ -84,55 +55,6 @@ bool PutVersionInfo(const QuizSource& quiz, std::vector<Resource>* resources, st
 
 }  // namespace
 
-bool PrepareMedia(const QuizSource& quiz, const BuildOptions& options, std::vector<MediaResource>* media,
-                  std::string* error) {
-  media->clear();
-  if (IsMediaMode(quiz.mode)) {
-    // Clips go as they are, checked as "morvi pack" checks them.
-    std::vector<PictureResource> clips;
-    if (!CollectPictures(quiz, &clips, error)) return false;
-    for (PictureResource& clip : clips) {
-      MediaResource resource;
-      resource.question = clip.id - PictureResourceId(0);
-      resource.bytes.resize(clip.bytes.size());
-      RotateNibbles(clip.bytes.data(), resource.bytes.data(), resource.bytes.size());
-      media->push_back(std::move(resource));
-    }
-    return true;
-  }
-  if (quiz.mode != QuizMode::kPicture) return true;
-  const int count = static_cast<int>(quiz.questions.size());
-  // Question pictures first: each picture row is as high as its tallest
-  // picture, and a reveal picture fits the width of a question picture
-  // and the height of its row.
-  int rowHeights[kMaxPictureRows] = {};
-  for (int q = 1; q <= count; ++q) {
-    const std::string& file = quiz.questions[q - 1].picture;
-    if (file.empty()) continue;
-    MediaResource resource;
-    FittedSize shown;
-    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, options, &resource, &shown, error)) {
-      return false;
-    }
-    int& row = rowHeights[(q - 1) / kPictureRowSize];
-    if (shown.height > row) row = shown.height;
-    media->push_back(std::move(resource));
-  }
-  for (int q = 1; q <= count; ++q) {
-    const std::string& file = quiz.questions[q - 1].revealPicture;
-    if (file.empty()) continue;
-    MediaResource resource;
-    FittedSize shown;
-    if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize],
-                        options, &resource, &shown, error)) {
-      return false;
-    }
-    resource.reveal = true;
-    media->push_back(std::move(resource));
-  }
-  return true;
-}
-
 bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t>* exe,
                          std::string* error) {
   const TemplateBytes carried = QuizTemplate(options.arch);
@@ -162,7 +84,8 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
   PackedQuiz packed;
   if (!PackQuiz(quiz, false, &packed, error)) return false;
   std::vector<MediaResource> media;
-  if (!PrepareMedia(quiz, options, &media, error)) return false;
+  const PictureHandling handling = options.keepPictures ? PictureHandling::kKept : PictureHandling::kFitted;
+  if (!PrepareMedia(quiz, handling, &media, error)) return false;
   if (!OverwriteSectionBytes(&image, block0->pointerToRawData, packed.blocks[0], error)) return false;
 
   std::vector<Resource> resources = pe.resources;
@@ -171,7 +94,7 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
   PutResource(&resources, MakeResource(patch, MORVI_QUIZ_BLOCK2, packed.blocks[2]));
   const ResourceName scrambledType = ResourceName::Name(Ascii16(kScrambledType));
   for (MediaResource& item : media) {
-    const int id = item.reveal ? RevealPictureResourceId(item.question) : PictureResourceId(item.question);
+    const int id = MediaResourceId(item);
     if (item.scrambled) {
       std::vector<uint8_t> stored(item.bytes.size());
       RotateNibbles(item.bytes.data(), stored.data(), stored.size());

@@ -113,10 +113,10 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result,
   const ResourceName scrambled = ResourceName::Name(Ascii16(kScrambledType));
   for (int q = 1; q <= static_cast<int>(source.questions.size()); ++q) {
     for (bool reveal : {false, true}) {
-      const int id = reveal ? RevealPictureResourceId(q) : PictureResourceId(q);
       MediaResource media;
       media.question = q;
       media.reveal = reveal;
+      const int id = MediaResourceId(media);
       if (const Resource* found = FindResource(pe, scrambled, id)) {
         media.bytes.resize(found->bytes.size());
         RotateNibbles(found->bytes.data(), media.bytes.data(), media.bytes.size());
@@ -132,27 +132,4 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result,
   const TemplateBytes player = QuizTemplate(result->arch);
   result->icon = CustomIcon(pe, std::vector<uint8_t>(player.bytes, player.bytes + player.size));
   return true;
-}
-
-std::string MediaFormat(const MediaResource& media) {
-  const PictureFormat picture = SniffPictureFormat(media.bytes);
-  if (picture != PictureFormat::kUnknown) return PictureFormatName(picture);
-  const std::vector<uint8_t>& b = media.bytes;
-  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0) {
-    if (std::memcmp(b.data() + 8, "WAVE", 4) == 0) return "WAV";
-    if (std::memcmp(b.data() + 8, "AVI ", 4) == 0) return "AVI";
-  }
-  if (b.size() >= 4 && std::memcmp(b.data(), "MThd", 4) == 0) return "MID";
-  if (b.size() >= 3 && std::memcmp(b.data(), "ID3", 3) == 0) return "MP3";
-  if (b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0) return "MP3";
-  if (b.size() >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 1 && (b[3] == 0xBA || b[3] == 0xB3)) return "MPG";
-  if (b.size() >= 16 && b[0] == 0x30 && b[1] == 0x26 && b[2] == 0xB2 && b[3] == 0x75) return "WMV";
-  return "data";
-}
-
-std::string MediaExtension(const MediaResource& media) {
-  std::string format = MediaFormat(media);
-  if (format == "JPEG") return "jpg";
-  for (char& c : format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return format == "data" ? "bin" : format;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exe/quiz_builder.h"
+#include "media/quiz_media.h"
 #include "package/quiz.h"
 #include "source/quiz_source.h"
 
@@ -21,8 +21,3 @@ struct QuizExecutable {
 // Fills a fresh QuizExecutable; false with a reason when the bytes are not a
 // quiz executable or its package does not load.
 bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* quiz, std::string* error);
-
-// What a stored file is, for messages and listings: "JPEG", "PNG", "WAV", ...
-std::string MediaFormat(const MediaResource& media);
-// Its file extension, without the dot.
-std::string MediaExtension(const MediaResource& media);

@@ -1,11 +1,7 @@
 #include "media/clips.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "base/files.h"
-#include "common/resource_ids.h"
-#include "images/picture_bytes.h"
 #include "page/clip_format.h"
 
 namespace {
@@ -42,58 +38,6 @@ const char* ContentName(ClipContent content) {
     case ClipContent::kUnknown: break;
   }
   return "an unknown file";
-}
-
-bool ReadClip(const std::string& path, int q, PictureResource* clip, std::string* error) {
-  const std::string where = "question " + std::to_string(q) + ": clip " + path + ": ";
-  clip->id = ClipResourceId(q);
-  clip->png = false;
-  clip->clip = true;
-  std::string unused;
-  if (!ReadWholeFile(path, &clip->bytes, &unused)) {
-    *error = where + "cannot be read";
-    return false;
-  }
-  if (clip->bytes.empty()) {
-    *error = where + "empty";
-    return false;
-  }
-  std::string why;
-  if (!ClipIsPlayable(clip->bytes, &why)) {
-    *error = where + why;
-    return false;
-  }
-  RotateNibbles(clip->bytes.data(), clip->bytes.data(), clip->bytes.size());
-  return true;
-}
-
-bool IsPng(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".png";
-}
-
-bool ReadPicture(const std::string& path, int id, PictureResource* picture, std::string* error) {
-  picture->id = id;
-  picture->png = IsPng(path);
-  if (!ReadWholeFile(path, &picture->bytes, error)) return false;
-  if (picture->bytes.empty()) {
-    *error = path + ": empty";
-    return false;
-  }
-  if (!picture->png) RotateNibbles(picture->bytes.data(), picture->bytes.data(), picture->bytes.size());
-  return true;
-}
-
-// A path as a resource script string: forward slashes, quotes doubled.
-std::string ScriptString(const std::filesystem::path& path) {
-  std::string text;
-  for (char c : std::filesystem::absolute(path).generic_string()) {
-    text += c;
-    if (c == '"') text += c;
-  }
-  return "\"" + text + "\"";
 }
 
 }  // namespace
@@ -137,40 +81,4 @@ bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why) {
     return false;
   }
   return true;
-}
-
-bool CollectPictures(const QuizSource& quiz, std::vector<PictureResource>* pictures, std::string* error) {
-  pictures->clear();
-  for (size_t i = 0; i < quiz.questions.size(); ++i) {
-    const int q = static_cast<int>(i) + 1;
-    const QuizQuestion& question = quiz.questions[i];
-    const std::pair<const std::string*, int> files[] = {
-        {&question.picture, PictureResourceId(q)}, {&question.revealPicture, RevealPictureResourceId(q)}};
-    for (const auto& [path, id] : files) {
-      if (path->empty()) continue;
-      PictureResource picture;
-      if (!ReadPicture(*path, id, &picture, error)) return false;
-      pictures->push_back(std::move(picture));
-    }
-    if (!question.clip.empty()) {
-      PictureResource clip;
-      if (!ReadClip(question.clip, q, &clip, error)) return false;
-      pictures->push_back(std::move(clip));
-    }
-  }
-  return true;
-}
-
-bool WritePictureResources(const std::vector<PictureResource>& pictures, const std::string& dir,
-                           std::string* error) {
-  std::string script = "// Made by morvi pack: the quiz's pictures and clips.\n";
-  for (const PictureResource& picture : pictures) {
-    const std::filesystem::path file =
-        std::filesystem::path(dir) / ((picture.clip ? "clip-" : "picture-") + std::to_string(picture.id) +
-                                      (picture.png ? ".png" : ".img"));
-    if (!WriteFileAtomically(file.string(), picture.bytes, error)) return false;
-    script += std::to_string(picture.id) + (picture.png ? " RCDATA " : " IMG ") + ScriptString(file) + "\n";
-  }
-  const std::filesystem::path scriptPath = std::filesystem::path(dir) / "resources.rc";
-  return WriteFileAtomically(scriptPath.string(), script, error);
 }

@@ -1,9 +1,25 @@
 #include "pack/package_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/files.h"
+#include "images/picture_bytes.h"
 #include "package/quiz_package.h"
+
+namespace {
+
+// A path as a resource script string: forward slashes, quotes doubled.
+std::string ScriptString(const std::filesystem::path& path) {
+  std::string text;
+  for (char c : std::filesystem::absolute(path).generic_string()) {
+    text += c;
+    if (c == '"') text += c;
+  }
+  return "\"" + text + "\"";
+}
+
+}  // namespace
 
 std::string BlockFilePath(const std::string& dir, int index) {
   return (std::filesystem::path(dir) / ("block" + std::to_string(index) + ".bin")).string();
@@ -30,4 +46,26 @@ bool ReadBlockFiles(const std::string& dir, PackedQuiz* packed, std::string* err
     return false;
   }
   return true;
+}
+
+bool WriteMediaFiles(const std::vector<MediaResource>& media, QuizMode mode, const std::string& dir,
+                     std::string* error) {
+  std::vector<const MediaResource*> ordered;
+  for (const MediaResource& item : media) ordered.push_back(&item);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const MediaResource* a, const MediaResource* b) {
+    return a->question != b->question ? a->question < b->question : !a->reveal && b->reveal;
+  });
+  std::string script = "// Made by morvi pack: the quiz's pictures and clips.\n";
+  for (const MediaResource* item : ordered) {
+    const int id = MediaResourceId(*item);
+    const bool clip = IsMediaMode(mode) && !item->reveal;
+    const std::filesystem::path file =
+        std::filesystem::path(dir) /
+        ((clip ? "clip-" : "picture-") + std::to_string(id) + (item->scrambled ? ".img" : ".png"));
+    std::vector<uint8_t> stored = item->bytes;
+    if (item->scrambled) RotateNibbles(stored.data(), stored.data(), stored.size());
+    if (!WriteFileAtomically(file.string(), stored, error)) return false;
+    script += std::to_string(id) + (item->scrambled ? " IMG " : " RCDATA ") + ScriptString(file) + "\n";
+  }
+  return WriteFileAtomically((std::filesystem::path(dir) / "resources.rc").string(), script, error);
 }
