@@ -85,7 +85,7 @@ class QuizBuild : public TestFolder {
 TEST_F(QuizBuild, PicturesAreFittedToTheirBoxesAndReadBack) {
   const std::string exe = (dir_ / "quiz.exe").string();
   ASSERT_EQ(RunBuild({PictureQuiz(), "-o", exe}), 0);
-  QuizExecutable quiz;
+  MadeQuiz quiz;
   std::string error;
   ASSERT_TRUE(ReadQuizExecutable(Read(exe), &quiz, &error)) << error;
   EXPECT_EQ(quiz.arch, "i686");

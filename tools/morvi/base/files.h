@@ -24,3 +24,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 // Renames from to to, replacing a file there; the system's own call
 // (files_win.cpp, files_posix.cpp).
 bool RenameReplacing(const std::string& from, const std::string& to);
+
+// The extension of a file's name in lower case, with its dot (".jpg"); empty
+// when it has none.
+std::string LowerCaseExtension(const std::string& path);

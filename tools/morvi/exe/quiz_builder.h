@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pack/made_quiz.h"
 #include "source/quiz_source.h"
-
-struct BuildOptions {
-  std::string arch = "i686";  // "i686" or "x86_64"
-  bool keepPictures = false;  // store picture files as given, not fitted
-};
 
 // The executable of the quiz (already read and checked): deterministic, the
 // same source and files give the same bytes.

@@ -71,7 +71,7 @@ std::vector<uint8_t> CustomIcon(const PeImage& pe, const std::vector<uint8_t>& t
 
 }  // namespace
 
-bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* result, std::string* error) {
+bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* result, std::string* error) {
   PeImage pe;
   if (!ReadPeImage(exe, &pe, error)) {
     *error = "not a Windows program: " + *error;

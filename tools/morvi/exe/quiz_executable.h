@@ -6,18 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "media/quiz_media.h"
-#include "package/quiz.h"
-#include "source/quiz_source.h"
+#include "pack/made_quiz.h"
 
-struct QuizExecutable {
-  std::string arch;                  // "i686" or "x86_64"
-  QuizSource source;                 // file names left empty
-  Quiz quiz;                         // as the player loads it
-  std::vector<MediaResource> media;  // unscrambled, in question order
-  std::vector<uint8_t> icon;         // an .ico file when the program icon is not the player's own
-};
-
-// Fills a fresh QuizExecutable; false with a reason when the bytes are not a
-// quiz executable or its package does not load.
-bool ReadQuizExecutable(const std::vector<uint8_t>& exe, QuizExecutable* quiz, std::string* error);
+// Fills a fresh MadeQuiz; false with a reason when the bytes are not a quiz
+// executable or its package does not load.
+bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* quiz, std::string* error);

@@ -4,18 +4,13 @@
 #include <cctype>
 #include <iterator>
 
+#include "base/files.h"
+
 namespace {
 
 constexpr const char* kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"};
 constexpr const char* kSoundExtensions[] = {".wav", ".mp3", ".mid", ".midi", ".wma"};
 constexpr const char* kVideoExtensions[] = {".avi", ".mpg", ".mpeg", ".wmv", ".asf"};
-
-std::string Extension(const std::string& fileName) {
-  std::string extension = std::filesystem::path(fileName).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 template <size_t N>
 bool OneOf(const std::string& extension, const char* const (&list)[N]) {
@@ -24,10 +19,12 @@ bool OneOf(const std::string& extension, const char* const (&list)[N]) {
 
 }  // namespace
 
-bool IsPictureFileName(const std::string& fileName) { return OneOf(Extension(fileName), kPictureExtensions); }
+bool IsPictureFileName(const std::string& fileName) {
+  return OneOf(LowerCaseExtension(fileName), kPictureExtensions);
+}
 
 bool IsClipFileName(const std::string& fileName, bool* video) {
-  const std::string extension = Extension(fileName);
+  const std::string extension = LowerCaseExtension(fileName);
   *video = OneOf(extension, kVideoExtensions);
   return *video || OneOf(extension, kSoundExtensions);
 }

@@ -1,8 +1,6 @@
 #include "media/quiz_media.h"
 
-#include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 #include "base/files.h"
 #include "common/resource_ids.h"
@@ -15,13 +13,6 @@ namespace {
 // "question 3: picture photos/chat.jpg: ", how messages name a file.
 std::string Where(int question, const char* key, const std::string& file) {
   return "question " + std::to_string(question) + ": " + key + " " + file + ": ";
-}
-
-bool HasPngName(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".png";
 }
 
 bool PrepareClip(const std::string& file, int question, MediaResource* resource, std::string* error) {
@@ -63,7 +54,7 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
       return false;
     }
     resource->bytes = std::move(bytes);
-    resource->scrambled = !HasPngName(file);
+    resource->scrambled = LowerCaseExtension(file) != ".png";
     *shown = {0, 0};
     return true;
   }

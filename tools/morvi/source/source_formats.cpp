@@ -1,7 +1,6 @@
 #include "source/source_formats.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/files.h"
 #include "source/quiz_keys.h"
@@ -17,17 +16,10 @@ const SourceFormat kFormats[] = {
     {{".csv"}, nullptr, ReadSheetQuestions},
 };
 
-std::string LowerExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
 // The format for path among those that have what the caller reads.
 template <typename Reader>
 const SourceFormat& FormatFor(const std::string& path, Reader SourceFormat::*reader) {
-  const std::string extension = LowerExtension(path);
+  const std::string extension = LowerCaseExtension(path);
   const SourceFormat* first = nullptr;
   for (const SourceFormat& format : kFormats) {
     if (format.*reader == nullptr) continue;
