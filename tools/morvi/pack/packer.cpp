@@ -104,7 +104,7 @@ std::vector<uint8_t> QuizBlockContent(const QuizSource& quiz) {
       if (extraTexts == 2) AddText(&out, question.extra2);
     }
   }
-  out.insert(out.end(), quiz.pageColour, quiz.pageColour + 3);
+  out.insert(out.end(), quiz.pageColour, quiz.pageColour + kColourChannels);
   return out;
 }
 
@@ -122,10 +122,10 @@ std::vector<uint8_t> RewardBlockContent(const QuizSource& quiz) {
 }
 
 bool PackQuiz(const QuizSource& quiz, bool plain, PackedQuiz* packed, std::string* error) {
-  const std::vector<uint8_t> contents[3] = {LinkBlockContent(quiz), QuizBlockContent(quiz),
-                                            RewardBlockContent(quiz)};
+  const std::vector<uint8_t> contents[kQuizBlockCount] = {LinkBlockContent(quiz), QuizBlockContent(quiz),
+                                                          RewardBlockContent(quiz)};
   CipherKey key;
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kQuizBlockCount; ++index) {
     if (!PackBlock(index, contents[index], plain, &key, &packed->blocks[index], error)) return false;
   }
   // The whole package once more through the loader itself.

@@ -9,7 +9,7 @@
 #include "source/quiz_source.h"
 
 struct PackedQuiz {
-  std::vector<uint8_t> blocks[3];  // block 0 is always 70 bytes
+  std::vector<uint8_t> blocks[kQuizBlockCount];  // block 0 is always kLinkBlockSize bytes
 };
 
 // The stored blocks of a packed quiz, handed to the loader.
