@@ -204,7 +204,7 @@ class Checker {
     if (head.size() == kPictureHead && ReadWholeFile(path, &whole, &unused) &&
         PictureSize(whole, width, height))
       return true;
-    Add(spot, Severity::kError, where + path + " is no picture morvi reads (JPEG, PNG, GIF, BMP or WebP)");
+    Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
     return false;
   }
 

@@ -206,7 +206,7 @@ bool DecodePicture(const std::vector<uint8_t>& file, DecodedPicture* picture, st
   }
   if (pixels == nullptr || width <= 0 || height <= 0) {
     *error = format == PictureFormat::kUnknown
-                 ? "not a picture morvi reads (JPEG, PNG, GIF, BMP or WebP)"
+                 ? std::string("not a picture morvi reads (") + kReadPictureFormats + ")"
                  : std::string("this ") + PictureFormatName(format) + " file cannot be decoded";
     if (pixels != nullptr) free(pixels);
     return false;
