@@ -3,6 +3,7 @@
 #include "base/cp1252.h"
 #include "base/files.h"
 #include "common/resource_ids.h"
+#include "exe/quiz_resources.h"
 #include "exe/templates.h"
 #include "icon_group.h"
 #include "images/picture_bytes.h"
@@ -26,12 +27,6 @@ Resource MakeResource(ResourceName type, int id, std::vector<uint8_t> bytes) {
   resource.language = kNeutralLanguage;
   resource.bytes = std::move(bytes);
   return resource;
-}
-
-std::u16string Ascii16(const char* text) {
-  std::u16string out;
-  for (const char* p = text; *p != '\0'; ++p) out.push_back(static_cast<char16_t>(*p));
-  return out;
 }
 
 // The template's own version information, rewritten for the quiz: its title
@@ -89,10 +84,10 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
   if (!OverwriteSectionBytes(&image, block0->pointerToRawData, packed.blocks[0], error)) return false;
 
   std::vector<Resource> resources = pe.resources;
-  const ResourceName patch = ResourceName::Name(Ascii16(kQuizBlockType));
+  const ResourceName patch = QuizBlockType();
   PutResource(&resources, MakeResource(patch, MORVI_QUIZ_BLOCK1, packed.blocks[1]));
   PutResource(&resources, MakeResource(patch, MORVI_QUIZ_BLOCK2, packed.blocks[2]));
-  const ResourceName scrambledType = ResourceName::Name(Ascii16(kScrambledType));
+  const ResourceName scrambledType = ScrambledType();
   for (MediaResource& item : media) {
     const int id = MediaResourceId(item);
     if (item.scrambled) {

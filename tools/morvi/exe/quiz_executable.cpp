@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/resource_ids.h"
+#include "exe/quiz_resources.h"
 #include "exe/templates.h"
 #include "images/picture_bytes.h"
 #include "media/picture_fitting.h"
@@ -21,12 +22,6 @@ const Resource* FindResource(const PeImage& pe, const ResourceName& type, int id
       return &resource;
   }
   return nullptr;
-}
-
-std::u16string Ascii16(const char* text) {
-  std::u16string out;
-  for (const char* p = text; *p != '\0'; ++p) out.push_back(static_cast<char16_t>(*p));
-  return out;
 }
 
 // The .ico file of icon group 1 when its images are not the template's.
@@ -85,7 +80,7 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* result, std::
     return false;
   }
   packed.blocks[0].resize(kLinkBlockSize);
-  const ResourceName patch = ResourceName::Name(Ascii16(kQuizBlockType));
+  const ResourceName patch = QuizBlockType();
   for (int index = 1; index < kQuizBlockCount; ++index) {
     const Resource* block = FindResource(pe, patch, index == 1 ? MORVI_QUIZ_BLOCK1 : MORVI_QUIZ_BLOCK2);
     if (block == nullptr) {
@@ -110,7 +105,7 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* result, std::
     return false;
   }
   result->media.clear();
-  const ResourceName scrambled = ResourceName::Name(Ascii16(kScrambledType));
+  const ResourceName scrambled = ScrambledType();
   for (int q = 1; q <= static_cast<int>(source.questions.size()); ++q) {
     for (bool reveal : {false, true}) {
       MediaResource media;
