@@ -9,7 +9,7 @@
 #   a template made when COMPILER is found (an error when it is REQUIRED and
 #   missing); FILE is the template's name in its sub-build folder. Adds
 #   <name> to MORVI_TEMPLATES and sets MORVI_TEMPLATE_<name>_FILE, what
-#   tools/morvi/templates.cpp carries as MORVI_TEMPLATE_<NAME>_FILE.
+#   tools/morvi/exe/templates.cpp carries as MORVI_TEMPLATE_<NAME>_FILE.
 #
 # Sets MORVI_TEMPLATES, MORVI_TEMPLATE_<name>_FILE and MORVI_TEMPLATE_DEPENDS
 # (the sub-build targets the program carrying them waits for), and writes

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/colours.h"
 #include "package/quiz_package_win.h"
 
 AppState* appState = nullptr;
@@ -24,10 +25,10 @@ AppState* CreateAppState() {
   state->scoreFont = CreateFontFrom(25, 400, 0, "Arial");
   state->titleFont = CreateFontFrom(-15, 700, 1, nullptr);
   state->pageBrush = CreateSolidBrush(PageColour(state->quiz));
-  state->wrongBrush = CreateSolidBrush(0x000000FF);
-  state->anagramBrush = CreateSolidBrush(0x000064FF);
-  state->hintBrush = CreateSolidBrush(0x0026CBFF);
-  state->questionBrush = CreateSolidBrush(0x00C0FFFF);
+  state->wrongBrush = CreateSolidBrush(kRed);
+  state->anagramBrush = CreateSolidBrush(kAnagramColour);
+  state->hintBrush = CreateSolidBrush(kHintColour);
+  state->questionBrush = CreateSolidBrush(kQuestionColour);
   // The buffer holds 512 bytes; the system is told 256, as it always was.
   if (GetTempPathA(256, state->tempFolder) == 0) state->tempFolder[0] = '\0';
   return state;

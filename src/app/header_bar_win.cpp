@@ -23,7 +23,7 @@ struct HeaderControl {
   Font font;
 };
 
-// In creation order; the hide box (33) only in the picture layout.
+// In creation order; the hide box only in the picture layout.
 constexpr HeaderControl kControls[] = {
     {kLinkId, "Static", WS_CHILD | WS_VISIBLE | SS_NOTIFY, {736, 5, 115, 18}, Font::kLink},
     {kById, "Static", WS_CHILD | WS_VISIBLE, {736, 25, 27, 18}, Font::kGui},
@@ -118,7 +118,7 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
     SetTextColor(dc, kLinkColour);
     return reinterpret_cast<INT_PTR>(headerBrush);
   }
-  if (id >= 20 && id <= 33) {
+  if (id >= kHeaderIdFirst && id <= kHeaderIdLast) {
     SetBkMode(dc, TRANSPARENT);
     return reinterpret_cast<INT_PTR>(headerBrush);
   }

@@ -3,8 +3,7 @@
 #pragma once
 #include <windows.h>
 
-constexpr COLORREF kHeaderColour = 0x00FF8080;
-constexpr COLORREF kLinkColour = 0x00FF3232;
+#include "common/colours.h"
 
 INT_PTR CALLBACK HeaderBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
 

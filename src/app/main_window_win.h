@@ -5,7 +5,7 @@
 
 constexpr char kMainWindowClass[] = "Morvi";
 
-// The solid brush behind the credits line (0x00C8D0D4), made by start-up.
+// The solid brush behind the credits line (kCreditsColour), made by start-up.
 extern HBRUSH creditsBrush;
 
 // Registers the class "Morvi"; false when the system refuses it.

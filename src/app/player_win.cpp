@@ -5,6 +5,7 @@
 #include "app/layout.h"
 #include "app/main_window_win.h"
 #include "app/saved_answers_win.h"
+#include "common/colours.h"
 #include "common/resource_ids.h"
 #include "page/media_win.h"
 #include "page/question_page_win.h"
@@ -29,7 +30,7 @@ bool StartPlayer(HINSTANCE instance) {
     MessageBoxA(nullptr, "Erreur dans la création de la fenêtre principale", "Morvi", MB_ICONINFORMATION);
     return false;
   }
-  creditsBrush = CreateSolidBrush(0x00C8D0D4);
+  creditsBrush = CreateSolidBrush(kCreditsColour);
   appState = CreateAppState();
   // A failure is reported there; start-up goes on.
   LoadQuizAndColour(*appState);

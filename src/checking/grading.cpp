@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "package/hidden_form.h"
+#include "package/quiz.h"
 
 const char kVerdictEmpty[] = "?";
 const char kVerdictRight[] = "BRAVO";
@@ -56,11 +57,11 @@ int EditDistance(const char* a, const char* b) {
   // so the player's rows fit on the stack. Longer texts (the authoring
   // tools') take the heap; should even that fail, the distance is not
   // known and the largest it can be is given.
-  int small[2][260];
+  int small[2][kTextSize];
   int* large = nullptr;
   int* previous = small[0];
   int* current = small[1];
-  if (lb >= 260) {
+  if (lb >= static_cast<size_t>(kTextSize)) {
     large = static_cast<int*>(std::malloc(2 * (lb + 1) * sizeof(int)));
     if (large == nullptr) return static_cast<int>(la);
     previous = large;

@@ -19,10 +19,10 @@ void RunHidePass(QuizSession& session, RowMoves& moves) {
       rowState = kRowHidden;
       ++hidden;
     }
-    if (k % 3 == 0) {
+    if (k % kPictureRowSize == 0) {
       // A row already collapsed counts only two hidden questions, so it
       // never collapses twice.
-      if (hidden == 3) {
+      if (hidden == kPictureRowSize) {
         const int d = CollapseDistance(session, row);
         for (int j = k + 1; j <= count; ++j) moves.ShiftRow(j, -d);
         session.pageHeight -= d;
@@ -48,6 +48,6 @@ void RunShowPass(QuizSession& session, RowMoves& moves) {
       for (int j = k + 1; j <= count; ++j) moves.ShiftRow(j, d);
     }
     rowState = kRowShown;
-    if (k % 3 == 0) ++row;
+    if (k % kPictureRowSize == 0) ++row;
   }
 }

@@ -90,7 +90,7 @@ void SubclassAnswerField(HWND field) {
 LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:
-      SendMessageA(field, EM_SETSEL, 0, 260);
+      SendMessageA(field, EM_SETSEL, 0, kTextSize);
       BringIntoView(field);
       break;
     case WM_KILLFOCUS:

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "checking/grading.h"
+#include "common/colours.h"
 #include "common/control_ids.h"
 #include "package/hidden_form.h"
+#include "package/quiz.h"
 
 int CountAnswerWords(const char* hiddenAnswer) {
   constexpr uint8_t kBlank = SwapNibbles(' '), kApostrophe = SwapNibbles('\''), kHyphen = SwapNibbles('-'),
@@ -46,10 +48,9 @@ StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   return StaticLook::kDefault;
 }
 
-uint32_t TextColourOnPage(int red, int green) { return red <= 69 && green <= 69 ? 0x00FFFFFF : 0x00000000; }
+uint32_t TextColourOnPage(int red, int green) { return red <= 69 && green <= 69 ? kWhite : kBlack; }
 
 VerdictLook LookOfVerdict(const char* verdict) {
-  constexpr uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;
   if (std::strcmp(verdict, kVerdictAnagram) == 0) return {kRed, VerdictBrush::kAnagram};
   if (std::strcmp(verdict, kVerdictRight) == 0) return {kGreen, VerdictBrush::kRight};
   if (std::strcmp(verdict, kVerdictWrong) == 0) return {kRed, VerdictBrush::kWrong};
@@ -73,8 +74,8 @@ int VerticalScrollTarget(int code, const ScrollState& bar) {
     case 5: target = bar.trackPosition; break;        // SB_THUMBTRACK
     case 6: target = 0; break;                        // SB_TOP
     case 7: target = bar.max; break;                  // SB_BOTTOM
-    case 500: target = bar.position + 50; break;      // wheel towards the user
-    case 501: target = bar.position - 50; break;      // wheel away from the user
+    case kScrollWheelDown: target = bar.position + 50; break;
+    case kScrollWheelUp: target = bar.position - 50; break;
     default: target = bar.position; break;
   }
   return Clamp(target, bar.min, bar.max);
@@ -103,7 +104,7 @@ ViewTarget BringIntoView(int x, int y, int hpos, int vpos, int pageW, int pageH,
 
 int FocusAllowance(const int32_t* pictureRowHeights, int question) {
   if (question < 0) return 0;
-  const int height = pictureRowHeights[question / 3];
+  const int height = pictureRowHeights[question / kPictureRowSize];
   return height > 0 ? height + 10 : 0;
 }
 

@@ -32,9 +32,14 @@ struct VerdictLook {
 };
 VerdictLook LookOfVerdict(const char* verdict);
 
+// The page's own WM_VSCROLL codes for the mouse wheel: 50 pixels down
+// (towards the user) and 50 pixels up.
+constexpr int kScrollWheelDown = 500;
+constexpr int kScrollWheelUp = 501;
+
 // Where a scroll request moves the position (before the system's own limit
 // to the largest reachable position). Codes are the SB_ codes and the
-// page's wheel codes 500 and 501 (vertical only).
+// page's wheel codes (vertical only).
 struct ScrollState {
   int min, max, page, position, trackPosition;
 };

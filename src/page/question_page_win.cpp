@@ -5,6 +5,7 @@
 #include "checking/evaluation_win.h"
 #include "checking/grading.h"
 #include "checking/score_win.h"
+#include "common/colours.h"
 #include "common/control_ids.h"
 #include "common/control_table_win.h"
 #include "common/resource_ids.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr COLORREF kRightColour = 0x0000FF00;
-constexpr COLORREF kQuestionColour = 0x00C0FFFF;
 constexpr DWORD kNumberStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT;
 constexpr DWORD kBoxedTextStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTERIMAGE | SS_CENTER;
 constexpr DWORD kAnswerStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER;
@@ -90,8 +89,8 @@ void BuildTextRow(HWND page, int q, const AnswerNode& node, int* y) {
 
 // The three pictures of a picture row, shared by its three cells.
 struct RowPictures {
-  HBITMAP bitmaps[3] = {};
-  SIZE sizes[3] = {};
+  HBITMAP bitmaps[kPictureRowSize] = {};
+  SIZE sizes[kPictureRowSize] = {};
   int height = 0;
 };
 
@@ -128,7 +127,7 @@ bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor
   const int n = quiz.answersPerQuestion;
   const int col = (q - 1) % kPictureRowSize;
   const int x0 = (n == 2 ? 106 : 46) + 290 * col;
-  const int width = pictures ? 260 : 240;
+  const int width = pictures ? kPictureBox : 240;
   const int dx = pictures ? 0 : 20;
   const int y = cursor->y;
 
@@ -153,8 +152,8 @@ bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor
   } else {
     // The player lives in its field (nothing to see of it in an audio
     // quiz). Without it the page ends here, with the rows made so far.
-    HWND host =
-        Make(page, "Static", "", kPlayerStyle, x0, y, video ? 260 : 0, video ? 200 : 0, kPictureIdBase + q);
+    HWND host = Make(page, "Static", "", kPlayerStyle, x0, y, video ? kPictureBox : 0, video ? 200 : 0,
+                     kPictureIdBase + q);
     if (!AttachPlayer(page, q, host)) return false;
     dy = video ? 210 : 0;
   }
@@ -167,8 +166,8 @@ bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor
   MakeNumber(page, q, x0 - 28, rowY + 2, 27, kNumberIdBase + q);
 
   if (HasRevealField(quiz.questionType)) {
-    HWND reveal = Make(page, "Static", "", kRevealStyle, x0, rowY + 46, 260, kRevealBand, kRevealIdBase + q,
-                       Font::kGui);
+    HWND reveal = Make(page, "Static", "", kRevealStyle, x0, rowY + 46, kPictureBox, kRevealBand,
+                       kRevealIdBase + q, Font::kGui);
     SetWindowTextA(reveal, node.extraText);
     if (ShowsWordCount(quiz.questionType)) {
       char hint[32];
@@ -241,7 +240,7 @@ BOOL OnInitDialog(HWND page, PageContext* context) {
   state.pageWindow = page;
   state.session.Reset();
   BeginPageControls(page);
-  rightBrush = CreateSolidBrush(kRightColour);
+  rightBrush = CreateSolidBrush(kGreen);
   if (IsMediaMode(quiz.quizMode)) {
     playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_PLAY_ICON));
     stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_STOP_ICON));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "checking/game_win.h"
+#include "page/page_layout.h"
 
 constexpr int kTempFolderSize = 512;
 
@@ -31,11 +32,6 @@ struct PageContext : Game {
 };
 
 PageContext& ContextOfPage(HWND page);
-
-// The page's own WM_VSCROLL codes for the mouse wheel: 50 pixels down
-// (towards the user) and 50 pixels up.
-constexpr WPARAM kScrollWheelDown = 500;
-constexpr WPARAM kScrollWheelUp = 501;
 
 // The page's own scroll code for a wheel notch, from the high word of a
 // WM_MOUSEWHEEL wParam: kScrollWheelUp for 120 (away from the user),

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "lzw_encoder.h"
+#include "pack/lzw_encoder.h"
 #include "package/hidden_form.h"
 #include "support/hex.h"
 
