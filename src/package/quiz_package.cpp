@@ -79,6 +79,9 @@ bool ParseQuizBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
   // Any other count would build fields that are never judged.
   if (perQuestion != 1 && perQuestion != 2) return false;
   quiz.quizMode = static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u);  // 0 gives 0xFFFFFFFF
+  // The text layout has one answer field per question: a second answer
+  // would pair each field with another question's answer.
+  if (quiz.quizMode == QuizMode::kText && perQuestion == 2) return false;
   quiz.questionCount = count;
   quiz.answersPerQuestion = perQuestion;
   if (!reader.Text(quiz.title, kTextSize) || !reader.Text(quiz.author, kTextSize) ||
