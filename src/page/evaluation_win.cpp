@@ -1,82 +1,62 @@
-#include "checking/evaluation_win.h"
+#include "page/evaluation_win.h"
 
-#include "checking/score_win.h"
 #include "common/control_ids.h"
-#include "common/control_table_win.h"
 #include "common/resource_ids.h"
 #include "images/image_loader_win.h"
-#include "images/picture_bytes.h"
+#include "page/score_win.h"
 
-namespace {
+void ShowRevealField(const QuestionPage& page, int q) {
+  HWND reveal = page.Control(kRevealIdBase + q + 1);
+  if (reveal == nullptr) return;
+  SetWindowTextA(reveal, page.session->RevealText(q));
+  ShowWindow(reveal, page.session->RevealShown(q) ? SW_SHOWNORMAL : SW_HIDE);
+}
 
-void ShowReveal(HWND page, int k) { ShowWindow(PageControl(page, kRevealIdBase + k), SW_SHOWNORMAL); }
-
-void ShowJudgement(Game& game, HWND page, int field, const Judgement& judgement) {
-  SetPageText(page, VerdictFieldId(field), judgement.verdict);
-  const int q = judgement.question, k = q + 1;
-  if (judgement.hideReveal) ShowWindow(PageControl(page, kRevealIdBase + k), SW_HIDE);
-  switch (judgement.reveal) {
-    case Reveal::kPicture: RevealPicture(game, page, q); break;
-    case Reveal::kField: ShowReveal(page, k); break;
-    case Reveal::kFieldAndPicture:
-      ShowReveal(page, k);
-      RevealPicture(game, page, q);
-      break;
-    case Reveal::kExtraText:
-      SetPageText(page, kRevealIdBase + k, AnswerAt(game.quiz.answers, q)->extraText);
-      break;
-    case Reveal::kNone: break;
+void ShowJudgement(QuestionPage& page, int field, const Judgement& judgement) {
+  SetWindowTextA(page.Control(VerdictFieldId(field)), VerdictText(judgement.verdict));
+  const int q = judgement.question;
+  if (judgement.hideReveal || judgement.reveal != Reveal::kNone) ShowRevealField(page, q);
+  if (judgement.reveal == Reveal::kPicture || judgement.reveal == Reveal::kFieldAndPicture) {
+    RevealPicture(page, q);
   }
   if (judgement.revealAll) {
-    for (int other = 1; other <= game.quiz.questionCount; ++other) {
-      ShowReveal(page, other);
-      RevealPicture(game, page, other - 1);
+    for (int other = 0; other < page.quiz->questionCount; ++other) {
+      ShowRevealField(page, other);
+      RevealPicture(page, other);
     }
   }
 }
 
-}  // namespace
-
-bool JudgeAnswerField(Game& game, HWND page, int fieldId) {
+bool JudgeAnswerField(QuestionPage& page, int fieldId) {
   const int field = FieldOfAnswerId(fieldId);
-  char typed[kTextSize], other[kTextSize];
-  GetPageText(page, fieldId, typed, kTextSize);
-  const char* otherTyped = nullptr;
-  if (game.quiz.answersPerQuestion == 2) {
-    // The question's other answer field: 2q - 1 and 2q go together.
-    GetPageText(page, AnswerFieldId(field % 2 == 1 ? field + 1 : field - 1), other, kTextSize);
-    otherTyped = other;
-  }
-  const Judgement judgement = game.session.Judge(field, typed, otherTyped);
+  const Judgement judgement = page.session->Judge(field);
   if (!judgement.changed) return false;
-  ShowJudgement(game, page, field, judgement);
+  ShowJudgement(page, field, judgement);
   return true;
 }
 
-void EvaluateAnswer(Game& game, HWND page, int fieldId) {
-  if (JudgeAnswerField(game, page, fieldId)) UpdateScore(game);
+void EvaluateAnswer(QuestionPage& page, int fieldId) {
+  if (JudgeAnswerField(page, fieldId)) UpdateScore(page);
 }
 
-void RevealPicture(Game& game, HWND page, int q) {
+void RevealPicture(QuestionPage& page, int q) {
   const int k = q + 1;
-  const int rowHeight = game.session.pictureRowHeights[q / kPictureRowSize];
+  if (q < 0 || q >= kMaxQuestions) return;
+  const int rowHeight = page.geometry.pictureRowHeights[q / kPictureRowSize];
+  HWND field = page.Control(kPictureIdBase + k);
+  if (field == nullptr) return;  // a layout without picture fields has nowhere to show it
   HBITMAP bitmap = LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(RevealPictureResourceId(k)),
-                                     kScrambledType, kPictureBox, rowHeight);
+                                     kScrambledType, kPictureBoxSide, rowHeight);
   if (bitmap == nullptr) return;
-  HWND field = PageControl(page, kPictureIdBase + k);
-  if (field == nullptr) {  // a layout without picture fields has nowhere to show it
-    DeleteObject(bitmap);
-    return;
-  }
   BITMAP size = {};
   GetObjectA(bitmap, sizeof size, &size);
   RECT old;
   GetWindowRect(field, &old);
   POINT topLeft = {old.left, old.top};
-  ScreenToClient(page, &topLeft);
-  const int x = topLeft.x + ((old.right - old.left) - size.bmWidth) / 2;
-  const int y = topLeft.y + ((old.bottom - old.top) - size.bmHeight) / 2;
-  MoveWindow(field, x, y, size.bmWidth, size.bmHeight, TRUE);
+  ScreenToClient(page.window, &topLeft);
+  const Box place = CentredOn({topLeft.x, topLeft.y, old.right - old.left, old.bottom - old.top},
+                              size.bmWidth, size.bmHeight);
+  MoveWindow(field, place.x, place.y, place.width, place.height, TRUE);
   HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(SendMessageA(field, STM_GETIMAGE, IMAGE_BITMAP, 0));
   if (previous != nullptr) DeleteObject(previous);
   SendMessageA(field, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));

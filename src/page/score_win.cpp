@@ -1,69 +1,60 @@
-#include "checking/score_win.h"
+#include "page/score_win.h"
 
 #include "checking/hiding.h"
 #include "common/control_ids.h"
-#include "common/control_table_win.h"
 #include "common/scrolled_content_win.h"
 
 namespace {
 
 class PageRowMoves : public RowMoves {
  public:
-  explicit PageRowMoves(const Game& game) : game_(game) {}
+  explicit PageRowMoves(const QuestionPage& page) : page_(page) {}
+
   void SetRowPicture(int k, bool show, int distance) override {
-    ::SetRowPicture(game_, k, show ? SW_SHOWNORMAL : SW_HIDE, distance);
+    const int command = show ? SW_SHOWNORMAL : SW_HIDE;
+    ShowWindow(page_.Control(kPictureIdBase + k), command);
+    ShowWindow(page_.Control(kRevealIdBase + k), command);
+    ShiftTextControls(k, distance);
   }
-  void ShiftRow(int k, int distance) override { ::ShiftRow(game_, k, distance); }
+
+  void ShiftRow(int k, int distance) override {
+    ShiftControl(page_.Control(kPictureIdBase + k), distance);
+    ShiftControl(page_.Control(kRevealIdBase + k), distance);
+    ShiftTextControls(k, distance);
+  }
 
  private:
-  const Game& game_;
-};
-
-// Number, answer and verdict fields of question k, in the order they move.
-void ShiftTextControls(const Game& game, int k, int distance) {
-  HWND page = game.pageWindow;
-  const int n = game.quiz.answersPerQuestion;
-  const int e = n == 2 ? 2 * k - 1 : k;
-  ShiftControl(PageControl(page, AnswerFieldId(e)), distance);
-  ShiftControl(PageControl(page, VerdictFieldId(e)), distance);
-  ShiftControl(PageControl(page, kNumberIdBase + k), distance);
-  if (n == 2) {
-    ShiftControl(PageControl(page, AnswerFieldId(e + 1)), distance);
-    ShiftControl(PageControl(page, VerdictFieldId(e + 1)), distance);
+  // Number, answer and verdict fields of question k, in the order they move.
+  void ShiftTextControls(int k, int distance) const {
+    const int n = page_.quiz->answersPerQuestion;
+    const int e = FieldOfAnswer(k - 1, 1, n);
+    ShiftControl(page_.Control(AnswerFieldId(e)), distance);
+    ShiftControl(page_.Control(VerdictFieldId(e)), distance);
+    ShiftControl(page_.Control(kNumberIdBase + k), distance);
+    if (n == 2) {
+      ShiftControl(page_.Control(AnswerFieldId(e + 1)), distance);
+      ShiftControl(page_.Control(VerdictFieldId(e + 1)), distance);
+    }
   }
-}
+
+  const QuestionPage& page_;
+};
 
 }  // namespace
 
-void UpdateScore(Game& game) {
-  const int score = game.session.Score();
-  char text[64];
-  wsprintfA(text, " %d / %d", score, game.quiz.questionCount);
-  SetDlgItemTextA(game.headerBarWindow, kScoreFieldId, text);
-  SetDlgItemTextA(game.headerBarWindow, kCodeFieldId, game.session.RewardCode(score));
-  ApplyHiding(game);
+void UpdateScore(QuestionPage& page) {
+  char text[32];
+  page.session->ScoreText(text);
+  SetDlgItemTextA(page.headerBar, kScoreFieldId, text);
+  SetDlgItemTextA(page.headerBar, kCodeFieldId, page.session->RewardCode(page.session->Score()));
+  ApplyHiding(page);
 }
 
-void ApplyHiding(Game& game) {
-  PageRowMoves moves(game);
-  if (SendDlgItemMessageA(game.headerBarWindow, kHideBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-    RunHidePass(game.session, moves);
-  } else {
-    RunShowPass(game.session, moves);
-  }
-  FollowContentExtent(game.pageWindow, game.session.pageWidth, game.session.pageHeight);
-}
-
-void SetRowPicture(const Game& game, int k, int showCommand, int distance) {
-  ShowWindow(PageControl(game.pageWindow, kPictureIdBase + k), showCommand);
-  ShowWindow(PageControl(game.pageWindow, kRevealIdBase + k), showCommand);
-  ShiftTextControls(game, k, distance);
-}
-
-void ShiftRow(const Game& game, int k, int distance) {
-  ShiftControl(PageControl(game.pageWindow, kPictureIdBase + k), distance);
-  ShiftControl(PageControl(game.pageWindow, kRevealIdBase + k), distance);
-  ShiftTextControls(game, k, distance);
+void ApplyHiding(QuestionPage& page) {
+  PageRowMoves moves(page);
+  RowMovesOnPage changes(*page.quiz, page.geometry, moves);
+  ApplyHideBox(*page.session, changes);
+  FollowContentExtent(page.window, page.geometry.pageWidth, page.geometry.pageHeight);
 }
 
 void ShiftControl(HWND control, int distance) {

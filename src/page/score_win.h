@@ -1,22 +1,17 @@
 // The score and reward code in the header bar, and the Hide box of the
-// picture layout.
+// picture layout carried out on the page.
 #pragma once
 #include <windows.h>
 
-#include "checking/game_win.h"
+#include "page/question_page_win.h"
 
 // Writes the session's score and its reward code into the header bar, then
 // applies the Hide box.
-void UpdateScore(Game& game);
+void UpdateScore(QuestionPage& page);
 
-// Runs the hide pass while the Hide box is checked, the show pass
-// otherwise, and brings the page's scroll ranges up to date.
-void ApplyHiding(Game& game);
+// Runs the pass the session's Hide box asks for on the page's controls and
+// brings the page's scroll ranges up to date.
+void ApplyHiding(QuestionPage& page);
 
-// Shows or hides the picture and reveal field of question k and moves its
-// text controls by distance (negative is up).
-void SetRowPicture(const Game& game, int k, int showCommand, int distance);
-// Moves every control of question k by distance.
-void ShiftRow(const Game& game, int k, int distance);
 // Moves one control vertically; a missing control is skipped.
 void ShiftControl(HWND control, int distance);
