@@ -27,14 +27,27 @@ BSTR AnsiBstr(const char* text) {
 
 bool IsQuestion(int q) { return q >= 1 && q <= kMaxQuestions; }
 
-// Whether the file could be made and every byte written.
-bool WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+// Writes the file anew; notes whether it could be made (the page made it)
+// and whether every byte went in.
+void WriteWholeFile(MediaPage& players, const uint8_t* bytes, DWORD size) {
+  players.clipFileOwned = false;
+  players.clipFileWhole = false;
+  HANDLE file = CreateFileA(players.lastClipPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  players.clipFileOwned = true;
   DWORD written = 0;
-  const bool whole = WriteFile(file, bytes, size, &written, nullptr) != 0 && written == size;
+  players.clipFileWhole = WriteFile(file, bytes, size, &written, nullptr) != 0 && written == size;
   CloseHandle(file);
-  return whole;
+}
+
+// Whether the file at path is the row's clip file this page wrote whole,
+// still of the clip's size.
+bool HoldsWrittenClip(const MediaSlot* slot, const char* path, DWORD size) {
+  if (slot == nullptr || !slot->clipWritten) return false;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+  return data.nFileSizeHigh == 0 && data.nFileSizeLow == size;
 }
 
 // The message of a clip that cannot be loaded, by its kind (none for
@@ -160,11 +173,19 @@ int WriteClipToTempFile(MediaPage& players, const char* folder, int id, int kind
   // reported, but neither is its path handed to the player: nothing plays.
   // A player given the path of a missing or partial file may fail badly
   // (Wine's crashes on a missing one).
+  const int q = id - MORVI_PICTURE_BASE;
+  MediaSlot* slot = IsQuestion(q) ? &players.SlotOfQuestion(q) : nullptr;
   lstrcpynA(players.lastClipPath, path, kClipPathSize);
-  const bool written = WriteWholeFile(players.lastClipPath, plain, size);
+  if (HoldsWrittenClip(slot, path, size)) {
+    players.clipFileOwned = true;
+    players.clipFileWhole = true;
+  } else {
+    WriteWholeFile(players, plain, size);
+    if (slot != nullptr) slot->clipWritten = players.clipFileWhole;
+  }
   HeapFree(GetProcessHeap(), 0, plain);
   FreeResource(loaded);
-  return written ? 1 : 0;
+  return players.clipFileWhole ? 1 : 0;
 }
 
 void ReleaseMediaPlayers(MediaPage& players) {
@@ -186,7 +207,9 @@ void ReleaseMediaPlayers(MediaPage& players) {
 
 void EndMediaPage(MediaPage& players) {
   ReleaseMediaPlayers(players);
-  if (players.lastClipPath[0] != '\0') DeleteFileA(players.lastClipPath);
+  if (players.clipFileOwned) DeleteFileA(players.lastClipPath);
   players.lastClipPath[0] = '\0';
+  players.clipFileOwned = false;
+  players.clipFileWhole = false;
   players.currentRow = 0;
 }

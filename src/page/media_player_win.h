@@ -31,6 +31,9 @@ struct MediaSlot {
   IWMPControls* controls = nullptr;
   IUnknown* container = nullptr;  // the control host AtlAxAttachControl made
   SlotState playState = SlotState::kNone;
+  // The page wrote the row's clip file whole: a second Play plays it as it
+  // is, without writing it again.
+  bool clipWritten = false;
 };
 
 // The players of one page and the clip file Play last wrote.
@@ -40,6 +43,10 @@ struct MediaPage {
   int currentRow = 0;
   // The file Play last wrote a clip to (or tried to); empty before any.
   char lastClipPath[kClipPathSize] = "";
+  // This page made that file (it is the page's to delete), and it holds
+  // the whole clip.
+  bool clipFileOwned = false;
+  bool clipFileWhole = false;
 
   MediaSlot& SlotOfQuestion(int q) { return slots[q - 1]; }
 };
@@ -78,7 +85,9 @@ void StopClip(MediaPage& players);
 // resource, an empty one, one that cannot be loaded or locked or is cut
 // short (ClipIsCutShort; these two with the message of its kind), or a
 // file that cannot be written (not reported; lastClipPath names it all the
-// same).
+// same). A row's file this page already wrote whole is not written again:
+// the row's player may still hold it open (the system's player keeps its
+// file until it is closed), which would make a new write fail.
 int WriteClipToTempFile(MediaPage& players, const char* folder, int id, int kind);
 
 // Stops, closes and releases every player and clears the slots; nothing
@@ -87,6 +96,7 @@ int WriteClipToTempFile(MediaPage& players, const char* folder, int id, int kind
 void ReleaseMediaPlayers(MediaPage& players);
 
 // Page destruction in the media modes: releases the players, then deletes
-// the file the last clip was written to. Files of clips played before it
-// stay.
+// the file the last clip was written to when this page made it (another
+// quiz running beside it may own a file of that name). Files of clips
+// played before it stay.
 void EndMediaPage(MediaPage& players);

@@ -309,6 +309,50 @@ TEST_F(MediaTest, ClosingDeletesOnlyTheLastClip) {
   EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
 }
 
+// Another quiz running beside this one may own a clip file of the same
+// name: a Play that cannot write it leaves it to its owner, and closing
+// deletes only a file this page made.
+TEST_F(MediaTest, ClosingLeavesAClipFileItDidNotWrite) {
+  const std::string path = ClipFile(2, "AVI");
+  HANDLE other = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(other, "theirs", 6, &written, nullptr);
+  Click(page(), kPlayIdBase + 2);
+  EXPECT_EQ(LastClip(), path);
+  CloseHandle(other);
+  Disconnect();
+  EXPECT_EQ(Close(), 0);
+  EXPECT_EQ(ReadWhole(path), "theirs");
+  DeleteFileA(path.c_str());
+}
+
+// The system's player may keep its clip file open until it is closed (as
+// Windows' does; Wine's lets it go, so the test holds the file itself): a
+// second Play of the row plays the file it wrote before, without writing
+// it again, also after another row played in between.
+TEST_F(MediaTest, SecondPlayOfARowPlaysTheFileItHolds) {
+  Click(page(), kPlayIdBase + 1);
+  ASSERT_EQ(WaitForState(1, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
+  HANDLE held = CreateFileA(ClipFile(1, "WAV").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Click(page(), kPlayIdBase + 2);
+  ASSERT_EQ(WaitForState(2, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
+  const size_t mark = Mark(1);
+  Click(page(), kPlayIdBase + 1);
+  EXPECT_EQ(SlotOfQuestion(1).playState, SlotState::kPlaying);
+  EXPECT_EQ(LastClip(), ClipFile(1, "WAV"));
+  for (int waited = 0; waited < 10000 && Mark(1) == mark; waited += 10) {
+    PlayerTest::Pump();
+    Sleep(10);
+  }
+  EXPECT_EQ(WaitForState(1, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
+  EXPECT_GT(Mark(1), mark) << "the player was not started again";
+  CloseHandle(held);
+  EXPECT_TRUE(ReadWhole(ClipFile(1, "WAV")) == ReadWhole(SourceFile("quizzes/audio/bonjour.wav")));
+}
+
 namespace {
 
 // Makes the first player and refuses every other, as a system short of

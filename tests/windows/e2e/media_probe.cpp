@@ -54,6 +54,9 @@ int main() {
     toPlaying.push_back(Now() - start);
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(kStopIdBase + 1, BN_CLICKED), 0);
     Pump(player->pageWindow);
+    // A Play of the clip it wrote before plays the file as it is: gone,
+    // the next Play writes it again, which is what is measured.
+    DeleteFileA(players.lastClipPath);
   }
   WIN32_FILE_ATTRIBUTE_DATA clip = {};
   GetFileAttributesExA(players.lastClipPath, GetFileExInfoStandard, &clip);
