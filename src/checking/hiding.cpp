@@ -45,3 +45,12 @@ void ApplyHideBox(QuizSession& session, RowChanges& changes) {
     RunShowPass(session, changes);
   }
 }
+
+void ApplyHideBox(QuizSession& session) {
+  class Unheard : public RowChanges {
+   public:
+    void RowHidden(int, bool) override {}
+    void RowCollapsed(int, bool) override {}
+  } unheard;
+  ApplyHideBox(session, unheard);
+}

@@ -31,3 +31,6 @@ void RunShowPass(QuizSession& session, RowChanges& changes);
 
 // The pass the Hide box asks for.
 void ApplyHideBox(QuizSession& session, RowChanges& changes);
+// The same for a screen that only reads which rows are hidden
+// (QuizSession::RowHidden) and lays them out itself.
+void ApplyHideBox(QuizSession& session);

@@ -24,8 +24,7 @@ uint32_t VerdictBackground(VerdictColour colour) {
   }
 }
 
-TextRowPlaces PageLayout::NextTextRow(int q) {
-  (void)q;
+TextRowPlaces PageLayout::NextTextRow() {
   const int y = y_;
   y_ += 25;
   geometry.pageWidth = 880;

@@ -48,8 +48,8 @@ class PageLayout {
  public:
   PageLayout(const Quiz& quiz, PageGeometry& geometry) : geometry(geometry), quiz_(quiz) {}
 
-  // The text row of question q (from 1), below the one before it.
-  TextRowPlaces NextTextRow(int q);
+  // The next text row, below the one before it.
+  TextRowPlaces NextTextRow();
 
   // Question q's cell. In the picture layout the first question of a
   // picture row starts it: rowHeight is the height of its tallest picture,

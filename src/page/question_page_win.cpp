@@ -73,7 +73,7 @@ void CreateAnswerFont(PagePaints& paints) {
 }
 
 void BuildTextRow(QuestionPage& page, PageLayout& layout, int q, const AnswerNode& node) {
-  const TextRowPlaces row = layout.NextTextRow(q);
+  const TextRowPlaces row = layout.NextTextRow();
   MakeNumber(page, q, row.number, kNumberIdBase);
   Make(page, "Static", node.questionText, kBoxedTextStyle, row.question, kQuestionId, Font::kAnswer);
   MakeAnswerField(page, q, row.answer, row.verdict, Font::kNone);
@@ -105,8 +105,7 @@ void LoadRowPictures(int firstQuestion, RowPictures* row) {
 
 // Builds question q's cell; false when construction must stop (a player
 // that cannot be made).
-bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, const AnswerNode& node,
-                      RowPictures* pictures) {
+bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, RowPictures* pictures) {
   const Quiz& quiz = *page.quiz;
   const bool pictureMode = quiz.quizMode == QuizMode::kPicture;
   const int n = quiz.answersPerQuestion;
@@ -141,7 +140,6 @@ bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, const Answe
     Make(page, "Static", "", kRevealStyle, cell.reveal, kRevealIdBase + q, Font::kGui);
     ShowRevealField(page, q - 1);
   }
-  (void)node;
 
   if (n == 1 || n == 2) {
     for (int k = 1; k <= n; ++k) {
@@ -199,7 +197,7 @@ BOOL OnInitDialog(HWND window, QuestionPage* state) {
     if (quiz.quizMode == QuizMode::kText) {
       BuildTextRow(page, layout, q, *node);
     } else if (IsPictureRowMode(quiz.quizMode)) {
-      if (!BuildPictureCell(page, layout, q, *node, &pictures)) break;
+      if (!BuildPictureCell(page, layout, q, &pictures)) break;
     }
   }
   if (pictureMode) CoUninitialize();

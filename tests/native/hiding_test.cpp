@@ -122,4 +122,11 @@ TEST(Hiding, HiddenRowsAndTheirRevealFields) {
     EXPECT_TRUE(quiz.state.RevealShown(q)) << q;
   }
   EXPECT_FALSE(quiz.state.RevealShown(2)) << "a row never hidden keeps its reveal field as it was";
+
+  // A screen without pixels asks for the pass alone.
+  quiz.state.SetHideBox(true);
+  ApplyHideBox(quiz.state);
+  EXPECT_TRUE(quiz.state.RowHidden(0));
+  EXPECT_TRUE(quiz.state.RowHidden(1));
+  EXPECT_FALSE(quiz.state.RowHidden(2));
 }

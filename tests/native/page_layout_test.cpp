@@ -55,7 +55,7 @@ TEST(PageLayout, TextRows) {
   PageGeometry geometry;
   PageLayout layout(quiz, geometry);
   for (int q = 1; q <= 3; ++q) {
-    const TextRowPlaces row = layout.NextTextRow(q);
+    const TextRowPlaces row = layout.NextTextRow();
     const int y = 5 + 25 * (q - 1);
     EXPECT_EQ((std::vector<int>{row.number.x, row.number.y, row.number.width, row.number.height}),
               (std::vector<int>{26, y + 2, 19, 17}));
