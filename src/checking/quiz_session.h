@@ -126,7 +126,8 @@ struct QuizSession {
   FillPlan PlanFill(int field, const char* text) const;
 
   // The Hide box; the rows it hides change only through the hide and show
-  // passes (hiding.h). A hidden row shows neither picture nor reveal field.
+  // passes (hiding.h). A row hidden shows no picture, and its reveal field
+  // is hidden with it (until a new reveal of its question shows it).
   void SetHideBox(bool checked) { hideBox = checked ? 1 : 0; }
   bool HideBox() const { return hideBox != 0; }
   bool RowHidden(int question) const;

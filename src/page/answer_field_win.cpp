@@ -86,23 +86,24 @@ void SubclassAnswerField(HWND field) {
 }
 
 LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
-  QuestionPage* state = PageOf(GetParent(field));
-  if (state != nullptr) {
-    switch (message) {
-      case WM_SETFOCUS:
-        SendMessageA(field, EM_SETSEL, 0, 260);
-        BringIntoView(field);
-        break;
-      case WM_KILLFOCUS: EvaluateAnswer(*state, GetDlgCtrlID(field)); break;
-      case WM_KEYUP:
-      case WM_SYSKEYDOWN:
-        if (OnKey(*state, field, wParam)) return 1;
-        break;
-      case WM_CHAR:
-        if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;
-        break;
-      default: break;
+  switch (message) {
+    case WM_SETFOCUS:
+      SendMessageA(field, EM_SETSEL, 0, 260);
+      BringIntoView(field);
+      break;
+    case WM_KILLFOCUS:
+      if (QuestionPage* state = PageOf(GetParent(field))) EvaluateAnswer(*state, GetDlgCtrlID(field));
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN: {
+      QuestionPage* state = PageOf(GetParent(field));
+      if (state != nullptr && OnKey(*state, field, wParam)) return 1;
+      break;
     }
+    case WM_CHAR:
+      if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;
+      break;
+    default: break;
   }
   return CallWindowProcA(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(field, GWLP_USERDATA)), field, message,
                          wParam, lParam);

@@ -38,6 +38,7 @@ int main() {
     return 1;
   }
   std::vector<double> plays, toPlaying;
+  WIN32_FILE_ATTRIBUTE_DATA clip = {};
   for (int run = 0; run < kRuns; ++run) {
     const double start = Now();
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(kPlayIdBase + 1, BN_CLICKED), 0);
@@ -54,12 +55,11 @@ int main() {
     toPlaying.push_back(Now() - start);
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(kStopIdBase + 1, BN_CLICKED), 0);
     Pump(player->pageWindow);
+    GetFileAttributesExA(players.lastClipPath, GetFileExInfoStandard, &clip);
     // A Play of the clip it wrote before plays the file as it is: gone,
     // the next Play writes it again, which is what is measured.
     DeleteFileA(players.lastClipPath);
   }
-  WIN32_FILE_ATTRIBUTE_DATA clip = {};
-  GetFileAttributesExA(players.lastClipPath, GetFileExInfoStandard, &clip);
   std::printf("Play of a %.1f MB clip (writing it and starting it): %.1f ms\n", clip.nFileSizeLow / 1048576.0,
               Median(plays));
   std::printf("click on Play to the player playing: %.1f ms\n", Median(toPlaying));
