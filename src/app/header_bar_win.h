@@ -5,6 +5,7 @@
 
 #include "common/colours.h"
 
+// Its dialog parameter is the player's AppState.
 INT_PTR CALLBACK HeaderBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The link's underlined font (three quarters of its client height) and the

@@ -78,8 +78,11 @@ bool ReadQuizBlock(const uint8_t* data, uint32_t size, BlockContents& contents, 
   if (count > kMaxQuestions) return false;  // the record never holds more
   // Any other count would build fields that are never judged.
   if (perQuestion != 1 && perQuestion != 2) return false;
-  contents.Layout(static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u),  // 0 gives 0xFFFFFFFF
-                  count, perQuestion);
+  const QuizMode mode = static_cast<QuizMode>(static_cast<uint32_t>(modePlusOne) - 1u);  // 0 gives 0xFFFFFFFF
+  // The text layout has one answer field per question: a second answer
+  // would pair each field with another question's answer.
+  if (mode == QuizMode::kText && perQuestion == 2) return false;
+  contents.Layout(mode, count, perQuestion);
   static constexpr BlockPart kHeadings[] = {BlockPart::kTitle, BlockPart::kAuthor, BlockPart::kDescription,
                                             BlockPart::kFirstLabel, BlockPart::kSecondLabel};
   for (BlockPart part : kHeadings) {

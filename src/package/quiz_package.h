@@ -15,7 +15,8 @@
 //   - a text or line longer than its field is cut to the field and the rest
 //     of it skipped, so the texts after it are read as they were written;
 //   - a text without its closing '|', a question count above 96, an
-//     answers-per-question byte other than 1 or 2, or block 1 ending before
+//     answers-per-question byte other than 1 or 2 (or 2 in the text
+//     layout, which has one answer field per question), or block 1 ending before
 //     its colour bytes make the block fail like one that cannot be
 //     deciphered: loading stops with the question count 0;
 //   - block 2 lines that are missing leave their reward codes empty.

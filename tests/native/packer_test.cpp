@@ -198,6 +198,7 @@ QuizSource SmallQuiz() {
   quiz.title = "Titre";
   quiz.link = "http://x.fr";
   quiz.credits = "Merci";
+  quiz.mode = QuizMode::kPicture;  // two answers per question need a picture-row layout
   quiz.answersPerQuestion = 2;
   quiz.questionType = QuestionType::kHiddenTexts;
   quiz.questions = {Question("Q1", "a1", "b1", "e1", "f1"), Question("Q2", "a2", "b2", "e2", "f2")};
@@ -210,7 +211,7 @@ QuizSource SmallQuiz() {
 TEST(PackQuiz, BlockContentsFollowTheLayout) {
   const QuizSource quiz = SmallQuiz();
   EXPECT_EQ(LinkBlockContent(quiz), Bytes(std::string("\0\0http://x.fr|Merci|", 20)));
-  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("\0\x01\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
+  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("\0\x02\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
                                                       "e1|f1|e2|f2|\x5A\x5F\x96",
                                                       48)));
   EXPECT_EQ(RewardBlockContent(quiz), Bytes("R1\r\n\r\n"));

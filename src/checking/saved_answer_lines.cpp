@@ -1,4 +1,4 @@
-#include "app/saved_answer_lines.h"
+#include "checking/saved_answer_lines.h"
 
 size_t SavedAnswerLines::Next(char* line) {
   size_t copied = 0;
