@@ -9,7 +9,7 @@
 #   makes <name>_block0.cpp and <name>.rc from block files (a block left out
 #   has no resource) and sets morvi_quiz_<name>_SOURCES in the caller.
 # Packing runs the build machine's morvi, MORVI_HOST_MORVI (see
-# cmake/MorviHostTools.cmake).
+# cmake/MorviNativeBuild.cmake).
 
 function(morvi_quiz_sources name)
   cmake_parse_arguments(Q "" "BLOCK0;BLOCK1;BLOCK2;PICTURES" "DEPENDS" ${ARGN})
@@ -17,8 +17,8 @@ function(morvi_quiz_sources name)
   set(cpp ${dir}/${name}_block0.cpp)
   set(rc ${dir}/${name}.rc)
   add_custom_command(OUTPUT ${cpp}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${Q_BLOCK0} -DOUTPUT=${cpp} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedBlock0.cmake
-    DEPENDS ${Q_BLOCK0} ${Q_DEPENDS} ${CMAKE_SOURCE_DIR}/cmake/EmbedBlock0.cmake
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${Q_BLOCK0} -DOUTPUT=${cpp} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedBlock0.cmake
+    DEPENDS ${Q_BLOCK0} ${Q_DEPENDS} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedBlock0.cmake
     COMMENT "Embedding block 0 of quiz ${name}")
   set(lines "// Made by the build: the quiz package of ${name}.\n#include \"common/resource_ids.h\"\n")
   if(Q_BLOCK1)
@@ -62,7 +62,7 @@ endfunction()
 #   morvi_quiz_sources.
 function(morvi_add_player target)
   cmake_parse_arguments(P "" "QUIZ;OUTPUT_NAME" "" ${ARGN})
-  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/app/main_win.cpp ${morvi_quiz_${P_QUIZ}_SOURCES})
+  add_executable(${target} WIN32 ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/app/main_win.cpp ${morvi_quiz_${P_QUIZ}_SOURCES})
   morvi_player_target(${target})
   morvi_lean_target(${target})
   # Stripped, and without the sections nothing calls.

@@ -1,67 +1,80 @@
-# The quiz templates that "morvi build" copies: the player with an empty
-# quiz, for i686 (always) and x86_64 (when its cross compiler is there),
-# carried inside the morvi program itself.
+# The quiz templates that "morvi build" copies, made by the native build and
+# carried inside the morvi program: the player with an empty quiz, built for
+# each platform by the project in cmake/template, configured with that
+# platform's toolchain file in build/native/templates/<name>. Each of these
+# sub-builds is a build of src/ alone and starts no other build.
 #
-#   MORVI_TEMPLATE_I686, MORVI_TEMPLATE_X86_64   ready template files
+# morvi_add_template(<name> TOOLCHAIN <file> COMPILER <program> FILE <file name>
+#                    [REQUIRED <what to install>])
+#   a template made when COMPILER is found (an error when it is REQUIRED and
+#   missing); FILE is the template's name in its sub-build folder. Adds
+#   <name> to MORVI_TEMPLATES and sets MORVI_TEMPLATE_<name>_FILE, what
+#   tools/morvi/exe/templates.cpp carries as MORVI_TEMPLATE_<NAME>_FILE.
 #
-# A template left empty is made here: a Windows build uses its own
-# morvi_template target for its own architecture; a native build (or the
-# native sub-build of host tools) makes each one in a cross sub-build of
-# this source tree, whose icons this build's morvi-art draws.
-#
-# Sets MORVI_TEMPLATE_I686_FILE, MORVI_TEMPLATE_X86_64_FILE (empty: none)
-# and MORVI_TEMPLATE_DEPENDS (what the program carrying them waits for).
+# Sets MORVI_TEMPLATES, MORVI_TEMPLATE_<name>_FILE and MORVI_TEMPLATE_DEPENDS
+# (the sub-build targets the program carrying them waits for), and writes
+# morvi-native.cmake in the build folder: what the Windows builds take from
+# this one (cmake/MorviNativeBuild.cmake).
 
-set(MORVI_TEMPLATE_I686 "" CACHE FILEPATH "Ready i686 quiz template; empty: the build makes it")
-set(MORVI_TEMPLATE_X86_64 "" CACHE FILEPATH "Ready x86_64 quiz template; empty: the build makes it")
-set(MORVI_TEMPLATE_DEPENDS)
 include(ExternalProject)
 
-foreach(arch i686 x86_64)
-  string(TOUPPER ${arch} upper)
-  set(ready "${MORVI_TEMPLATE_${upper}}")
-  set(file "")
-  if(ready)
-    if(NOT EXISTS "${ready}")
-      message(FATAL_ERROR "MORVI_TEMPLATE_${upper} names ${ready}, which is not there.")
+# The sub-builds run beside this build's own jobs: with one job each they
+# add little to the load the outer -j allows.
+set(MORVI_TEMPLATE_JOBS 1 CACHE STRING "Parallel jobs of each sub-build that makes a quiz template")
+
+set(MORVI_TEMPLATES)
+set(MORVI_TEMPLATE_DEPENDS)
+
+function(morvi_add_template name)
+  cmake_parse_arguments(T "" "TOOLCHAIN;COMPILER;FILE;REQUIRED" "" ${ARGN})
+  find_program(MORVI_TEMPLATE_${name}_COMPILER ${T_COMPILER})
+  if(NOT MORVI_TEMPLATE_${name}_COMPILER)
+    if(T_REQUIRED)
+      message(FATAL_ERROR "morvi carries the ${name} quiz template, but ${T_COMPILER} is missing: ${T_REQUIRED}.")
     endif()
-    set(file "${ready}")
-  elseif(CMAKE_CROSSCOMPILING)
-    if(CMAKE_SYSTEM_PROCESSOR STREQUAL arch)
-      set(file "${CMAKE_BINARY_DIR}/src/morvi-template.exe")
-      list(APPEND MORVI_TEMPLATE_DEPENDS morvi_template)
-    endif()
-  else()
-    find_program(MORVI_${upper}_CXX ${arch}-w64-mingw32-g++-posix)
-    if(MORVI_${upper}_CXX)
-      set(binary ${CMAKE_BINARY_DIR}/template-${arch})
-      set(file ${binary}/src/morvi-template.exe)
-      # The host tools of this build draw the icons, so nothing of the
-      # outer build reaches back here.
-      ExternalProject_Add(morvi_template_${arch}
-        SOURCE_DIR ${PROJECT_SOURCE_DIR}
-        PREFIX ${CMAKE_BINARY_DIR}/template-${arch}-steps
-        BINARY_DIR ${binary}
-        CMAKE_ARGS
-          -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-${arch}-w64-mingw32.cmake
-          -DCMAKE_BUILD_TYPE=Release
-          -DMORVI_TEMPLATE_ONLY=ON
-          -DMORVI_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools
-        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target morvi_template --parallel 1
-        BUILD_ALWAYS ON
-        BUILD_BYPRODUCTS ${file}
-        INSTALL_COMMAND ""
-        TEST_COMMAND ""
-        DEPENDS morvi-art)
-      list(APPEND MORVI_TEMPLATE_DEPENDS morvi_template_${arch})
-    elseif(arch STREQUAL i686)
-      message(FATAL_ERROR "morvi carries the i686 quiz template, but i686-w64-mingw32-g++-posix is missing: "
-                          "install g++-mingw-w64-i686-posix (scripts/install-deps.sh), or name a ready "
-                          "template with MORVI_TEMPLATE_I686.")
-    endif()
+    message(STATUS "No ${T_COMPILER}: morvi carries no ${name} quiz template")
+    return()
   endif()
-  set(MORVI_TEMPLATE_${upper}_FILE "${file}")
+  set(binary ${CMAKE_BINARY_DIR}/templates/${name})
+  ExternalProject_Add(morvi_template_${name}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/template
+    PREFIX ${CMAKE_BINARY_DIR}/templates/${name}-steps
+    BINARY_DIR ${binary}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${T_TOOLCHAIN}
+      -DCMAKE_BUILD_TYPE=Release
+      -DMORVI_VERSION=${PROJECT_VERSION}
+      -DMORVI_HOST_ART=$<TARGET_FILE:morvi-art>
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${MORVI_TEMPLATE_JOBS}
+    # Checked on every build, so edits to the player reach the template.
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${binary}/${T_FILE}
+    INSTALL_COMMAND ""
+    TEST_COMMAND ""
+    DEPENDS morvi-art)
+  set(MORVI_TEMPLATES ${MORVI_TEMPLATES} ${name} PARENT_SCOPE)
+  set(MORVI_TEMPLATE_${name}_FILE ${binary}/${T_FILE} PARENT_SCOPE)
+  set(MORVI_TEMPLATE_DEPENDS ${MORVI_TEMPLATE_DEPENDS} morvi_template_${name} PARENT_SCOPE)
+endfunction()
+
+# The Windows templates are named after CMAKE_SYSTEM_PROCESSOR: a Windows
+# build links the player of the template of its own name.
+morvi_add_template(i686
+  TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/toolchain-i686-w64-mingw32.cmake
+  COMPILER i686-w64-mingw32-g++-posix
+  FILE morvi-template.exe
+  REQUIRED "install g++-mingw-w64-i686-posix (scripts/install-deps.sh)")
+morvi_add_template(x86_64
+  TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/toolchain-x86_64-w64-mingw32.cmake
+  COMPILER x86_64-w64-mingw32-g++-posix
+  FILE morvi-template.exe)
+
+set(lines "# Made by the native build: what a Windows build takes from it (cmake/MorviNativeBuild.cmake).\n")
+string(APPEND lines "set(MORVI_NATIVE_MORVI \"$<TARGET_FILE:morvi>\")\n"
+                    "set(MORVI_NATIVE_TEMPLATES \"${MORVI_TEMPLATES}\")\n")
+foreach(name ${MORVI_TEMPLATES})
+  string(APPEND lines "set(MORVI_NATIVE_TEMPLATE_${name}_FILE \"${MORVI_TEMPLATE_${name}_FILE}\")\n"
+                      "set(MORVI_NATIVE_TEMPLATE_${name}_DIR \"${CMAKE_BINARY_DIR}/templates/${name}\")\n")
 endforeach()
-unset(ready)
-unset(file)
-unset(binary)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/morvi-native.cmake CONTENT "${lines}")
+unset(lines)

@@ -68,7 +68,13 @@ morvi_display() {
   local n
   for n in $(seq 91 199); do
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    morvi_pinned Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    # Started directly (taskset execs it), not through a shell function:
+    # $! must be Xvfb itself for morvi_wine_stop to end it.
+    if [ -n "$MORVI_WINE_CPUS" ] && command -v taskset >/dev/null 2>&1; then
+      taskset -c "$MORVI_WINE_CPUS" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    else
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    fi
     morvi_started_xvfb=$!
     export DISPLAY=":$n"
     local i

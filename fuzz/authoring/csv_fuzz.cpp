@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "cp1252.h"
-#include "csv_reader.h"
+#include "base/cp1252.h"
+#include "source/csv_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
+#include "common/colours.h"
 #include "package/quiz_package_win.h"
-
-AppState* appState = nullptr;
 
 namespace {
 
@@ -23,20 +22,27 @@ AppState* CreateAppState() {
   AppState* state = new AppState();
   state->scoreFont = CreateFontFrom(25, 400, 0, "Arial");
   state->titleFont = CreateFontFrom(-15, 700, 1, nullptr);
-  state->pageBrush = CreateSolidBrush(PageColour(state->quiz));
-  state->wrongBrush = CreateSolidBrush(0x000000FF);
-  state->anagramBrush = CreateSolidBrush(0x000064FF);
-  state->hintBrush = CreateSolidBrush(0x0026CBFF);
-  state->questionBrush = CreateSolidBrush(0x00C0FFFF);
+  PagePaints& paints = state->paints;
+  paints.pageBrush = CreateSolidBrush(PageColour(state->quiz));
+  paints.wrongBrush = CreateSolidBrush(kRed);
+  paints.anagramBrush = CreateSolidBrush(kAnagramColour);
+  paints.hintBrush = CreateSolidBrush(kHintColour);
+  paints.questionBrush = CreateSolidBrush(kQuestionColour);
+  QuestionPage& page = state->page;
+  page.quiz = &state->quiz;
+  page.session = &state->session;
+  page.paints = &state->paints;
+  page.media = &state->media;
   // The buffer holds 512 bytes; the system is told 256, as it always was.
-  if (GetTempPathA(256, state->tempFolder) == 0) state->tempFolder[0] = '\0';
+  if (GetTempPathA(256, page.tempFolder) == 0) page.tempFolder[0] = '\0';
   return state;
 }
 
 void DestroyAppState(AppState* state) {
   if (state == nullptr) return;
-  const HGDIOBJ objects[] = {state->pageBrush,     state->wrongBrush, state->anagramBrush, state->hintBrush,
-                             state->questionBrush, state->titleFont,  state->answerFont,   state->scoreFont};
+  const PagePaints& paints = state->paints;
+  const HGDIOBJ objects[] = {paints.pageBrush,     paints.wrongBrush, paints.anagramBrush, paints.hintBrush,
+                             paints.questionBrush, state->titleFont,  paints.answerFont,   state->scoreFont};
   for (HGDIOBJ object : objects) {
     if (object != nullptr) DeleteObject(object);
   }
@@ -45,7 +51,9 @@ void DestroyAppState(AppState* state) {
 }
 
 void LoadQuizAndColour(AppState& state) {
-  if (!LoadQuizPackage(state.quiz)) return;
-  if (state.pageBrush != nullptr) DeleteObject(state.pageBrush);
-  state.pageBrush = CreateSolidBrush(PageColour(state.quiz));
+  if (LoadQuizPackage(state.quiz)) {
+    if (state.paints.pageBrush != nullptr) DeleteObject(state.paints.pageBrush);
+    state.paints.pageBrush = CreateSolidBrush(PageColour(state.quiz));
+  }
+  state.session.Reset();
 }

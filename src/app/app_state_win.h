@@ -1,24 +1,36 @@
-// The one record of the running player: the quiz, the game in progress,
-// the fonts and brushes its windows paint with, and the two dialogs; and
-// making and unmaking it.
+// The record of the running player: the quiz, the game in progress, what
+// its windows paint with, the control host of the media players, and the
+// state of its windows; and making and unmaking it. Each window finds its
+// part from its own handle.
 #pragma once
 #include <windows.h>
 
+#include "checking/quiz_session.h"
+#include "page/media_win.h"
 #include "page/question_page_win.h"
 
-// The quiz and the game in progress are its Game; what the page paints
-// with, its PageContext.
-struct AppState : PageContext {
+struct AppState {
+  Quiz quiz;
+  QuizSession session{quiz};
+  PagePaints paints;
   HFONT scoreFont = nullptr;
   HFONT titleFont = nullptr;
+  HBRUSH creditsBrush = nullptr;
+  HBRUSH headerBrush = nullptr;
+  MediaHost media;
+  HWND mainWindow = nullptr;
+  HWND headerBarWindow = nullptr;
+  HWND pageWindow = nullptr;
+  QuestionPage page;
+
+  AppState() = default;
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
 };
 
-// The one record of the running program; null before start-up has made it
-// and after shutdown has destroyed it.
-extern AppState* appState;
-
 // Loads the quiz package the executable carries into the record (a
-// failure is reported there) and makes the page brush of its colour.
+// failure is reported there), makes the page brush of its colour and
+// starts the game anew on it.
 void LoadQuizAndColour(AppState& state);
 
 // A new record with every default, its fonts and brushes created and the

@@ -5,13 +5,11 @@
 #include "app/app_state_win.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
-#include "checking/score_win.h"
 #include "common/control_ids.h"
 #include "common/resource_ids.h"
+#include "page/score_win.h"
 
 namespace {
-
-HBRUSH headerBrush = nullptr;
 
 enum class Font { kGui, kLink, kTitle, kScore, kNone };
 
@@ -23,7 +21,7 @@ struct HeaderControl {
   Font font;
 };
 
-// In creation order; the hide box (33) only in the picture layout.
+// In creation order; the hide box only in the picture layout.
 constexpr HeaderControl kControls[] = {
     {kLinkId, "Static", WS_CHILD | WS_VISIBLE | SS_NOTIFY, {736, 5, 115, 18}, Font::kLink},
     {kById, "Static", WS_CHILD | WS_VISIBLE, {736, 25, 27, 18}, Font::kGui},
@@ -40,28 +38,33 @@ constexpr HeaderControl kControls[] = {
     {kLinkRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, {730, 0, 1, 50}, Font::kNone},
 };
 
-bool IsPictureLayout() { return appState->quiz.quizMode == QuizMode::kPicture; }
+bool IsPictureLayout(const AppState& state) { return state.quiz.quizMode == QuizMode::kPicture; }
 
-const char* InitialText(int id, char* score) {
+const char* InitialText(const AppState& state, int id, char* score) {
   switch (id) {
-    case kLinkId: return appState->quiz.linkTarget;
+    case kLinkId: return state.quiz.linkTarget;
     case kById: return "Par :";
-    case kAuthorId: return appState->quiz.author;
+    case kAuthorId: return state.quiz.author;
     case kHideBoxId: return "Cacher";
     case kSaveButtonId: return "Sauver";
-    case kDescriptionId: return appState->quiz.description;
-    case kTitleId: return appState->quiz.title;
+    case kDescriptionId: return state.quiz.description;
+    case kTitleId: return state.quiz.title;
     case kCodeLabelId: return " Code :";
-    case kScoreFieldId: wsprintfA(score, " 0 / %d", appState->quiz.questionCount); return score;
+    case kScoreFieldId: wsprintfA(score, " 0 / %d", state.quiz.questionCount); return score;
     default: return "";
   }
 }
 
-BOOL OnInitDialog(HWND bar) {
+AppState* StateOf(HWND bar) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(bar, DWLP_USER)); }
+
+BOOL OnInitDialog(HWND bar, AppState* found) {
+  if (found == nullptr) return TRUE;
+  SetWindowLongPtrA(bar, DWLP_USER, reinterpret_cast<LONG_PTR>(found));
+  AppState& state = *found;
   char score[kTextSize];
   for (const HeaderControl& control : kControls) {
-    if (control.id == kHideBoxId && !IsPictureLayout()) continue;
-    HWND child = CreateWindowExA(0, control.className, InitialText(control.id, score), control.style,
+    if (control.id == kHideBoxId && !IsPictureLayout(state)) continue;
+    HWND child = CreateWindowExA(0, control.className, InitialText(state, control.id, score), control.style,
                                  control.place.x, control.place.y, control.place.width, control.place.height,
                                  bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                  GetModuleHandleA(nullptr), nullptr);
@@ -71,25 +74,25 @@ BOOL OnInitDialog(HWND bar) {
         break;
       case Font::kLink: SetLinkStyle(child); break;
       case Font::kTitle:
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(appState->titleFont), FALSE);
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.titleFont), FALSE);
         break;
       case Font::kScore:
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(appState->scoreFont), FALSE);
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.scoreFont), FALSE);
         break;
       case Font::kNone: break;
     }
   }
-  headerBrush = CreateSolidBrush(kHeaderColour);
+  state.headerBrush = CreateSolidBrush(kHeaderColour);
   return TRUE;
 }
 
-void OnSize(HWND bar) {
+void OnSize(const AppState& state, HWND bar) {
   RECT client;
   GetClientRect(bar, &client);
   HeaderMove moves[kHeaderMoveCount];
   HeaderBarMoves(client.right, moves);
   for (const HeaderMove& move : moves) {
-    if (move.id == kHideBoxId && !IsPictureLayout()) continue;
+    if (move.id == kHideBoxId && !IsPictureLayout(state)) continue;
     HWND control = GetDlgItem(bar, move.id);
     SetWindowPos(control, nullptr, move.place.x, move.place.y, move.place.width, move.place.height,
                  SWP_NOOWNERZORDER | SWP_NOACTIVATE);
@@ -98,27 +101,30 @@ void OnSize(HWND bar) {
   }
 }
 
-void OnCommand(WPARAM command) {
+void OnCommand(AppState& state, HWND bar, WPARAM command) {
   switch (command) {
-    case kSaveButtonId: SaveAnswers(*appState); break;
+    case kSaveButtonId: SaveAnswers(state.session); break;
     case kHideBoxId:
-      ApplyHiding(*appState);  // the box has already toggled itself
+      // A click: the box has toggled itself, and the session follows it.
+      state.session.SetHideBox(!state.session.HideBox());
+      CheckDlgButton(bar, kHideBoxId, state.session.HideBox() ? BST_CHECKED : BST_UNCHECKED);
+      ApplyHiding(state.page);
       break;
     case kLinkId:
-      ShellExecuteA(nullptr, "open", appState->quiz.linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
+      ShellExecuteA(nullptr, "open", state.quiz.linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
       break;
     default: break;
   }
 }
 
-INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
+INT_PTR OnCtlColorStatic(HBRUSH headerBrush, HDC dc, HWND control) {
   const LONG_PTR id = GetWindowLongPtrA(control, GWLP_ID);
   if (id == kLinkId) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kLinkColour);
     return reinterpret_cast<INT_PTR>(headerBrush);
   }
-  if (id >= 20 && id <= 33) {
+  if (id >= kHeaderIdFirst && id <= kHeaderIdLast) {
     SetBkMode(dc, TRANSPARENT);
     return reinterpret_cast<INT_PTR>(headerBrush);
   }
@@ -140,16 +146,19 @@ void SetLinkStyle(HWND link) {
 }
 
 INT_PTR CALLBACK HeaderBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInitDialog(bar, reinterpret_cast<AppState*>(lParam));
+  AppState* state = StateOf(bar);
+  if (state == nullptr) return 0;
   switch (message) {
-    case WM_INITDIALOG: return OnInitDialog(bar);
-    case WM_SIZE: OnSize(bar); return 0;
-    case WM_COMMAND: OnCommand(wParam); return 0;
-    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(headerBrush);
+    case WM_SIZE: OnSize(*state, bar); return 0;
+    case WM_COMMAND: OnCommand(*state, bar, wParam); return 0;
+    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(state->headerBrush);
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+      return OnCtlColorStatic(state->headerBrush, reinterpret_cast<HDC>(wParam),
+                              reinterpret_cast<HWND>(lParam));
     case WM_DESTROY:
-      DeleteObject(headerBrush);
-      headerBrush = nullptr;
+      DeleteObject(state->headerBrush);
+      state->headerBrush = nullptr;
       return 0;
     default: return 0;
   }

@@ -3,9 +3,9 @@
 #pragma once
 #include <windows.h>
 
-constexpr COLORREF kHeaderColour = 0x00FF8080;
-constexpr COLORREF kLinkColour = 0x00FF3232;
+#include "common/colours.h"
 
+// Its dialog parameter is the player's AppState.
 INT_PTR CALLBACK HeaderBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The link's underlined font (three quarters of its client height) and the

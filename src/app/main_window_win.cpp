@@ -6,53 +6,55 @@
 #include "common/control_ids.h"
 #include "page/question_page_win.h"
 
-HBRUSH creditsBrush = nullptr;
-
 namespace {
 
-LRESULT OnCreate(HWND window) {
+AppState* StateOf(HWND window) {
+  return reinterpret_cast<AppState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT OnCreate(const AppState& state, HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  CreateStatic(window, appState->quiz.creditsText, 720, client.bottom - 16, 140, 15, kCreditsId);
+  CreateStatic(window, state.quiz.creditsText, 720, client.bottom - 16, 140, 15, kCreditsId);
   SendMessageA(window, WM_SETICON, ICON_BIG,
                reinterpret_cast<LPARAM>(LoadIconA(nullptr, MAKEINTRESOURCEA(32514))));  // IDI_QUESTION
   return 0;
 }
 
-LRESULT OnSize(HWND window, WPARAM kind) {
+LRESULT OnSize(const AppState& state, HWND window, WPARAM kind) {
   if (kind == SIZE_MINIMIZED) return 0;
   RECT client;
   GetClientRect(window, &client);
   const MainLayout layout = LayOutMainWindow(client.right, client.bottom);
-  SetWindowPos(appState->pageWindow, nullptr, layout.page.x, layout.page.y, layout.page.width,
-               layout.page.height, SWP_NOZORDER);
-  SetWindowPos(appState->headerBarWindow, nullptr, layout.headerBar.x, layout.headerBar.y,
-               layout.headerBar.width, layout.headerBar.height, SWP_NOZORDER);
+  SetWindowPos(state.pageWindow, nullptr, layout.page.x, layout.page.y, layout.page.width, layout.page.height,
+               SWP_NOZORDER);
+  SetWindowPos(state.headerBarWindow, nullptr, layout.headerBar.x, layout.headerBar.y, layout.headerBar.width,
+               layout.headerBar.height, SWP_NOZORDER);
   SetWindowPos(GetDlgItem(window, kCreditsId), nullptr, layout.credits.x, layout.credits.y,
                layout.credits.width, layout.credits.height, SWP_NOOWNERZORDER | SWP_NOACTIVATE);
   return 0;
 }
 
-LRESULT OnDestroy() {
-  DestroyWindow(appState->pageWindow);
+LRESULT OnDestroy(const AppState& state) {
+  DestroyWindow(state.pageWindow);
   PostQuitMessage(0);
   return 0;
 }
 
-LRESULT OnClose() {
-  SaveAnswers(*appState);  // while the page and its fields still exist
-  return OnDestroy();      // the main window itself stays until shutdown
+LRESULT OnClose(const AppState& state) {
+  SaveAnswers(state.session);  // while the page still exists
+  return OnDestroy(state);     // the main window itself stays until shutdown
 }
 
-LRESULT OnCtlColorStatic(HDC dc, HWND control) {
+LRESULT OnCtlColorStatic(HBRUSH creditsBrush, HDC dc, HWND control) {
   if (GetWindowLongPtrA(control, GWLP_ID) != kCreditsId) return 0;
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(creditsBrush);
 }
 
-LRESULT OnMouseWheel(WPARAM wParam) {
+LRESULT OnMouseWheel(const AppState& state, WPARAM wParam) {
   const WPARAM code = WheelScrollCode(wParam);
-  if (code != 0) PostMessageA(appState->pageWindow, WM_VSCROLL, code, 0);
+  if (code != 0) PostMessageA(state.pageWindow, WM_VSCROLL, code, 0);
   return 0;
 }
 
@@ -73,14 +75,21 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  const AppState* state = StateOf(window);
+  if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE: return OnCreate(window);
-    case WM_SIZE: return OnSize(window, wParam);
-    case WM_CLOSE: return OnClose();
-    case WM_DESTROY: return OnDestroy();
+    case WM_CREATE: return OnCreate(*state, window);
+    case WM_SIZE: return OnSize(*state, window, wParam);
+    case WM_CLOSE: return OnClose(*state);
+    case WM_DESTROY: return OnDestroy(*state);
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_MOUSEWHEEL: return OnMouseWheel(wParam);
+      return OnCtlColorStatic(state->creditsBrush, reinterpret_cast<HDC>(wParam),
+                              reinterpret_cast<HWND>(lParam));
+    case WM_MOUSEWHEEL: return OnMouseWheel(*state, wParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }

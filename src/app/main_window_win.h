@@ -5,12 +5,11 @@
 
 constexpr char kMainWindowClass[] = "Morvi";
 
-// The solid brush behind the credits line (0x00C8D0D4), made by start-up.
-extern HBRUSH creditsBrush;
-
 // Registers the class "Morvi"; false when the system refuses it.
 bool RegisterMainWindowClass(HINSTANCE instance);
 
+// Its creation parameter is the player's AppState, kept with the window
+// (GWLP_USERDATA).
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A visible "Static" child in DEFAULT_GUI_FONT.

@@ -1,15 +1,13 @@
 #include "app/player_win.h"
 
-#include "app/app_state_win.h"
 #include "app/header_bar_win.h"
 #include "app/layout.h"
 #include "app/main_window_win.h"
 #include "app/saved_answers_win.h"
+#include "common/colours.h"
 #include "common/resource_ids.h"
 #include "page/media_win.h"
 #include "page/question_page_win.h"
-
-HWND mainWindow = nullptr;
 
 namespace {
 
@@ -24,61 +22,71 @@ void CentreOnDesktop(HWND window) {
 
 }  // namespace
 
-bool StartPlayer(HINSTANCE instance) {
+AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options) {
   if (!RegisterMainWindowClass(instance)) {
     MessageBoxA(nullptr, "Erreur dans la création de la fenêtre principale", "Morvi", MB_ICONINFORMATION);
-    return false;
+    return nullptr;
   }
-  creditsBrush = CreateSolidBrush(0x00C8D0D4);
-  appState = CreateAppState();
+  AppState* state = CreateAppState();
+  state->creditsBrush = CreateSolidBrush(kCreditsColour);
   // A failure is reported there; start-up goes on.
-  LoadQuizAndColour(*appState);
-  StartMedia(appState->quiz.quizMode);
+  LoadQuizAndColour(*state);
+  state->media.libraryName = options.atlLibraryName;
+  state->media.attachEntryName = options.atlAttachEntryName;
+  state->media.createInstance = options.createInstance;
+  StartMedia(state->media, state->quiz.quizMode);
 
-  mainWindow = CreateWindowExA(0, kMainWindowClass, appState->quiz.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance,
-                               nullptr);
-  CentreOnDesktop(mainWindow);
+  state->mainWindow =
+      CreateWindowExA(0, kMainWindowClass, state->quiz.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, state);
+  CentreOnDesktop(state->mainWindow);
   // The header bar comes first: building the page judges the restored
   // answers, which writes the score into it.
-  appState->headerBarWindow =
-      CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_HEADER_BAR_DIALOG), mainWindow, HeaderBarProc, 0);
-  ShowWindow(appState->headerBarWindow, SW_SHOWNORMAL);
-  {
-    SavedAnswersReader saved;  // read while the page is made
-    appState->restored = &saved;
-    appState->pageWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_PAGE_DIALOG), mainWindow,
-                                              QuestionPageProc, reinterpret_cast<LPARAM>(appState));
-    appState->restored = nullptr;
-  }
-  ShowWindow(mainWindow, SW_SHOWNORMAL);
-  ShowWindow(appState->pageWindow, SW_SHOWNORMAL);
-  SendMessageA(appState->pageWindow, WM_VSCROLL, SB_TOP, 0);
-  return true;
+  state->headerBarWindow =
+      CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_HEADER_BAR_DIALOG), state->mainWindow,
+                         HeaderBarProc, reinterpret_cast<LPARAM>(state));
+  ShowWindow(state->headerBarWindow, SW_SHOWNORMAL);
+  RestoreSavedAnswers(state->session);
+  state->page.headerBar = state->headerBarWindow;
+  state->pageWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(MORVI_PAGE_DIALOG), state->mainWindow,
+                                         QuestionPageProc, reinterpret_cast<LPARAM>(&state->page));
+  ShowWindow(state->mainWindow, SW_SHOWNORMAL);
+  ShowWindow(state->pageWindow, SW_SHOWNORMAL);
+  SendMessageA(state->pageWindow, WM_VSCROLL, SB_TOP, 0);
+  return state;
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(const AppState& state) {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageA(appState->pageWindow, &message)) continue;
+    if (IsDialogMessageA(state.pageWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
   return static_cast<int>(message.wParam);
 }
 
-void StopPlayer() {
-  DestroyWindow(appState->headerBarWindow);
-  StopMedia(appState->quiz.quizMode, mainWindow);
-  DeleteObject(creditsBrush);
-  creditsBrush = nullptr;
-  DestroyAppState(appState);
-  appState = nullptr;
+void StopPlayer(AppState* state) {
+  DestroyWindow(state->headerBarWindow);
+  if (IsMediaMode(state->quiz.quizMode)) {
+    // The page releases its players as it goes, and the players' host
+    // windows the control host's references.
+    DestroyWindow(state->mainWindow);
+    ReleaseMediaPlayers(state->page.players);
+    StopMedia(state->media, state->quiz.quizMode);
+  }
+  // In the other modes the main window stays until the process ends: it
+  // lets go of the record, which goes now.
+  if (IsWindow(state->mainWindow)) SetWindowLongPtrA(state->mainWindow, GWLP_USERDATA, 0);
+  DeleteObject(state->creditsBrush);
+  state->creditsBrush = nullptr;
+  DestroyAppState(state);
 }
 
 int RunPlayer(HINSTANCE instance) {
-  if (!StartPlayer(instance)) return 0;
-  const int exitCode = RunMessageLoop();
-  StopPlayer();
+  AppState* state = StartPlayer(instance);
+  if (state == nullptr) return 0;
+  const int exitCode = RunMessageLoop(*state);
+  StopPlayer(state);
   return exitCode;
 }

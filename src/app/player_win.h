@@ -3,18 +3,27 @@
 #pragma once
 #include <windows.h>
 
-extern HWND mainWindow;
+#include "app/app_state_win.h"
 
-// Start-up up to the message loop. False (after the message box) when the
-// main window class cannot be registered; nothing else is made then.
-bool StartPlayer(HINSTANCE instance);
+// What start-up loads for the media players; tests name others to play a
+// system without the control host.
+struct PlayerOptions {
+  const char* atlLibraryName = "atl.dll";
+  const char* atlAttachEntryName = "AtlAxAttachControl";
+  CreateInstanceFunction createInstance = CoCreateInstance;
+};
+
+// Start-up up to the message loop: the record of the running player, its
+// windows made and shown. Null (after the message box) when the main
+// window class cannot be registered; nothing else is made then.
+AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options = PlayerOptions());
 
 // Until WM_QUIT; returns its wParam. Only the page gets dialog keyboard
 // handling (Tab and the arrow keys between its controls).
-int RunMessageLoop();
+int RunMessageLoop(const AppState& state);
 
 // Shutdown after the loop: header bar, media support (and in the media
 // modes the main window), credits brush, state record.
-void StopPlayer();
+void StopPlayer(AppState* state);
 
 int RunPlayer(HINSTANCE instance);

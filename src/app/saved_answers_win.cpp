@@ -1,8 +1,5 @@
 #include "app/saved_answers_win.h"
 
-#include "common/control_ids.h"
-#include "common/control_table_win.h"
-
 void SavedAnswersPath(char* path) {
   char module[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, module, MAX_PATH);
@@ -26,32 +23,18 @@ bool WriteAll(HANDLE file, const char* bytes, DWORD size) {
   return WriteFile(file, bytes, size, &written, nullptr) && written == size;
 }
 
-// The lines of every answer field, each at most 259 bytes and CR LF, into
-// content (room for fields lines); returns the byte count.
-DWORD CollectLines(const AppState& state, int fields, char* content) {
-  DWORD size = 0;
-  for (int k = 1; k <= fields; ++k) {
-    HWND field = PageControl(state.pageWindow, AnswerFieldId(k));
-    if (field != nullptr) size += GetWindowTextA(field, content + size, kTextSize);
-    content[size++] = '\r';
-    content[size++] = '\n';
-  }
-  return size;
-}
-
 }  // namespace
 
-void SaveAnswers(const AppState& state) {
+void SaveAnswers(const QuizSession& session) {
+  char* content = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, kSavedAnswersRoom));
+  if (content == nullptr) return;
+  const DWORD size = static_cast<DWORD>(session.SavedAnswersText(content));
+  if (size == 0) {
+    HeapFree(GetProcessHeap(), 0, content);
+    return;
+  }
   char path[MAX_PATH];
   SavedAnswersPath(path);
-  const int fields = state.session.FieldCount();
-  if (fields == 0 || PageControl(state.pageWindow, AnswerFieldId(1)) == nullptr) return;
-  // GetWindowTextA writes its terminating zero too, hence the extra byte.
-  const SIZE_T room = static_cast<SIZE_T>(fields) * (kTextSize + 1) + 1;
-  char* content = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, room));
-  if (content == nullptr) return;
-  const DWORD size = CollectLines(state, fields, content);
-
   char temporary[MAX_PATH + 4];
   lstrcpyA(temporary, path);
   lstrcatA(temporary, ".tmp");
@@ -67,28 +50,19 @@ void SaveAnswers(const AppState& state) {
   HeapFree(GetProcessHeap(), 0, content);
 }
 
-SavedAnswersReader::SavedAnswersReader() {
+void RestoreSavedAnswers(QuizSession& session) {
   char path[MAX_PATH];
   SavedAnswersPath(path);
-  file_ = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                      nullptr);
-  if (file_ == INVALID_HANDLE_VALUE) return;
-  const DWORD size = GetFileSize(file_, nullptr);
-  if (size == INVALID_FILE_SIZE || size == 0) return;  // an empty file cannot be mapped
-  mapping_ = CreateFileMappingA(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping_ == nullptr) return;
-  view_ = static_cast<const uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
-  if (view_ != nullptr) lines_ = SavedAnswerLines(view_, size);
-}
-
-void SavedAnswersReader::NextLine(char* line) { lines_.Next(line); }
-
-void SavedAnswersReader::Close() {
-  if (view_ != nullptr) UnmapViewOfFile(view_);
-  if (mapping_ != nullptr) CloseHandle(mapping_);
-  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-  view_ = nullptr;
-  mapping_ = nullptr;
-  file_ = INVALID_HANDLE_VALUE;
-  lines_ = SavedAnswerLines(nullptr, 0);
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD size = file != INVALID_HANDLE_VALUE ? GetFileSize(file, nullptr) : 0;
+  // An empty file cannot be mapped, and holds nothing anyway.
+  HANDLE mapping = size == INVALID_FILE_SIZE || size == 0
+                       ? nullptr
+                       : CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  const void* view = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+  session.RestoreSavedAnswers(static_cast<const uint8_t*>(view), view != nullptr ? size : 0);
+  if (view != nullptr) UnmapViewOfFile(view);
+  if (mapping != nullptr) CloseHandle(mapping);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }

@@ -5,23 +5,25 @@
 #include <cstring>
 
 #include "package/hidden_form.h"
-
-const char kVerdictEmpty[] = "?";
-const char kVerdictRight[] = "BRAVO";
-const char kVerdictWrong[] = "FAUX";
-const char kVerdictAnagram[] = "Anagramme";
-const char kVerdictAlmost[] = "Quasiment";
-const char kVerdictNearly[] = "Presque";
-const char kVerdictTooShort[] = "Trop court";
-const char kVerdictTooLong[] = "Trop long";
-const char kVerdictNotFar[] = "Pas loin";
-// The accent spelled out, so the bytes do not depend on the compiler's
-// character set.
-const char kVerdictSomeIdea[] =
-    "y a de l'id\xE9"
-    "e";
+#include "package/quiz.h"
 
 namespace {
+
+// By Verdict, in its order. The accent spelled out, so the bytes do not
+// depend on the compiler's character set.
+const char* const kVerdictTexts[kVerdictCount] = {
+    "?",
+    "BRAVO",
+    "FAUX",
+    "Anagramme",
+    "Quasiment",
+    "Presque",
+    "Trop court",
+    "Trop long",
+    "Pas loin",
+    "y a de l'id\xE9"
+    "e",
+};
 
 const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
 
@@ -56,11 +58,11 @@ int EditDistance(const char* a, const char* b) {
   // so the player's rows fit on the stack. Longer texts (the authoring
   // tools') take the heap; should even that fail, the distance is not
   // known and the largest it can be is given.
-  int small[2][260];
+  int small[2][kTextSize];
   int* large = nullptr;
   int* previous = small[0];
   int* current = small[1];
-  if (lb >= 260) {
+  if (lb >= static_cast<size_t>(kTextSize)) {
     large = static_cast<int*>(std::malloc(2 * (lb + 1) * sizeof(int)));
     if (large == nullptr) return static_cast<int>(la);
     previous = large;
@@ -106,26 +108,26 @@ int FindInside(const char* accepted, const char* typed) {
   }
 }
 
-const char* GradeMiss(const char* accepted, const char* typed, int d) {
+Verdict GradeMiss(const char* accepted, const char* typed, int d) {
   const size_t la = std::strlen(accepted), lt = std::strlen(typed);
-  if (SameBytesInAnyOrder(accepted, la, typed, lt)) return kVerdictAnagram;
-  if (d == 1) return kVerdictAlmost;
-  if (d == 2) return kVerdictNearly;
+  if (SameBytesInAnyOrder(accepted, la, typed, lt)) return Verdict::kAnagram;
+  if (d == 1) return Verdict::kAlmost;
+  if (d == 2) return Verdict::kNearly;
   switch (FindInside(accepted, typed)) {
     case -2:  // a part of the accepted answer
-      if (la <= 9) return kVerdictWrong;
-      if (5 * lt > 4 * la) return kVerdictTooShort;  // more than 80 %
-      if (4 * lt > 3 * la) return kVerdictNotFar;    // more than 75 %
-      return kVerdictWrong;
+      if (la <= 9) return Verdict::kWrong;
+      if (5 * lt > 4 * la) return Verdict::kTooShort;  // more than 80 %
+      if (4 * lt > 3 * la) return Verdict::kNotFar;    // more than 75 %
+      return Verdict::kWrong;
     case 2: {  // the accepted answer with extra bytes around it
       const size_t extra = lt - la;
-      if (extra > 20) return kVerdictWrong;
-      if (extra > 10) return kVerdictNotFar;
-      return kVerdictTooLong;
+      if (extra > 20) return Verdict::kWrong;
+      if (extra > 10) return Verdict::kNotFar;
+      return Verdict::kTooLong;
     }
     default: {  // similarity above 80 %
       const size_t longest = la > lt ? la : lt;
-      return longest > 5 * static_cast<size_t>(d) ? kVerdictSomeIdea : kVerdictWrong;
+      return longest > 5 * static_cast<size_t>(d) ? Verdict::kSomeIdea : Verdict::kWrong;
     }
   }
 }
@@ -141,11 +143,59 @@ void NormaliseAnswer(const char* text, char* hidden, size_t size) {
   hidden[n] = '\0';
 }
 
-const char* JudgeAnswer(const char* accepted, const char* typed) {
-  if (typed[0] == '\0') return kVerdictEmpty;
+Verdict JudgeTyped(const char* accepted, const char* typed) {
+  if (typed[0] == '\0') return Verdict::kEmpty;
   if (std::strlen(accepted) <= kShortAnswer) {
-    return std::strcmp(accepted, typed) == 0 ? kVerdictRight : kVerdictWrong;
+    return std::strcmp(accepted, typed) == 0 ? Verdict::kRight : Verdict::kWrong;
   }
   const int d = EditDistance(accepted, typed);
-  return d == 0 ? kVerdictRight : GradeMiss(accepted, typed, d);
+  return d == 0 ? Verdict::kRight : GradeMiss(accepted, typed, d);
+}
+
+const char* JudgeAnswer(const char* accepted, const char* typed) {
+  return VerdictText(JudgeTyped(accepted, typed));
+}
+
+const char* VerdictText(Verdict verdict) {
+  const int index = static_cast<int>(verdict);
+  return index < kVerdictCount ? kVerdictTexts[index] : kVerdictTexts[0];
+}
+
+VerdictColour ColourOfVerdict(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kEmpty: return VerdictColour::kNone;
+    case Verdict::kRight: return VerdictColour::kRight;
+    case Verdict::kWrong: return VerdictColour::kWrong;
+    case Verdict::kAnagram: return VerdictColour::kAnagram;
+    default: return VerdictColour::kHint;
+  }
+}
+
+int CountAnswerWords(const char* hiddenAnswer) {
+  constexpr uint8_t kBlank = SwapNibbles(' '), kApostrophe = SwapNibbles('\''), kHyphen = SwapNibbles('-'),
+                    kBang = SwapNibbles('!');
+  int separators = 0;
+  for (const char* p = hiddenAnswer; *p != '\0'; ++p) {
+    const uint8_t b = static_cast<uint8_t>(*p);
+    if (b == kBang) {
+      if (p[1] == '\0') break;
+      ++p;  // the protected character
+    } else if (b == kBlank || b == kApostrophe || b == kHyphen) {
+      ++separators;
+    }
+  }
+  return separators + 1;
+}
+
+void WordCountHint(const char* hiddenAnswer, char* hint) {
+  // At most 260 words: "en 260 mots" fits the 32 bytes with room to spare.
+  const int words = CountAnswerWords(hiddenAnswer);
+  char digits[12];
+  int count = 0;
+  for (int n = words; count == 0 || n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  char* out = hint;
+  for (const char* p = "en "; *p != '\0'; ++p) *out++ = *p;
+  while (count > 0) *out++ = digits[--count];
+  for (const char* p = words > 1 ? " mots" : " mot"; *p != '\0'; ++p) *out++ = *p;
+  *out = '\0';
 }

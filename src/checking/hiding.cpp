@@ -1,53 +1,56 @@
 #include "checking/hiding.h"
 
-namespace {
-
-int CollapseDistance(const QuizSession& session, int row) {
-  return session.pictureRowHeights[row] + (HasRevealField(session.quiz->questionType) ? kRevealBand : 0);
-}
-
-}  // namespace
-
-void RunHidePass(QuizSession& session, RowMoves& moves) {
+void RunHidePass(QuizSession& session, RowChanges& changes) {
   const int count = session.quiz->questionCount;
-  int row = 0, hidden = 0;
+  int hidden = 0;
   for (int k = 1; k <= count; ++k) {
     int32_t& rowState = session.rowHideState[k - 1];
     if (rowState == kRowHidden) ++hidden;
     if (session.solved[k - 1] && rowState == kRowShown) {
-      moves.SetRowPicture(k, false, -session.pictureRowHeights[row]);
+      session.revealShown[k - 1] = 0;
       rowState = kRowHidden;
+      changes.RowHidden(k, true);
       ++hidden;
     }
-    if (k % 3 == 0) {
+    if (k % kPictureRowSize == 0) {
       // A row already collapsed counts only two hidden questions, so it
       // never collapses twice.
-      if (hidden == 3) {
-        const int d = CollapseDistance(session, row);
-        for (int j = k + 1; j <= count; ++j) moves.ShiftRow(j, -d);
-        session.pageHeight -= d;
+      if (hidden == kPictureRowSize) {
         rowState = kRowCollapsed;
+        changes.RowCollapsed(k, true);
       }
-      ++row;
       hidden = 0;
     }
   }
 }
 
-void RunShowPass(QuizSession& session, RowMoves& moves) {
+void RunShowPass(QuizSession& session, RowChanges& changes) {
   const int count = session.quiz->questionCount;
-  int row = 0;
   for (int k = 1; k <= count; ++k) {
     int32_t& rowState = session.rowHideState[k - 1];
-    if (rowState == kRowHidden || rowState == kRowCollapsed) {
-      moves.SetRowPicture(k, true, session.pictureRowHeights[row]);
-    }
-    if (rowState == kRowCollapsed) {
-      const int d = CollapseDistance(session, row);
-      session.pageHeight += d;
-      for (int j = k + 1; j <= count; ++j) moves.ShiftRow(j, d);
-    }
+    const int32_t was = rowState;
     rowState = kRowShown;
-    if (k % 3 == 0) ++row;
+    if (was == kRowHidden || was == kRowCollapsed) {
+      session.revealShown[k - 1] = 1;
+      changes.RowHidden(k, false);
+    }
+    if (was == kRowCollapsed) changes.RowCollapsed(k, false);
   }
+}
+
+void ApplyHideBox(QuizSession& session, RowChanges& changes) {
+  if (session.HideBox()) {
+    RunHidePass(session, changes);
+  } else {
+    RunShowPass(session, changes);
+  }
+}
+
+void ApplyHideBox(QuizSession& session) {
+  class Unheard : public RowChanges {
+   public:
+    void RowHidden(int, bool) override {}
+    void RowCollapsed(int, bool) override {}
+  } unheard;
+  ApplyHideBox(session, unheard);
 }

@@ -1,27 +1,36 @@
 // The Hide box of the picture layout: solved questions lose their picture
-// and reveal field and their text controls move up into the picture's
-// place; a picture row whose three questions are all hidden gives its
-// height (and the 65-pixel reveal band) back to every later row.
+// and reveal field and their text moves up into the picture's place; a
+// picture row whose three questions are all hidden gives its room back to
+// every later row.
 //
-// The passes decide; RowMoves carries out each step on the page.
+// The passes decide, in the session's rowHideState; RowChanges hears each
+// step, in order, for a screen to carry it out.
 #pragma once
 #include "checking/quiz_session.h"
 
-class RowMoves {
+class RowChanges {
  public:
-  virtual ~RowMoves() = default;
-  // Shows or hides the picture and reveal field of question k (from 1) and
-  // moves its text controls by distance (negative is up).
-  virtual void SetRowPicture(int k, bool show, int distance) = 0;
-  // Moves every control of question k by distance.
-  virtual void ShiftRow(int k, int distance) = 0;
+  virtual ~RowChanges() = default;
+  // Question k (from 1) lost, or got back, its picture and reveal field.
+  virtual void RowHidden(int k, bool hidden) = 0;
+  // Question k ends a picture row whose three questions are all hidden:
+  // the row's room goes to (collapsed) or comes back from (not) every
+  // later question.
+  virtual void RowCollapsed(int k, bool collapsed) = 0;
 };
 
 // Hides every solved question still shown, and collapses each complete
-// picture row whose three questions are hidden; pageHeight shrinks by each
-// collapse. The last row, when the count is not a multiple of three, never
-// collapses.
-void RunHidePass(QuizSession& session, RowMoves& moves);
+// picture row whose three questions are hidden. The last row, when the
+// count is not a multiple of three, never collapses. A hidden row's reveal
+// field is hidden with it.
+void RunHidePass(QuizSession& session, RowChanges& changes);
 
-// Puts every hidden or collapsed row back where the page built it.
-void RunShowPass(QuizSession& session, RowMoves& moves);
+// Puts every hidden or collapsed row back as the page built it; its reveal
+// field shows again, whatever it showed before the row was hidden.
+void RunShowPass(QuizSession& session, RowChanges& changes);
+
+// The pass the Hide box asks for.
+void ApplyHideBox(QuizSession& session, RowChanges& changes);
+// The same for a screen that only reads which rows are hidden
+// (QuizSession::RowHidden) and lays them out itself.
+void ApplyHideBox(QuizSession& session);

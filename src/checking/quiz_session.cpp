@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "checking/grading.h"
+#include "checking/saved_answer_lines.h"
+#include "common/text.h"
+#include "package/hidden_form.h"
 
 FieldOwner OwnerOfField(int field, int answersPerQuestion, int questionCount) {
   FieldOwner owner{-1, 1};
@@ -14,6 +16,10 @@ FieldOwner OwnerOfField(int field, int answersPerQuestion, int questionCount) {
   }
   if (field < 1 || owner.question < 0 || owner.question >= questionCount) owner.question = -1;
   return owner;
+}
+
+int FieldOfAnswer(int question, int answer, int answersPerQuestion) {
+  return question * answersPerQuestion + answer;
 }
 
 Reveal RevealOnSolving(QuestionType type) {
@@ -28,14 +34,21 @@ Reveal RevealOnSolving(QuestionType type) {
 
 namespace {
 
+// "-" in hidden form: the second answer of a question that has only one.
+constexpr char kNoSecondAnswer[] = {static_cast<char>(HideByte('-')), '\0'};
+
 const char* AcceptedAnswer(const AnswerNode& node, int answer) {
   return answer == 1 ? node.answer : node.secondAnswer;
 }
 
 bool Holds(const char* typed, const char* accepted) {
   char hidden[kTextSize];
-  NormaliseAnswer(typed != nullptr ? typed : "", hidden, sizeof hidden);
+  NormaliseAnswer(typed, hidden, sizeof hidden);
   return std::strcmp(hidden, accepted) == 0;
+}
+
+bool IsQuestion(const Quiz& quiz, int question) {
+  return question >= 0 && question < quiz.questionCount && question < kMaxQuestions;
 }
 
 }  // namespace
@@ -43,13 +56,31 @@ bool Holds(const char* typed, const char* accepted) {
 QuizSession::QuizSession(const Quiz& quiz) : quiz(&quiz) { Reset(); }
 
 void QuizSession::Reset() {
-  for (const char*& verdict : verdicts) verdict = kVerdictEmpty;
-  for (int32_t& mark : solved) mark = 0;
+  for (char* text : typed) text[0] = '\0';
+  for (Verdict& verdict : verdicts) verdict = Verdict::kEmpty;
+  fieldsMade = 0;
   allSolved = 0;
-  for (int32_t& state : rowHideState) state = kRowShown;
-  for (int32_t& height : pictureRowHeights) height = 0;
-  pageWidth = 0;
-  pageHeight = 0;
+  hideBox = 0;
+  const QuestionType type = quiz->questionType;
+  // The word-count types show their hint from the start, type 8 its extra
+  // text; the other reveal fields wait for their question to be solved.
+  const bool shownAtStart = ShowsWordCount(type) || type == QuestionType::kShownThenAllAtEnd;
+  const AnswerNode* node = quiz->answers.first;
+  for (int q = 0; q < kMaxQuestions; ++q) {
+    solved[q] = 0;
+    rowHideState[q] = kRowShown;
+    revealShown[q] = shownAtStart ? 1 : 0;
+    revealHoldsExtra[q] = ShowsWordCount(type) ? 0 : 1;
+    revealPicture[q] = 0;
+    wordCountHints[q][0] = '\0';
+    if (node != nullptr && q < quiz->questionCount) {
+      WordCountHint(node->answer, wordCountHints[q]);
+      node = node->next;
+    }
+  }
+  for (int f = 1; f <= FieldCount(); ++f) {
+    if (!FieldShown(f)) CopyText(typed[f], kTextSize, "-");
+  }
 }
 
 int QuizSession::FieldCount() const {
@@ -57,11 +88,34 @@ int QuizSession::FieldCount() const {
   return fields < 0 ? 0 : fields > kMaxAnswerFields ? kMaxAnswerFields : fields;
 }
 
-bool QuizSession::IsRight(int field) const {
-  return field >= 1 && field <= kMaxAnswerFields && verdicts[field] == kVerdictRight;
+bool QuizSession::FieldShown(int field) const {
+  const FieldOwner owner = OwnerOfField(field, quiz->answersPerQuestion, quiz->questionCount);
+  if (owner.question < 0 || owner.answer != 2) return true;
+  const AnswerNode* node = AnswerAt(quiz->answers, owner.question);
+  return node == nullptr || std::strcmp(node->secondAnswer, kNoSecondAnswer) != 0;
 }
 
-Judgement QuizSession::Judge(int field, const char* typed, const char* otherTyped) {
+const char* QuizSession::Typed(int field) const {
+  return field >= 1 && field <= kMaxAnswerFields ? typed[field] : "";
+}
+
+void QuizSession::SetTyped(int field, const char* text) {
+  if (field < 1 || field > FieldCount() || !FieldShown(field)) return;
+  CopyText(typed[field], kTextSize, text != nullptr ? text : "");
+}
+
+Verdict QuizSession::VerdictOf(int field) const {
+  return field >= 1 && field <= kMaxAnswerFields ? verdicts[field] : Verdict::kEmpty;
+}
+
+bool QuizSession::IsRight(int field) const { return VerdictOf(field) == Verdict::kRight; }
+
+Judgement QuizSession::MakeField(int field) {
+  if (field > fieldsMade) fieldsMade = field;
+  return Judge(field);
+}
+
+Judgement QuizSession::Judge(int field) {
   Judgement result;
   const int n = quiz->answersPerQuestion;
   const FieldOwner owner = OwnerOfField(field, n, quiz->questionCount);
@@ -69,27 +123,39 @@ Judgement QuizSession::Judge(int field, const char* typed, const char* otherType
   const AnswerNode* node = AnswerAt(quiz->answers, owner.question);
   if (node == nullptr) return result;
   char hidden[kTextSize];
-  NormaliseAnswer(typed, hidden, sizeof hidden);
-  const char* verdict = JudgeAnswer(AcceptedAnswer(*node, owner.answer), hidden);
-  result.question = owner.question;
+  NormaliseAnswer(typed[field], hidden, sizeof hidden);
+  const Verdict verdict = JudgeTyped(AcceptedAnswer(*node, owner.answer), hidden);
+  const int q = owner.question;
+  result.question = q;
   if (verdict == verdicts[field]) return result;
 
   result.changed = true;
   result.verdict = verdict;
   verdicts[field] = verdict;
-  if (verdict != kVerdictRight) {
+  if (verdict != Verdict::kRight) {
     // The solved mark stays, and so does a reveal picture already shown.
     result.hideReveal = !ShowsWordCount(quiz->questionType);
+    if (result.hideReveal) revealShown[q] = 0;
     allSolved = 0;
   } else {
     bool complete = true;
     if (n == 2) {
-      const int other = owner.answer == 1 ? 2 : 1;
-      complete = Holds(otherTyped, AcceptedAnswer(*node, other));
+      const int other = FieldOfAnswer(q, owner.answer == 1 ? 2 : 1, n);
+      complete = other <= fieldsMade && Holds(typed[other], AcceptedAnswer(*node, owner.answer == 1 ? 2 : 1));
     }
     if (complete) {
-      solved[owner.question] = 1;
+      solved[q] = 1;
       result.reveal = RevealOnSolving(quiz->questionType);
+      switch (result.reveal) {
+        case Reveal::kPicture: revealPicture[q] = 1; break;
+        case Reveal::kField: revealShown[q] = 1; break;
+        case Reveal::kFieldAndPicture:
+          revealShown[q] = 1;
+          revealPicture[q] = 1;
+          break;
+        case Reveal::kExtraText: revealHoldsExtra[q] = 1; break;
+        case Reveal::kNone: break;
+      }
     }
   }
   if (RevealsAllAtEnd(quiz->questionType) && !allSolved) {
@@ -98,6 +164,10 @@ Judgement QuizSession::Judge(int field, const char* typed, const char* otherType
     if (allRight) {
       allSolved = 1;
       result.revealAll = true;
+      for (int other = 0; other < quiz->questionCount && other < kMaxQuestions; ++other) {
+        revealShown[other] = 1;
+        revealPicture[other] = 1;
+      }
     }
   }
   return result;
@@ -109,15 +179,52 @@ int QuizSession::Score() const {
   int score = 0;
   for (int q = 0; q < quiz->questionCount; ++q) {
     bool right = true;
-    for (int j = 1; j <= n && right; ++j) right = IsRight(q * n + j);
+    for (int j = 1; j <= n && right; ++j) right = IsRight(FieldOfAnswer(q, j, n));
     if (right) ++score;
   }
   return score;
 }
 
+void QuizSession::ScoreText(char* text) const {
+  // Two numbers below 100 000 000 fit the 32 bytes.
+  char digits[2][12];
+  const int values[2] = {Score(), quiz->questionCount};
+  char* out = text;
+  for (int i = 0; i < 2; ++i) {
+    int count = 0;
+    int value = values[i] < 0 ? 0 : values[i];
+    do {
+      digits[i][count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0 && count < 11);
+    for (const char* p = i == 0 ? " " : " / "; *p != '\0'; ++p) *out++ = *p;
+    while (count > 0) *out++ = digits[i][--count];
+  }
+  *out = '\0';
+}
+
 const char* QuizSession::RewardCode(int score) const {
   if (score <= 0 || score > kMaxQuestions) return "      ";
   return quiz->rewardCodes[score - 1];
+}
+
+bool QuizSession::RevealShown(int question) const {
+  return IsQuestion(*quiz, question) && HasRevealField(quiz->questionType) && revealShown[question] != 0;
+}
+
+const char* QuizSession::RevealText(int question) const {
+  if (!IsQuestion(*quiz, question)) return "";
+  if (!revealHoldsExtra[question]) return wordCountHints[question];
+  const AnswerNode* node = AnswerAt(quiz->answers, question);
+  return node != nullptr ? node->extraText : "";
+}
+
+bool QuizSession::ShowsRevealPicture(int question) const {
+  return IsQuestion(*quiz, question) && revealPicture[question] != 0;
+}
+
+bool QuizSession::RowHidden(int question) const {
+  return IsQuestion(*quiz, question) && rowHideState[question] != kRowShown;
 }
 
 FillPlan QuizSession::PlanFill(int field, const char* text) const {
@@ -128,11 +235,11 @@ FillPlan QuizSession::PlanFill(int field, const char* text) const {
   char hidden[kTextSize];
   NormaliseAnswer(text, hidden, sizeof hidden);
   const FieldOwner owner = OwnerOfField(field, quiz->answersPerQuestion, quiz->questionCount);
-  const char* ownVerdict = field >= 1 && field <= kMaxAnswerFields ? verdicts[field] : kVerdictEmpty;
+  Verdict ownVerdict = VerdictOf(field);
   const AnswerNode* node = owner.question >= 0 ? AnswerAt(quiz->answers, owner.question) : nullptr;
-  if (node != nullptr) ownVerdict = JudgeAnswer(AcceptedAnswer(*node, owner.answer), hidden);
-  for (int f = 1; f <= FieldCount(); ++f) {
-    const bool right = f == field && plan.focusMoves ? ownVerdict == kVerdictRight : IsRight(f);
+  if (node != nullptr) ownVerdict = JudgeTyped(AcceptedAnswer(*node, owner.answer), hidden);
+  for (int f = 1; f <= FieldCount() && f <= fieldsMade; ++f) {
+    const bool right = f == field && plan.focusMoves ? ownVerdict == Verdict::kRight : IsRight(f);
     if (right) continue;
     plan.fields[plan.count++] = f;
     // Focusing the field that has the focus moves nothing.
@@ -141,4 +248,24 @@ FillPlan QuizSession::PlanFill(int field, const char* text) const {
     plan.walk[plan.walkLength++] = f;
   }
   return plan;
+}
+
+void QuizSession::RestoreSavedAnswers(const uint8_t* bytes, size_t size) {
+  SavedAnswerLines lines(bytes, size);
+  char line[kSavedLineMax + 1];
+  for (int f = 1; f <= FieldCount(); ++f) {
+    lines.Next(line);
+    SetTyped(f, line);
+  }
+}
+
+size_t QuizSession::SavedAnswersText(char* text) const {
+  if (fieldsMade == 0) return 0;
+  size_t size = 0;
+  for (int f = 1; f <= FieldCount(); ++f) {
+    for (const char* p = typed[f]; *p != '\0'; ++p) text[size++] = *p;
+    text[size++] = '\r';
+    text[size++] = '\n';
+  }
+  return size;
 }

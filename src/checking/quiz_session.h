@@ -1,13 +1,18 @@
-// The game in progress: what every answer field's verdict is, which
-// questions are solved, what the Hide box has moved, and where the page's
-// content ends. It decides; the Win32 page shows what it decided, so the
-// verdict a field shows is always the one held here.
+// The game in progress, whole: what every answer field holds and what its
+// verdict is, which questions are solved, what each reveal field and
+// picture field shows, the Hide box and which rows it hides, the score,
+// what F1 fills, and the saved answers. It decides; a screen (the Win32
+// page, or any other) forwards what the player types and does, and shows
+// what the session holds. Nothing here knows of pixels or windows.
 //
 // Answer fields are numbered f = 1 .. answers per question x question
 // count: f = q with one answer per question, 2q - 1 and 2q with two.
+// Questions are numbered from 0 in this interface.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "checking/grading.h"
 #include "package/quiz.h"
 
 // The question (0-based) and the answer (1 or 2) of answer field f;
@@ -18,25 +23,26 @@ struct FieldOwner {
 };
 FieldOwner OwnerOfField(int field, int answersPerQuestion, int questionCount);
 
+// The answer field of question q (0-based) holding its answer (1 or 2).
+int FieldOfAnswer(int question, int answer, int answersPerQuestion);
+
 // Per question (rowHideState): as built, hidden, or hidden and holding its
 // picture row's collapse (the last question of a fully hidden row).
 constexpr int32_t kRowShown = 0;
 constexpr int32_t kRowHidden = 1;
 constexpr int32_t kRowCollapsed = 2;
 
-constexpr int kRevealBand = 65;  // a reveal field's band under the answers
-
 // What a question reveals when all of its answers are right.
 enum class Reveal { kNone, kPicture, kField, kFieldAndPicture, kExtraText };
 Reveal RevealOnSolving(QuestionType type);
 
 // What judging one field decided. When the verdict did not change nothing
-// else applies: no write, no reveal, no new score.
+// else applies: no new verdict, no reveal, no new score.
 struct Judgement {
   bool changed = false;
-  const char* verdict = nullptr;  // one of the verdict texts of grading.h
+  Verdict verdict = Verdict::kEmpty;
   int question = -1;              // 0-based
-  bool hideReveal = false;        // hide the question's reveal field
+  bool hideReveal = false;        // the question's reveal field was hidden
   Reveal reveal = Reveal::kNone;  // the question is solved now: this is revealed
   bool revealAll = false;         // every reveal field shown, every reveal picture revealed
 };
@@ -53,35 +59,86 @@ struct FillPlan {
   bool focusMoves = false;
 };
 
+// The saved answers: one CR LF line per answer field, at most 259 bytes of
+// text each.
+constexpr size_t kSavedAnswersRoom = static_cast<size_t>(kMaxAnswerFields) * (kTextSize + 1);
+
 struct QuizSession {
   const Quiz* quiz;
-  const char* verdicts[kMaxAnswerFields + 1];  // by field number; [0] unused
-  int32_t solved[kMaxQuestions];               // set once, never cleared
-  int32_t allSolved;                           // the final reveal of types 4 and 8 was made
+  char typed[kMaxAnswerFields + 1][kTextSize];  // by field number; [0] unused
+  Verdict verdicts[kMaxAnswerFields + 1];
+  int32_t fieldsMade;                       // fields 1 .. fieldsMade are on the screen
+  int32_t solved[kMaxQuestions];            // set once, never cleared
+  int32_t allSolved;                        // the final reveal of types 4 and 8 was made
+  int32_t revealShown[kMaxQuestions];       // the reveal field is visible
+  int32_t revealHoldsExtra[kMaxQuestions];  // it shows the extra text (else the word count)
+  int32_t revealPicture[kMaxQuestions];     // the picture field shows the reveal picture
+  char wordCountHints[kMaxQuestions][kWordCountHintSize];
+  int32_t hideBox;  // "Cacher" is checked
   int32_t rowHideState[kMaxQuestions];
-  int32_t pictureRowHeights[kMaxPictureRows];  // tallest picture of each picture row
-  int32_t pageWidth;                           // the page's content size
-  int32_t pageHeight;
 
-  // Every verdict "?", nothing solved, hidden or measured.
+  // Every field empty and "?", nothing made, solved, revealed or hidden;
+  // reveal fields as the question type shows them at the start.
   explicit QuizSession(const Quiz& quiz);
   void Reset();
 
   int FieldCount() const;
 
-  // Judges field f holding typed (as typed: blanks and case do not
-  // matter). otherTyped is what the question's other answer field holds
-  // (two answers per question; null otherwise): the question is solved only
-  // when both hold their accepted answers.
-  Judgement Judge(int field, const char* typed, const char* otherTyped);
+  // Whether answer field f is there for the player. A second accepted
+  // answer of "-" means the question has only one: its second field is
+  // not shown, holds "-" and is right from its first judging.
+  bool FieldShown(int field) const;
 
-  // Questions whose every verdict is "BRAVO", and the reward code shown
-  // with that score (six blanks for none).
+  // What field f holds; SetTyped stores what the player typed (cut to 259
+  // bytes). A field that is not shown keeps its "-".
+  const char* Typed(int field) const;
+  void SetTyped(int field, const char* text);
+
+  // The screen made field f (fields are made in order): judges what it
+  // holds, as Judge does.
+  Judgement MakeField(int field);
+
+  // Judges field f on what it holds (blanks at either end and case do not
+  // matter). With two answers per question the question is solved only
+  // when both of its fields hold their accepted answers; a field not made
+  // yet holds nothing.
+  Judgement Judge(int field);
+
+  Verdict VerdictOf(int field) const;
+  bool IsRight(int field) const;
+
+  // Questions whose every verdict is "BRAVO", the header's text of it
+  // (" %d / %d", room for 32 bytes) and the reward code shown with that
+  // score (six blanks for none).
   int Score() const;
+  void ScoreText(char* text) const;
   const char* RewardCode(int score) const;
 
-  // F1 in field f holding text.
+  // The reveal field of question q (types above 1 only): whether it shows,
+  // and what: the extra text, or the word-count hint of the answer.
+  bool RevealShown(int question) const;
+  const char* RevealText(int question) const;
+  // Whether question q's picture field shows its reveal picture (when the
+  // quiz has one) rather than its question picture.
+  bool ShowsRevealPicture(int question) const;
+
+  // F1 in field f holding text; only fields the screen made are filled.
   FillPlan PlanFill(int field, const char* text) const;
 
-  bool IsRight(int field) const;
+  // The Hide box; the rows it hides change only through the hide and show
+  // passes (hiding.h). A row hidden shows no picture, and its reveal field
+  // is hidden with it (until a new reveal of its question shows it).
+  void SetHideBox(bool checked) { hideBox = checked ? 1 : 0; }
+  bool HideBox() const { return hideBox != 0; }
+  bool RowHidden(int question) const;
+
+  // Takes the saved answers file's content: line k becomes what field k
+  // holds (at most 85 bytes of it), for every field of the quiz, made or
+  // not. A missing line leaves its field empty.
+  void RestoreSavedAnswers(const uint8_t* bytes, size_t size);
+  // The saved answers file's content for every field (room for
+  // kSavedAnswersRoom bytes); its size. A field never made keeps the line
+  // it was restored from. Nothing (0) while no field was made: a quiz that
+  // failed to load never wipes saved answers.
+  size_t SavedAnswersText(char* text) const;
 };

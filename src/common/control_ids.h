@@ -21,7 +21,9 @@ constexpr int AnswerFieldId(int field) { return kAnswerIdBase + field; }
 constexpr int VerdictFieldId(int field) { return kVerdictIdBase + field; }
 constexpr int FieldOfAnswerId(int id) { return id - kAnswerIdBase; }
 
-// The header bar.
+// The header bar. Its own controls' ids lie from kHeaderIdFirst to
+// kHeaderIdLast; its rules keep the dialog's colours.
+constexpr int kHeaderIdFirst = 20;
 constexpr int kLinkId = 24;
 constexpr int kById = 25;
 constexpr int kAuthorId = 26;
@@ -32,6 +34,7 @@ constexpr int kCodeFieldId = 30;
 constexpr int kCodeLabelId = 31;
 constexpr int kScoreFieldId = 32;
 constexpr int kHideBoxId = 33;
+constexpr int kHeaderIdLast = kHideBoxId;
 constexpr int kScoreRuleId = 120;
 constexpr int kBlockRuleId = 121;
 constexpr int kLinkRuleId = 122;

@@ -1,10 +1,10 @@
-// The question page's controls by id. The system finds a dialog's control
-// by walking all of its children, so on a page of several hundred controls
-// every GetDlgItem (and every Get/SetDlgItemText) costs a walk; the page
-// notes each control as it makes it and looks it up here instead.
+// A window's controls by id. The system finds a dialog's control by walking
+// all of its children, so on a page of several hundred controls every
+// GetDlgItem (and every Get/SetDlgItemText) costs a walk; the page notes
+// each control as it makes it and looks it up here instead.
 //
-// The table belongs to one page at a time, from its WM_INITDIALOG to its
-// WM_NCDESTROY; for that page it is the whole truth (an id the page never
+// A table belongs to one window, from when it starts making its controls
+// until it ends; for that window it is the whole truth (an id it never
 // made has no control). Any other window is looked up the system's way.
 #pragma once
 #include <windows.h>
@@ -12,19 +12,19 @@
 // Every id the page gives a control is below this.
 constexpr int kControlIdLimit = 10000;
 
-// Starts an empty table for the page being made.
-void BeginPageControls(HWND page);
+class ControlTable {
+ public:
+  // Starts an empty table for the window about to make its controls.
+  void Begin(HWND window);
+  // Notes a control of that window. As with GetDlgItem, the first control
+  // made with an id is the one its id finds.
+  void Note(int id, HWND control);
+  // The window is going: it is looked up the system's way from now on.
+  void End(HWND window);
 
-// Notes a control of that page. As with GetDlgItem, the first control made
-// with an id is the one its id finds.
-void NotePageControl(int id, HWND control);
+  HWND Find(HWND window, int id) const;
 
-// Drops the table if it is the page's.
-void EndPageControls(HWND page);
-
-HWND PageControl(HWND page, int id);
-
-// GetDlgItemTextA and SetDlgItemTextA through the table: a missing control
-// reads as an empty text and takes no text.
-void GetPageText(HWND page, int id, char* text, int size);
-void SetPageText(HWND page, int id, const char* text);
+ private:
+  HWND window_ = nullptr;
+  HWND controls_[kControlIdLimit] = {};
+};

@@ -14,6 +14,9 @@ constexpr int kMaxAnswersPerQuestion = 2;
 constexpr int kMaxAnswerFields = kMaxQuestions * kMaxAnswersPerQuestion;
 constexpr int kPictureRowSize = 3;  // picture, audio and video questions stand three to a row
 constexpr int kMaxPictureRows = kMaxQuestions / kPictureRowSize;
+constexpr int kColourChannels = 3;  // a page colour's red, green and blue bytes
+// The page colour of a quiz that names none, and of one that fails to load.
+constexpr uint8_t kDefaultPageColour[kColourChannels] = {90, 95, 150};
 
 // How the questions are laid out. The package stores the mode plus one in a
 // byte, so any 32-bit value can arrive; one not named here builds no rows.
@@ -111,9 +114,9 @@ struct Quiz {
   int32_t answersPerQuestion = 1;
   char rewardCodes[kMaxQuestions][kTextSize] = {};
   QuestionType questionType = QuestionType::kPlain;
-  int32_t pageRed = 90;
-  int32_t pageGreen = 95;
-  int32_t pageBlue = 150;
+  int32_t pageRed = kDefaultPageColour[0];
+  int32_t pageGreen = kDefaultPageColour[1];
+  int32_t pageBlue = kDefaultPageColour[2];
   char linkTarget[kLinkSize] = {};
   char creditsText[kCreditsSize] = {};
   AnswerList answers;

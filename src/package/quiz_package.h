@@ -15,7 +15,8 @@
 //   - a text or line longer than its field is cut to the field and the rest
 //     of it skipped, so the texts after it are read as they were written;
 //   - a text without its closing '|', a question count above 96, an
-//     answers-per-question byte other than 1 or 2, or block 1 ending before
+//     answers-per-question byte other than 1 or 2 (or 2 in the text
+//     layout, which has one answer field per question), or block 1 ending before
 //     its colour bytes make the block fail like one that cannot be
 //     deciphered: loading stops with the question count 0;
 //   - block 2 lines that are missing leave their reward codes empty.
@@ -43,6 +44,61 @@ class StoredBlocks {
   virtual void Release(int index) { (void)index; }
 };
 
+// A text of an unpacked block as it is stored: its bytes up to the '|' that
+// ends it (a reward code: up to its CR), neither ended nor cut.
+struct StoredText {
+  const uint8_t* bytes;
+  uint32_t size;
+};
+
+// The texts of the blocks, in the order of their layouts.
+enum class BlockPart {
+  kLink,
+  kCredits,
+  kTitle,
+  kAuthor,
+  kDescription,
+  kFirstLabel,
+  kSecondLabel,
+  kAnswer,
+  kSecondAnswer,
+  kQuestionText,
+  kExtra,
+  kSecondExtra,
+  kRewardCode,
+};
+
+// What the blocks hold, handed over part by part as the one reader of their
+// layouts reads them: a block that fails part-way has handed over what came
+// before its fault. The loader keeps what its record has room for; the
+// authoring tool keeps everything, as it was written.
+class BlockContents {
+ public:
+  // Block 1's counts, once they are known to be sound.
+  virtual void Layout(QuizMode mode, int questionCount, int answersPerQuestion) = 0;
+  // index: the question (from 0) of a question's texts, the score (from 0)
+  // of a reward code, 0 for the others.
+  virtual void Text(BlockPart part, int index, StoredText text) = 0;
+  virtual void Type(QuestionType type) = 0;
+  virtual void Colour(uint8_t red, uint8_t green, uint8_t blue) = 0;
+
+ protected:
+  ~BlockContents() = default;
+};
+
+// Each unpacked block's layout read into contents; false when the data does
+// not match it. *questionCount is set to the count of a block 1 that reads;
+// block 2 gives at most lines codes.
+bool ReadLinkBlock(const uint8_t* data, uint32_t size, BlockContents& contents);
+bool ReadQuizBlock(const uint8_t* data, uint32_t size, BlockContents& contents, int* questionCount);
+void ReadRewardBlock(const uint8_t* data, uint32_t size, int lines, BlockContents& contents);
+
+// Unpacks blocks 0, 1 and 2 in order (UnpackStoredBlock) and hands what
+// they hold to contents. Returns the index of the first block that does not
+// unpack or does not match its layout (the blocks after it are not read),
+// or -1 when all three are read.
+int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents);
+
 struct QuizLoadResult {
   bool ok = false;
   int failedBlock = -1;     // 0 to 2 when not ok
@@ -59,8 +115,9 @@ QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks);
 // only then). Returns the result of the last LzwDecode.
 int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output);
 
-// Parsers of the unpacked blocks; false when the data does not match the
-// layout (see above).
+// The unpacked blocks read into the record; false when the data does not
+// match the layout (see above). Block 2 gives as many codes as the record
+// has questions.
 bool ParseLinkBlock(const uint8_t* data, uint32_t size, Quiz& quiz);
 bool ParseQuizBlock(const uint8_t* data, uint32_t size, Quiz& quiz);
 bool ParseRewardBlock(const uint8_t* data, uint32_t size, Quiz& quiz);

@@ -1,29 +1,26 @@
 #include "page/answer_field_win.h"
 
-#include "checking/evaluation_win.h"
-#include "checking/grading.h"
-#include "checking/score_win.h"
 #include "common/control_ids.h"
-#include "common/control_table_win.h"
 #include "common/scrolled_content_win.h"
+#include "common/text.h"
+#include "page/evaluation_win.h"
 #include "page/page_layout.h"
 #include "page/question_page_win.h"
-
-WNDPROC editDefaultProc = nullptr;
+#include "page/score_win.h"
 
 namespace {
 
 // The field's top-left corner in the page's content coordinates, and the
 // room kept above it when it is brought into view.
-FocusStop StopOf(const PageContext& context, HWND page, HWND field) {
+FocusStop StopOf(const QuestionPage& state, HWND page, HWND field) {
   RECT rect;
   GetWindowRect(field, &rect);
   POINT topLeft = {rect.left, rect.top};
   ScreenToClient(page, &topLeft);
-  const FieldOwner owner = OwnerOfField(FieldOfAnswerId(GetDlgCtrlID(field)), context.quiz.answersPerQuestion,
-                                        context.quiz.questionCount);
+  const FieldOwner owner = OwnerOfField(FieldOfAnswerId(GetDlgCtrlID(field)), state.quiz->answersPerQuestion,
+                                        state.quiz->questionCount);
   return {topLeft.x + GetScrollPos(page, SB_HORZ), topLeft.y + GetScrollPos(page, SB_VERT),
-          FocusAllowance(context.session.pictureRowHeights, owner.question)};
+          FocusAllowance(state.geometry.pictureRowHeights, owner.question)};
 }
 
 int PageWidth(HWND page) {
@@ -42,8 +39,9 @@ int PageHeight(HWND page) {
 // being made, before it is laid out) has no view to bring anything into.
 void BringIntoView(HWND field) {
   HWND page = GetParent(field);
-  if (!IsWindowVisible(page)) return;
-  const FocusStop stop = StopOf(ContextOfPage(page), page, field);
+  const QuestionPage* state = PageOf(page);
+  if (state == nullptr || !IsWindowVisible(page)) return;
+  const FocusStop stop = StopOf(*state, page, field);
   const int hpos = GetScrollPos(page, SB_HORZ), vpos = GetScrollPos(page, SB_VERT);
   const ViewTarget target =
       ::BringIntoView(stop.x, stop.y, hpos, vpos, PageWidth(page), PageHeight(page), stop.allowance);
@@ -62,10 +60,10 @@ int LastPosition(HWND page, int bar) {
 
 // The key table, on a key's release (or its press with Alt held). True
 // when the key was Enter, which the edit control must not see.
-bool OnKey(HWND field, WPARAM key) {
-  HWND page = GetParent(field);
+bool OnKey(QuestionPage& state, HWND field, WPARAM key) {
+  HWND page = state.window;
   switch (key) {
-    case VK_RETURN: EvaluateAnswer(ContextOfPage(page), page, GetDlgCtrlID(field)); return true;
+    case VK_RETURN: EvaluateAnswer(state, GetDlgCtrlID(field)); return true;
     case VK_UP:
     case VK_PRIOR: SendMessageA(page, WM_VSCROLL, SB_PAGEUP, 0); break;
     case VK_DOWN:
@@ -73,7 +71,7 @@ bool OnKey(HWND field, WPARAM key) {
     case VK_F1: FillUnsolvedFields(field); break;
     case VK_F2:
       // What "Sauver" does: the header bar saves every answer.
-      SendMessageA(ContextOfPage(page).headerBarWindow, WM_COMMAND, kSaveButtonId, 0);
+      SendMessageA(state.headerBar, WM_COMMAND, kSaveButtonId, 0);
       break;
     default: break;
   }
@@ -83,29 +81,32 @@ bool OnKey(HWND field, WPARAM key) {
 }  // namespace
 
 void SubclassAnswerField(HWND field) {
-  editDefaultProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerFieldProc)));
+  const LONG_PTR own = SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerFieldProc));
+  SetWindowLongPtrA(field, GWLP_USERDATA, own);
 }
 
 LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:
-      SendMessageA(field, EM_SETSEL, 0, 260);
+      SendMessageA(field, EM_SETSEL, 0, kTextSize);
       BringIntoView(field);
       break;
     case WM_KILLFOCUS:
-      EvaluateAnswer(ContextOfPage(GetParent(field)), GetParent(field), GetDlgCtrlID(field));
+      if (QuestionPage* state = PageOf(GetParent(field))) EvaluateAnswer(*state, GetDlgCtrlID(field));
       break;
     case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-      if (OnKey(field, wParam)) return 1;
+    case WM_SYSKEYDOWN: {
+      QuestionPage* state = PageOf(GetParent(field));
+      if (state != nullptr && OnKey(*state, field, wParam)) return 1;
       break;
+    }
     case WM_CHAR:
       if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;
       break;
     default: break;
   }
-  return CallWindowProcA(editDefaultProc, field, message, wParam, lParam);
+  return CallWindowProcA(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(field, GWLP_USERDATA)), field, message,
+                         wParam, lParam);
 }
 
 // The player sees what walking the focus through every unsolved field
@@ -118,20 +119,25 @@ LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
 // field needs the text the focus would never move: nothing changes.
 void FillUnsolvedFields(HWND field) {
   HWND page = GetParent(field);
-  PageContext& context = ContextOfPage(page);
-  char text[kTextSize];
-  GetWindowTextA(field, text, kTextSize);
+  QuestionPage* found = PageOf(page);
+  if (found == nullptr) return;
+  QuestionPage& context = *found;
+  QuizSession& session = *context.session;
   const int own = FieldOfAnswerId(GetDlgCtrlID(field));
-  const FillPlan plan = context.session.PlanFill(own, text);
+  char text[kTextSize];
+  CopyText(text, session.Typed(own));
+  const FillPlan plan = session.PlanFill(own, text);
   if (!plan.focusMoves) return;
 
   SendMessageA(page, WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < plan.count; ++i) {
-    if (plan.fields[i] != own) SetPageText(page, AnswerFieldId(plan.fields[i]), text);
+    if (plan.fields[i] == own) continue;
+    session.SetTyped(plan.fields[i], text);
+    // Its change notification finds the session holding the text already.
+    SetWindowTextA(context.Control(AnswerFieldId(plan.fields[i])), session.Typed(plan.fields[i]));
   }
-  bool changed = JudgeAnswerField(context, page, AnswerFieldId(own));
-  for (int i = 0; i < plan.count; ++i)
-    changed |= JudgeAnswerField(context, page, AnswerFieldId(plan.fields[i]));
+  bool changed = JudgeAnswerField(context, AnswerFieldId(own));
+  for (int i = 0; i < plan.count; ++i) changed |= JudgeAnswerField(context, AnswerFieldId(plan.fields[i]));
   if (changed) UpdateScore(context);
 
   // The walk's scroll, up to its last stop before coming back; the F1
@@ -141,7 +147,7 @@ void FillUnsolvedFields(HWND field) {
   FocusStop walk[kMaxAnswerFields];
   int visited = 0;
   for (int i = 0; i < stops; ++i) {
-    HWND stop = PageControl(page, AnswerFieldId(plan.walk[i]));
+    HWND stop = context.Control(AnswerFieldId(plan.walk[i]));
     if (stop != nullptr) walk[visited++] = StopOf(context, page, stop);
   }
   const ScrollPosition start = {GetScrollPos(page, SB_HORZ), GetScrollPos(page, SB_VERT)};

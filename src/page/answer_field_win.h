@@ -6,10 +6,8 @@
 #pragma once
 #include <windows.h>
 
-// The edit class's procedure, shared by every answer field.
-extern WNDPROC editDefaultProc;
-
-// Subclasses an answer field with AnswerFieldProc.
+// Subclasses an answer field with AnswerFieldProc; the edit control's own
+// procedure is kept with the field (GWLP_USERDATA).
 void SubclassAnswerField(HWND field);
 
 LRESULT CALLBACK AnswerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,12 +6,6 @@
 #include "common/resource_ids.h"
 #include "images/picture_bytes.h"
 #include "page/clip_format.h"
-#include "page/media_win.h"
-#include "page/question_page_win.h"
-
-MediaSlot mediaSlots[kMaxQuestions];
-int currentMediaRow = 0;
-char lastClipPath[kClipPathSize] = "";
 
 namespace {
 
@@ -33,14 +27,27 @@ BSTR AnsiBstr(const char* text) {
 
 bool IsQuestion(int q) { return q >= 1 && q <= kMaxQuestions; }
 
-// Whether the file could be made and every byte written.
-bool WriteWholeFile(const char* path, const uint8_t* bytes, DWORD size) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+// Writes the file anew; notes whether it could be made (the page made it)
+// and whether every byte went in.
+void WriteWholeFile(MediaPage& players, const uint8_t* bytes, DWORD size) {
+  players.clipFileOwned = false;
+  players.clipFileWhole = false;
+  HANDLE file = CreateFileA(players.lastClipPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  players.clipFileOwned = true;
   DWORD written = 0;
-  const bool whole = WriteFile(file, bytes, size, &written, nullptr) != 0 && written == size;
+  players.clipFileWhole = WriteFile(file, bytes, size, &written, nullptr) != 0 && written == size;
   CloseHandle(file);
-  return whole;
+}
+
+// Whether the file at path is the row's clip file this page wrote whole,
+// still of the clip's size.
+bool HoldsWrittenClip(const MediaSlot* slot, const char* path, DWORD size) {
+  if (slot == nullptr || !slot->clipWritten) return false;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+  return data.nFileSizeHigh == 0 && data.nFileSizeLow == size;
 }
 
 // The message of a clip that cannot be loaded, by its kind (none for
@@ -52,18 +59,16 @@ void ShowClipNotLoaded(int kind) {
 
 }  // namespace
 
-MediaSlot& SlotOfQuestion(int q) { return mediaSlots[q - 1]; }
-
-bool AttachPlayer(HWND page, int q, HWND host) {
-  MediaSlot& slot = SlotOfQuestion(q);
+bool AttachPlayer(const MediaHost& media, MediaPage& players, HWND page, int q, HWND host) {
+  MediaSlot& slot = players.SlotOfQuestion(q);
   slot = MediaSlot{};
   slot.host = host;
   // Without the control host the player could be made but never shown or
   // kept alive by a window: the same failure as no player at all.
   IWMPPlayer* player = nullptr;
-  if (atlAxAttachControl == nullptr ||
-      CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, kMediaPlayerInterface,
-                       reinterpret_cast<void**>(&player)) != S_OK ||
+  if (media.atlAxAttachControl == nullptr ||
+      media.createInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, kMediaPlayerInterface,
+                           reinterpret_cast<void**>(&player)) != S_OK ||
       player == nullptr) {
     MessageBoxA(page, "Erreur WindowsMediaPlater", "MORVI", MB_OK);
     return false;
@@ -75,7 +80,7 @@ bool AttachPlayer(HWND page, int q, HWND host) {
   // when no container pointer is given: the video then opened in a window
   // of its own instead of the field.) Its result is not examined: a player
   // that could not be attached plays all the same, unseen.
-  atlAxAttachControl(player, host, &slot.container);
+  media.atlAxAttachControl(player, host, &slot.container);
   if (player->get_controls(&slot.controls) != S_OK) slot.controls = nullptr;
   if (BSTR mode = AnsiBstr("none")) {
     player->put_uiMode(mode);
@@ -84,29 +89,29 @@ bool AttachPlayer(HWND page, int q, HWND host) {
   return true;
 }
 
-void OnMediaCommand(HWND page, WPARAM wParam) {
-  if (!IsMediaMode(ContextOfPage(page).quiz.quizMode) || HIWORD(wParam) != BN_CLICKED) return;
+void OnMediaCommand(MediaPage& players, QuizMode mode, const char* folder, WPARAM wParam) {
+  if (!IsMediaMode(mode) || HIWORD(wParam) != BN_CLICKED) return;
   const int id = LOWORD(wParam);
   if (IsQuestion(id - kPlayIdBase)) {
-    PlayClip(page, id - kPlayIdBase);
+    PlayClip(players, mode, folder, id - kPlayIdBase);
   } else if (IsQuestion(id - kStopIdBase)) {
-    StopClip();
+    StopClip(players);
   }
 }
 
-void PlayClip(HWND page, int q) {
-  const Quiz& quiz = ContextOfPage(page).quiz;
-  for (int other = 1; other <= quiz.questionCount && IsQuestion(other); ++other) {
-    MediaSlot& slot = SlotOfQuestion(other);
+void PlayClip(MediaPage& players, QuizMode mode, const char* folder, int q) {
+  // Slots of questions the quiz does not have, or whose player was never
+  // made, hold no controls.
+  for (MediaSlot& slot : players.slots) {
     if (slot.controls == nullptr) continue;
     slot.playState = SlotState::kStopped;
     slot.controls->stop();
   }
-  currentMediaRow = q;
-  if (WriteClipToTempFile(page, ClipResourceId(q), static_cast<int>(quiz.quizMode) - 1) == 0) return;
-  MediaSlot& slot = SlotOfQuestion(q);
+  players.currentRow = q;
+  if (WriteClipToTempFile(players, folder, ClipResourceId(q), static_cast<int>(mode) - 1) == 0) return;
+  MediaSlot& slot = players.SlotOfQuestion(q);
   if (slot.player == nullptr || slot.controls == nullptr) return;  // released, or never made
-  BSTR url = AnsiBstr(lastClipPath);
+  BSTR url = AnsiBstr(players.lastClipPath);
   if (url == nullptr) return;
   // Setting the URL opens the clip from its beginning, whatever the player
   // held before (the same clip again, on a second press). The player keeps
@@ -121,14 +126,14 @@ void PlayClip(HWND page, int q) {
   slot.playState = SlotState::kPlaying;
 }
 
-void StopClip() {
-  if (currentMediaRow == 0) return;
-  MediaSlot& slot = SlotOfQuestion(currentMediaRow);
+void StopClip(MediaPage& players) {
+  if (players.currentRow == 0) return;
+  MediaSlot& slot = players.SlotOfQuestion(players.currentRow);
   slot.playState = SlotState::kStopped;
   if (slot.controls != nullptr) slot.controls->stop();
 }
 
-int WriteClipToTempFile(HWND page, int id, int kind) {
+int WriteClipToTempFile(MediaPage& players, const char* folder, int id, int kind) {
   HMODULE module = GetModuleHandleA(nullptr);
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kScrambledType);
   if (found == nullptr) return 0;
@@ -160,23 +165,31 @@ int WriteClipToTempFile(HWND page, int id, int kind) {
     ShowClipNotLoaded(kind);
     return 0;
   }
-  const PageContext& context = ContextOfPage(page);
-  // The folder holds at most kTempFolderSize - 1 bytes, the rest at most 20.
-  char path[kTempFolderSize + 32];
-  wsprintfA(path, "%smorvi%d.%s", context.tempFolder, id, ClipExtension(FormatOfClip(plain, size)));
-  lstrcpynA(lastClipPath, path, kClipPathSize);
+  // The folder holds at most kClipPathSize - 1 bytes, the rest at most 20.
+  char path[kClipPathSize + 32];
+  wsprintfA(path, "%smorvi%d.%s", folder, id, ClipExtension(FormatOfClip(plain, size)));
   // A file that cannot be written (a temporary folder that is full, gone
-  // or read-only) is not reported, but neither is its path handed to the
-  // player: nothing plays. A player given the path of a missing or
-  // partial file may fail badly (Wine's crashes on a missing one).
-  const bool written = WriteWholeFile(lastClipPath, plain, size);
+  // or read-only, or a file of that name another quiz holds) is not
+  // reported, but neither is its path handed to the player: nothing plays.
+  // A player given the path of a missing or partial file may fail badly
+  // (Wine's crashes on a missing one).
+  const int q = id - MORVI_PICTURE_BASE;
+  MediaSlot* slot = IsQuestion(q) ? &players.SlotOfQuestion(q) : nullptr;
+  lstrcpynA(players.lastClipPath, path, kClipPathSize);
+  if (HoldsWrittenClip(slot, path, size)) {
+    players.clipFileOwned = true;
+    players.clipFileWhole = true;
+  } else {
+    WriteWholeFile(players, plain, size);
+    if (slot != nullptr) slot->clipWritten = players.clipFileWhole;
+  }
   HeapFree(GetProcessHeap(), 0, plain);
   FreeResource(loaded);
-  return written ? 1 : 0;
+  return players.clipFileWhole ? 1 : 0;
 }
 
-void ReleaseMediaPlayers() {
-  for (MediaSlot& slot : mediaSlots) {
+void ReleaseMediaPlayers(MediaPage& players) {
+  for (MediaSlot& slot : players.slots) {
     if (slot.controls != nullptr) {
       slot.controls->stop();
       slot.controls->Release();
@@ -192,9 +205,11 @@ void ReleaseMediaPlayers() {
   }
 }
 
-void EndMediaPage() {
-  ReleaseMediaPlayers();
-  if (lastClipPath[0] != '\0') DeleteFileA(lastClipPath);
-  lastClipPath[0] = '\0';
-  currentMediaRow = 0;
+void EndMediaPage(MediaPage& players) {
+  ReleaseMediaPlayers(players);
+  if (players.clipFileOwned) DeleteFileA(players.lastClipPath);
+  players.lastClipPath[0] = '\0';
+  players.clipFileOwned = false;
+  players.clipFileWhole = false;
+  players.currentRow = 0;
 }

@@ -2,31 +2,22 @@
 
 #include <objbase.h>
 
-#include "page/media_player_win.h"
-
-HMODULE atlModule = nullptr;
-AtlAxAttachControlFunction atlAxAttachControl = nullptr;
-const char* atlLibraryName = "atl.dll";
-const char* atlAttachEntryName = "AtlAxAttachControl";
-
-void StartMedia(QuizMode mode) {
+void StartMedia(MediaHost& media, QuizMode mode) {
   if (!IsMediaMode(mode)) return;
-  atlModule = LoadLibraryA(atlLibraryName);
-  if (atlModule == nullptr) return;
+  media.atlModule = LoadLibraryA(media.libraryName);
+  if (media.atlModule == nullptr) return;
   // Through void (*)(): the compiler's sanctioned way between function types.
-  atlAxAttachControl = reinterpret_cast<AtlAxAttachControlFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(atlModule, atlAttachEntryName)));
+  media.atlAxAttachControl = reinterpret_cast<AtlAxAttachControlFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(media.atlModule, media.attachEntryName)));
   CoInitialize(nullptr);
 }
 
-void StopMedia(QuizMode mode, HWND mainWindow) {
+void StopMedia(MediaHost& media, QuizMode mode) {
   if (!IsMediaMode(mode)) return;
-  DestroyWindow(mainWindow);
-  ReleaseMediaPlayers();
-  if (atlModule != nullptr) {
+  if (media.atlModule != nullptr) {
     CoUninitialize();
-    FreeLibrary(atlModule);
+    FreeLibrary(media.atlModule);
   }
-  atlModule = nullptr;
-  atlAxAttachControl = nullptr;
+  media.atlModule = nullptr;
+  media.atlAxAttachControl = nullptr;
 }

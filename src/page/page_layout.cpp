@@ -1,39 +1,8 @@
 #include "page/page_layout.h"
 
-#include <cstring>
-
-#include "checking/grading.h"
+#include "common/colours.h"
 #include "common/control_ids.h"
-#include "package/hidden_form.h"
-
-int CountAnswerWords(const char* hiddenAnswer) {
-  constexpr uint8_t kBlank = SwapNibbles(' '), kApostrophe = SwapNibbles('\''), kHyphen = SwapNibbles('-'),
-                    kBang = SwapNibbles('!');
-  int separators = 0;
-  for (const char* p = hiddenAnswer; *p != '\0'; ++p) {
-    const uint8_t b = static_cast<uint8_t>(*p);
-    if (b == kBang) {
-      if (p[1] == '\0') break;
-      ++p;  // the protected character
-    } else if (b == kBlank || b == kApostrophe || b == kHyphen) {
-      ++separators;
-    }
-  }
-  return separators + 1;
-}
-
-void WordCountHint(const char* hiddenAnswer, char* hint) {
-  // At most 260 words: "en 260 mots" fits the 32 bytes with room to spare.
-  const int words = CountAnswerWords(hiddenAnswer);
-  char digits[12];
-  int count = 0;
-  for (int n = words; count == 0 || n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
-  char* out = hint;
-  for (const char* p = "en "; *p != '\0'; ++p) *out++ = *p;
-  while (count > 0) *out++ = digits[--count];
-  for (const char* p = words > 1 ? " mots" : " mot"; *p != '\0'; ++p) *out++ = *p;
-  *out = '\0';
-}
+#include "images/picture_bytes.h"
 
 StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   const int fields = answersPerQuestion * questionCount;
@@ -46,15 +15,109 @@ StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   return StaticLook::kDefault;
 }
 
-uint32_t TextColourOnPage(int red, int green) { return red <= 69 && green <= 69 ? 0x00FFFFFF : 0x00000000; }
+uint32_t TextColourOnPage(int red, int green) { return red <= 69 && green <= 69 ? kWhite : kBlack; }
 
-VerdictLook LookOfVerdict(const char* verdict) {
-  constexpr uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;
-  if (std::strcmp(verdict, kVerdictAnagram) == 0) return {kRed, VerdictBrush::kAnagram};
-  if (std::strcmp(verdict, kVerdictRight) == 0) return {kGreen, VerdictBrush::kRight};
-  if (std::strcmp(verdict, kVerdictWrong) == 0) return {kRed, VerdictBrush::kWrong};
-  if (std::strcmp(verdict, kVerdictEmpty) == 0) return {0, VerdictBrush::kNone};
-  return {kRed, VerdictBrush::kHint};
+uint32_t VerdictBackground(VerdictColour colour) {
+  switch (colour) {
+    case VerdictColour::kNone: return 0;
+    case VerdictColour::kRight: return kGreen;
+    default: return kRed;  // the anagram's brush is orange, its text background red
+  }
+}
+
+TextRowPlaces PageLayout::NextTextRow() {
+  const int y = y_;
+  y_ += 25;
+  geometry.pageWidth = 880;
+  geometry.pageHeight = y_;
+  return {{26, y + 2, 19, 17}, {50, y, 550, 20}, {610, y, 170, 20}, {790, y, 100, 20}};
+}
+
+CellPlaces PageLayout::Cell(int q, int rowHeight, int pictureWidth, int pictureHeight) {
+  const QuizMode mode = quiz_.quizMode;
+  const bool pictures = mode == QuizMode::kPicture;
+  const bool video = mode == QuizMode::kVideo;
+  const int n = quiz_.answersPerQuestion;
+  const int col = (q - 1) % kPictureRowSize;
+  // Two-answer rows leave room on the left for the answer labels.
+  const int x0 = (n == 2 ? 106 : 46) + 290 * col;
+  const int width = pictures ? kPictureBox : 240;
+  const int dx = pictures ? 0 : 20;  // right of the Play and Stop buttons
+  if (pictures && col == 0) {
+    // Known before the row's answers are judged: a restored right answer
+    // fits its reveal picture to it.
+    rowHeight_ = rowHeight;
+    const int row = (q - 1) / kPictureRowSize;
+    if (row < kMaxPictureRows) geometry.pictureRowHeights[row] = rowHeight;
+  }
+  const int y = y_;
+
+  CellPlaces cell = {};
+  int dy;
+  if (pictures) {
+    cell.picture = {x0 + (kPictureBox - pictureWidth) / 2, y + (rowHeight_ - pictureHeight) / 2, pictureWidth,
+                    pictureHeight};
+    dy = rowHeight_ + 10;
+  } else {
+    // Nothing to see of an audio player.
+    cell.picture = {x0, y, video ? kPictureBox : 0, video ? 200 : 0};
+    dy = video ? 210 : 0;
+  }
+  const int rowY = y + dy;
+  rowY_ = rowY;
+  cell.captions = n == 2 && col == 0;
+  cell.firstCaption = {4, rowY + 2, 95, 20};
+  cell.secondCaption = {3, rowY + 22, 95, 20};
+  cell.number = {x0 - 28, rowY + 2, 27, 17};
+  cell.reveal = {x0, rowY + 46, kPictureBox, kRevealBand};
+  if (n == 2) {
+    for (int k = 0; k < 2; ++k) {
+      cell.answers[k] = {x0 + dx, rowY + 19 * k, width - 59, 20};
+      cell.verdicts[k] = {x0 + dx + width - 60, rowY + 19 * k, 60, 20};
+    }
+  } else {
+    cell.answers[0] = {x0 + dx, rowY, width, 20};
+    cell.verdicts[0] = {x0 + dx, rowY + 19, width, 20};
+  }
+  cell.play = {x0, rowY, 20, 20};
+  cell.stop = {x0, rowY + 20, 20, 19};
+  return cell;
+}
+
+void PageLayout::CellMade(int q) {
+  const int col = (q - 1) % kPictureRowSize;
+  const int rowBottom = rowY_ + (HasRevealField(quiz_.questionType) ? 140 : 60);
+  if (col == 0) {
+    geometry.pageWidth = 890;
+    geometry.pageHeight = rowBottom;
+  } else if (col == kPictureRowSize - 1) {
+    y_ = rowBottom;  // the next picture row starts there
+  }
+}
+
+void PageLayout::Finish() { geometry.pageWidth += quiz_.answersPerQuestion == 2 ? 80 : 20; }
+
+Box CentredOn(const Box& old, int width, int height) {
+  return {old.x + (old.width - width) / 2, old.y + (old.height - height) / 2, width, height};
+}
+
+namespace {
+
+int PictureRowOf(int k) { return (k - 1) / kPictureRowSize; }
+
+}  // namespace
+
+void RowMovesOnPage::RowHidden(int k, bool hidden) {
+  const int height = geometry_.pictureRowHeights[PictureRowOf(k)];
+  moves_.SetRowPicture(k, !hidden, hidden ? -height : height);
+}
+
+void RowMovesOnPage::RowCollapsed(int k, bool collapsed) {
+  const int room =
+      geometry_.pictureRowHeights[PictureRowOf(k)] + (HasRevealField(quiz_.questionType) ? kRevealBand : 0);
+  const int d = collapsed ? -room : room;
+  geometry_.pageHeight += d;
+  for (int j = k + 1; j <= quiz_.questionCount; ++j) moves_.ShiftRow(j, d);
 }
 
 namespace {
@@ -73,8 +136,8 @@ int VerticalScrollTarget(int code, const ScrollState& bar) {
     case 5: target = bar.trackPosition; break;        // SB_THUMBTRACK
     case 6: target = 0; break;                        // SB_TOP
     case 7: target = bar.max; break;                  // SB_BOTTOM
-    case 500: target = bar.position + 50; break;      // wheel towards the user
-    case 501: target = bar.position - 50; break;      // wheel away from the user
+    case kScrollWheelDown: target = bar.position + 50; break;
+    case kScrollWheelUp: target = bar.position - 50; break;
     default: target = bar.position; break;
   }
   return Clamp(target, bar.min, bar.max);
@@ -103,7 +166,7 @@ ViewTarget BringIntoView(int x, int y, int hpos, int vpos, int pageW, int pageH,
 
 int FocusAllowance(const int32_t* pictureRowHeights, int question) {
   if (question < 0) return 0;
-  const int height = pictureRowHeights[question / 3];
+  const int height = pictureRowHeights[question / kPictureRowSize];
   return height > 0 ? height + 10 : 0;
 }
 

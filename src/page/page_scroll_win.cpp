@@ -15,8 +15,8 @@ ScrollState ReadBar(HWND page, int bar) {
 
 }  // namespace
 
-void UpdatePageScrollRanges(const QuizSession& session, HWND page) {
-  SetContentExtent(page, session.pageWidth, session.pageHeight);
+void UpdatePageScrollRanges(const PageGeometry& geometry, HWND page) {
+  SetContentExtent(page, geometry.pageWidth, geometry.pageHeight);
 }
 
 void OnPageVScroll(HWND page, WPARAM wParam) {

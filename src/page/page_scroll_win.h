@@ -2,10 +2,10 @@
 #pragma once
 #include <windows.h>
 
-#include "checking/quiz_session.h"
+#include "page/page_layout.h"
 
-// Sets the page's scroll ranges from the content size the session holds.
-void UpdatePageScrollRanges(const QuizSession& session, HWND page);
+// Sets the page's scroll ranges from the content's size.
+void UpdatePageScrollRanges(const PageGeometry& geometry, HWND page);
 
 // WM_VSCROLL and WM_HSCROLL of the page: moves the position by the request
 // and the contents with it.

@@ -2,24 +2,19 @@
 
 #include <objbase.h>
 
-#include "checking/evaluation_win.h"
-#include "checking/grading.h"
-#include "checking/score_win.h"
+#include "common/colours.h"
 #include "common/control_ids.h"
-#include "common/control_table_win.h"
 #include "common/resource_ids.h"
 #include "common/scrolled_content_win.h"
 #include "images/image_loader_win.h"
 #include "images/picture_bytes.h"
 #include "page/answer_field_win.h"
-#include "page/media_player_win.h"
-#include "page/page_layout.h"
+#include "page/evaluation_win.h"
 #include "page/page_scroll_win.h"
+#include "page/score_win.h"
 
 namespace {
 
-constexpr COLORREF kRightColour = 0x0000FF00;
-constexpr COLORREF kQuestionColour = 0x00C0FFFF;
 constexpr DWORD kNumberStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT;
 constexpr DWORD kBoxedTextStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTERIMAGE | SS_CENTER;
 constexpr DWORD kAnswerStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER;
@@ -31,67 +26,63 @@ constexpr DWORD kMediaButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON
 
 static_assert(kPictureIdBase + kMaxQuestions < kControlIdLimit, "every id fits the control table");
 
-HBRUSH rightBrush = nullptr;
-HICON playIcon = nullptr;
-HICON stopIcon = nullptr;
-
 enum class Font { kNone, kAnswer, kGui };
 
-HWND Make(HWND page, const char* className, const char* text, DWORD style, int x, int y, int width,
-          int height, int id, Font font = Font::kNone) {
-  const PageContext& context = ContextOfPage(page);
+HWND Make(QuestionPage& page, const char* className, const char* text, DWORD style, const Box& place, int id,
+          Font font = Font::kNone) {
   HWND control =
-      CreateWindowExA(0, className, text, style, x, y, width, height, page,
+      CreateWindowExA(0, className, text, style, place.x, place.y, place.width, place.height, page.window,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-  NotePageControl(id, control);
+  page.controls.Note(id, control);
   if (font == Font::kAnswer) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.answerFont), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(page.paints->answerFont), FALSE);
   } else if (font == Font::kGui) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
   }
   return control;
 }
 
-HWND MakeNumber(HWND page, int q, int x, int y, int width, int id) {
+HWND MakeNumber(QuestionPage& page, int q, const Box& place, int id) {
   char number[kTextSize];
   wsprintfA(number, "%d.", q);
-  return Make(page, "Static", number, kNumberStyle, x, y, width, 17, id);
+  return Make(page, "Static", number, kNumberStyle, place, id);
 }
 
-// An answer field holding the next restored line.
-HWND MakeAnswerField(HWND page, int id, int x, int y, int width) {
-  RestoredAnswers* restored = ContextOfPage(page).restored;
-  char line[kTypedAnswerMax + 1] = "";
-  if (restored != nullptr) restored->NextLine(line);
-  HWND field = Make(page, "Edit", line, kAnswerStyle, x, y, width, 20, id, Font::kAnswer);
+// Answer field f, holding what the session holds for it (the restored
+// line), and its verdict field; then the session judges it.
+void MakeAnswerField(QuestionPage& page, int f, const Box& answer, const Box& verdict, Font verdictFont) {
+  QuizSession& session = *page.session;
+  HWND field = Make(page, "Edit", session.Typed(f), kAnswerStyle, answer, AnswerFieldId(f), Font::kAnswer);
   SendMessageA(field, EM_LIMITTEXT, kTypedAnswerMax, 0);
-  return field;
+  HWND shown = Make(page, "Static", VerdictText(Verdict::kEmpty), kBoxedTextStyle, verdict, VerdictFieldId(f),
+                    verdictFont);
+  if (!session.FieldShown(f)) {
+    ShowWindow(field, SW_HIDE);
+    ShowWindow(shown, SW_HIDE);
+  }
+  SubclassAnswerField(field);
+  const Judgement judgement = session.MakeField(f);
+  if (judgement.changed) ShowJudgement(page, f, judgement);
 }
 
-void CreateAnswerFont(PageContext& state) {
+void CreateAnswerFont(PagePaints& paints) {
   LOGFONTA font = {};
   font.lfHeight = 15;
   font.lfWeight = 100;
-  state.answerFont = CreateFontIndirectA(&font);
+  paints.answerFont = CreateFontIndirectA(&font);
 }
 
-void BuildTextRow(HWND page, int q, const AnswerNode& node, int* y) {
-  PageContext& context = ContextOfPage(page);
-  MakeNumber(page, q, 26, *y + 2, 19, kNumberIdBase);
-  Make(page, "Static", node.questionText, kBoxedTextStyle, 50, *y, 550, 20, kQuestionId, Font::kAnswer);
-  HWND field = MakeAnswerField(page, AnswerFieldId(q), 610, *y, 170);
-  Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, 790, *y, 100, 20, VerdictFieldId(q));
-  JudgeAnswerField(context, page, AnswerFieldId(q));
-  SubclassAnswerField(field);
-  *y += 25;
-  context.session.pageWidth = 880;
-  context.session.pageHeight = *y;
+void BuildTextRow(QuestionPage& page, PageLayout& layout, int q, const AnswerNode& node) {
+  const TextRowPlaces row = layout.NextTextRow();
+  MakeNumber(page, q, row.number, kNumberIdBase);
+  Make(page, "Static", node.questionText, kBoxedTextStyle, row.question, kQuestionId, Font::kAnswer);
+  MakeAnswerField(page, q, row.answer, row.verdict, Font::kNone);
 }
 
 // The three pictures of a picture row, shared by its three cells.
 struct RowPictures {
-  HBITMAP bitmaps[3] = {};
-  SIZE sizes[3] = {};
+  HBITMAP bitmaps[kPictureRowSize] = {};
+  SIZE sizes[kPictureRowSize] = {};
   int height = 0;
 };
 
@@ -102,7 +93,7 @@ void LoadRowPictures(int firstQuestion, RowPictures* row) {
     row->bitmaps[c] =
         LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(PictureResourceId(firstQuestion + c)),
                           kScrambledType, kPictureBox, kPictureBox);
-    row->sizes[c] = {kPictureBox, 0};
+    row->sizes[c] = {kPictureBox, 0};  // a missing picture
     if (row->bitmaps[c] != nullptr) {
       BITMAP info = {};
       GetObjectA(row->bitmaps[c], sizeof info, &info);
@@ -112,197 +103,139 @@ void LoadRowPictures(int firstQuestion, RowPictures* row) {
   }
 }
 
-struct PictureRowCursor {
-  int y = 5;    // top of the current picture row
-  int row = 0;  // picture rows begun
-  RowPictures pictures;
-};
-
 // Builds question q's cell; false when construction must stop (a player
 // that cannot be made).
-bool BuildPictureCell(HWND page, int q, const AnswerNode& node, PictureRowCursor* cursor) {
-  PageContext& state = ContextOfPage(page);
-  const Quiz& quiz = state.quiz;
-  const bool pictures = quiz.quizMode == QuizMode::kPicture;
-  const bool video = quiz.quizMode == QuizMode::kVideo;
+bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, RowPictures* pictures) {
+  const Quiz& quiz = *page.quiz;
+  const bool pictureMode = quiz.quizMode == QuizMode::kPicture;
   const int n = quiz.answersPerQuestion;
   const int col = (q - 1) % kPictureRowSize;
-  const int x0 = (n == 2 ? 106 : 46) + 290 * col;
-  const int width = pictures ? 260 : 240;
-  const int dx = pictures ? 0 : 20;
-  const int y = cursor->y;
+  if (pictureMode && col == 0) LoadRowPictures(q, pictures);
+  const SIZE size = pictureMode ? pictures->sizes[col] : SIZE{0, 0};
+  const CellPlaces cell = layout.Cell(q, pictures->height, size.cx, size.cy);
 
-  int dy;
-  if (pictures) {
-    if (col == 0) {
-      LoadRowPictures(q, &cursor->pictures);
-      state.session.pictureRowHeights[cursor->row++] = cursor->pictures.height;
-    }
-    const SIZE size = cursor->pictures.sizes[col];
-    const int rowHeight = cursor->pictures.height;
-    HWND picture = Make(page, "Static", "", kPictureStyle, x0 + (kPictureBox - size.cx) / 2,
-                        y + (rowHeight - size.cy) / 2, size.cx, size.cy, kPictureIdBase + q);
+  if (pictureMode) {
+    HWND picture = Make(page, "Static", "", kPictureStyle, cell.picture, kPictureIdBase + q);
     // The picture goes in before a restored answer is judged, which may
     // replace it by the reveal picture.
-    HBITMAP& bitmap = cursor->pictures.bitmaps[col];
+    HBITMAP& bitmap = pictures->bitmaps[col];
     if (bitmap != nullptr) {
       SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
       bitmap = nullptr;  // the field holds it now
     }
-    dy = rowHeight + 10;
   } else {
-    // The player lives in its field (nothing to see of it in an audio
-    // quiz). Without it the page ends here, with the rows made so far.
-    HWND host =
-        Make(page, "Static", "", kPlayerStyle, x0, y, video ? 260 : 0, video ? 200 : 0, kPictureIdBase + q);
-    if (!AttachPlayer(page, q, host)) return false;
-    dy = video ? 210 : 0;
+    // The player lives in its field. Without it the page ends here, with
+    // the rows made so far.
+    HWND host = Make(page, "Static", "", kPlayerStyle, cell.picture, kPictureIdBase + q);
+    if (!AttachPlayer(*page.media, page.players, page.window, q, host)) return false;
   }
-  const int rowY = y + dy;
 
-  if (n == 2 && col == 0) {
-    Make(page, "Static", quiz.firstAnswerLabel, kCaptionStyle, 4, rowY + 2, 95, 20, kCaptionId, Font::kGui);
-    Make(page, "Static", quiz.secondAnswerLabel, kCaptionStyle, 3, rowY + 22, 95, 20, kCaptionId, Font::kGui);
+  if (cell.captions) {
+    Make(page, "Static", quiz.firstAnswerLabel, kCaptionStyle, cell.firstCaption, kCaptionId, Font::kGui);
+    Make(page, "Static", quiz.secondAnswerLabel, kCaptionStyle, cell.secondCaption, kCaptionId, Font::kGui);
   }
-  MakeNumber(page, q, x0 - 28, rowY + 2, 27, kNumberIdBase + q);
+  MakeNumber(page, q, cell.number, kNumberIdBase + q);
 
   if (HasRevealField(quiz.questionType)) {
-    HWND reveal = Make(page, "Static", "", kRevealStyle, x0, rowY + 46, 260, kRevealBand, kRevealIdBase + q,
-                       Font::kGui);
-    SetWindowTextA(reveal, node.extraText);
-    if (ShowsWordCount(quiz.questionType)) {
-      char hint[32];
-      WordCountHint(node.answer, hint);
-      SetWindowTextA(reveal, hint);
-      ShowWindow(reveal, SW_SHOWNORMAL);
-    } else if (quiz.questionType == QuestionType::kShownThenAllAtEnd) {
-      ShowWindow(reveal, SW_SHOWNORMAL);
-    } else {
-      ShowWindow(reveal, SW_HIDE);  // shown when the question is solved
+    Make(page, "Static", "", kRevealStyle, cell.reveal, kRevealIdBase + q, Font::kGui);
+    ShowRevealField(page, q - 1);
+  }
+
+  if (n == 1 || n == 2) {
+    for (int k = 1; k <= n; ++k) {
+      MakeAnswerField(page, FieldOfAnswer(q - 1, k, n), cell.answers[k - 1], cell.verdicts[k - 1],
+                      n == 2 ? Font::kGui : Font::kNone);
     }
   }
 
-  if (n == 1) {
-    HWND field = MakeAnswerField(page, AnswerFieldId(q), x0 + dx, rowY, width);
-    Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, x0 + dx, rowY + 19, width, 20, VerdictFieldId(q));
-    SubclassAnswerField(field);
-    JudgeAnswerField(state, page, AnswerFieldId(q));
-  } else if (n == 2) {
-    for (int k = 1; k <= 2; ++k) {
-      const int id = AnswerFieldId(2 * q - 2 + k);
-      const int fieldY = rowY + 19 * (k - 1);
-      HWND field = MakeAnswerField(page, id, x0 + dx, fieldY, width - 59);
-      HWND verdict = Make(page, "Static", kVerdictEmpty, kBoxedTextStyle, x0 + dx + width - 60, fieldY, 60,
-                          20, id + kVerdictToAnswer, Font::kGui);
-      // A second answer of "-" means the question has only one: its field
-      // holds "-" out of sight and is right from the start.
-      if (k == 2 && static_cast<uint8_t>(node.secondAnswer[0]) == 0xD2 && node.secondAnswer[1] == '\0') {
-        SetWindowTextA(field, "-");
-        ShowWindow(field, SW_HIDE);
-        ShowWindow(verdict, SW_HIDE);
-      }
-      SubclassAnswerField(field);
-      JudgeAnswerField(state, page, id);
-    }
-  }
-
-  if (pictures) {
+  if (pictureMode) {
     // Pictures looked up past the last question belong to no field.
     if (q == quiz.questionCount) {
-      for (HBITMAP& spare : cursor->pictures.bitmaps) {
+      for (HBITMAP& spare : pictures->bitmaps) {
         if (spare != nullptr) DeleteObject(spare);
         spare = nullptr;
       }
     }
   } else {
-    HWND play = Make(page, "Button", "", kMediaButtonStyle, x0, rowY, 20, 20, kPlayIdBase + q);
-    SendMessageA(play, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(playIcon));
-    HWND stop = Make(page, "Button", "", kMediaButtonStyle, x0, rowY + 20, 20, 19, kStopIdBase + q);
-    SendMessageA(stop, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(stopIcon));
+    HWND play = Make(page, "Button", "", kMediaButtonStyle, cell.play, kPlayIdBase + q);
+    SendMessageA(play, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(page.playIcon));
+    HWND stop = Make(page, "Button", "", kMediaButtonStyle, cell.stop, kStopIdBase + q);
+    SendMessageA(stop, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(page.stopIcon));
   }
-
-  const int rowHeight = HasRevealField(quiz.questionType) ? 140 : 60;
-  if (col == 0) {
-    state.session.pageWidth = 890;
-    state.session.pageHeight = rowY + rowHeight;
-  } else if (col == kPictureRowSize - 1) {
-    cursor->y = rowY + rowHeight;
-  }
+  layout.CellMade(q);
   return true;
 }
 
-BOOL OnInitDialog(HWND page, PageContext* context) {
-  if (context == nullptr) return TRUE;
-  SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
-  PageContext& state = *context;
-  const Quiz& quiz = state.quiz;
+BOOL OnInitDialog(HWND window, QuestionPage* state) {
+  if (state == nullptr) return TRUE;
+  SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
+  QuestionPage& page = *state;
+  const Quiz& quiz = *page.quiz;
   // Known at once, not only when the dialog is made: judging the restored
   // answers below already works on the page through the record.
-  state.pageWindow = page;
-  state.session.Reset();
-  BeginPageControls(page);
-  rightBrush = CreateSolidBrush(kRightColour);
+  page.window = window;
+  page.controls.Begin(window);
+  page.rightBrush = CreateSolidBrush(kGreen);
   if (IsMediaMode(quiz.quizMode)) {
-    playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_PLAY_ICON));
-    stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_STOP_ICON));
+    page.playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_PLAY_ICON));
+    page.stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_STOP_ICON));
   }
-  CreateAnswerFont(state);
+  CreateAnswerFont(*page.paints);
   // Each restored answer is judged as its field is made; the score (and
   // the hiding and scrolling it brings up to date) is counted once, when
   // every field is there, which is also the first time anyone sees it.
-  bool judged = false;
-  int y = 5;
-  PictureRowCursor cursor;
+  page.geometry = PageGeometry{};
+  PageLayout layout(quiz, page.geometry);
+  RowPictures pictures;
   // Each picture the system reads initialises COM and lets it go again;
   // held for the whole page, its libraries load once instead of once a
   // picture.
-  const bool pictures = quiz.quizMode == QuizMode::kPicture;
-  if (pictures) CoInitialize(nullptr);
+  const bool pictureMode = quiz.quizMode == QuizMode::kPicture;
+  if (pictureMode) CoInitialize(nullptr);
   const AnswerNode* node = quiz.answers.first;
   for (int q = 1; q <= quiz.questionCount && node != nullptr; ++q, node = node->next) {
     if (quiz.quizMode == QuizMode::kText) {
-      BuildTextRow(page, q, *node, &y);
+      BuildTextRow(page, layout, q, *node);
     } else if (IsPictureRowMode(quiz.quizMode)) {
-      if (!BuildPictureCell(page, q, *node, &cursor)) break;
+      if (!BuildPictureCell(page, layout, q, &pictures)) break;
     }
   }
-  if (pictures) CoUninitialize();
+  if (pictureMode) CoUninitialize();
+  layout.Finish();
   // A restored answer changed its field's verdict from "?".
-  for (int f = 1; f <= state.session.FieldCount() && !judged; ++f) {
-    judged = state.session.verdicts[f] != kVerdictEmpty;
+  bool judged = false;
+  for (int f = 1; f <= page.session->FieldCount() && !judged; ++f) {
+    judged = page.session->VerdictOf(f) != Verdict::kEmpty;
   }
-  state.session.pageWidth += quiz.answersPerQuestion == 2 ? 80 : 20;
-  if (judged) UpdateScore(state);
-  UpdatePageScrollRanges(state.session, page);
+  if (judged) UpdateScore(page);
+  UpdatePageScrollRanges(page.geometry, window);
   return TRUE;
 }
 
-INT_PTR OnCtlColorStatic(const PageContext& state, HDC dc, HWND control) {
-  const Quiz& quiz = state.quiz;
+INT_PTR OnCtlColorStatic(const QuestionPage& page, HDC dc, HWND control) {
+  const Quiz& quiz = *page.quiz;
   const int id = GetDlgCtrlID(control);
   switch (LookOfStatic(id, quiz.answersPerQuestion, quiz.questionCount)) {
     case StaticLook::kOnPage:
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, TextColourOnPage(quiz.pageRed, quiz.pageGreen));
-      return reinterpret_cast<INT_PTR>(state.pageBrush);
+      return reinterpret_cast<INT_PTR>(page.paints->pageBrush);
     case StaticLook::kVerdict: {
-      char verdict[kTextSize];
-      GetWindowTextA(control, verdict, kTextSize);
-      const VerdictLook look = LookOfVerdict(verdict);
+      const VerdictColour colour = ColourOfVerdict(page.session->VerdictOf(id - kVerdictIdBase));
       HBRUSH brush = nullptr;
-      switch (look.brush) {
-        case VerdictBrush::kNone: return 0;
-        case VerdictBrush::kRight: brush = rightBrush; break;
-        case VerdictBrush::kWrong: brush = state.wrongBrush; break;
-        case VerdictBrush::kAnagram: brush = state.anagramBrush; break;
-        case VerdictBrush::kHint: brush = state.hintBrush; break;
+      switch (colour) {
+        case VerdictColour::kNone: return 0;
+        case VerdictColour::kRight: brush = page.rightBrush; break;
+        case VerdictColour::kWrong: brush = page.paints->wrongBrush; break;
+        case VerdictColour::kAnagram: brush = page.paints->anagramBrush; break;
+        case VerdictColour::kHint: brush = page.paints->hintBrush; break;
       }
-      SetBkColor(dc, look.background);
+      SetBkColor(dc, VerdictBackground(colour));
       return reinterpret_cast<INT_PTR>(brush);
     }
     case StaticLook::kQuestion:
       SetBkColor(dc, kQuestionColour);
-      return reinterpret_cast<INT_PTR>(state.questionBrush);
+      return reinterpret_cast<INT_PTR>(page.paints->questionBrush);
     case StaticLook::kDefault: return 0;
   }
   return 0;
@@ -311,12 +244,12 @@ INT_PTR OnCtlColorStatic(const PageContext& state, HDC dc, HWND control) {
 // The page owns the bitmaps its picture fields show, and its players and
 // the file of the clip it last played; the icons are shared resources and
 // the controls go with the window. Runs twice when a WM_CLOSE comes first.
-void OnDestroy(const PageContext& state, HWND page) {
-  if (rightBrush != nullptr) DeleteObject(rightBrush);
-  rightBrush = nullptr;
-  if (IsMediaMode(state.quiz.quizMode)) EndMediaPage();
-  for (int q = 1; q <= state.quiz.questionCount; ++q) {
-    HWND field = PageControl(page, kPictureIdBase + q);
+void OnDestroy(QuestionPage& page) {
+  if (page.rightBrush != nullptr) DeleteObject(page.rightBrush);
+  page.rightBrush = nullptr;
+  if (IsMediaMode(page.quiz->quizMode)) EndMediaPage(page.players);
+  for (int q = 1; q <= page.quiz->questionCount; ++q) {
+    HWND field = page.Control(kPictureIdBase + q);
     if (field == nullptr) continue;
     HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(SendMessageA(field, STM_SETIMAGE, IMAGE_BITMAP, 0));
     if (bitmap != nullptr) DeleteObject(bitmap);
@@ -328,13 +261,25 @@ void OnMouseWheel(HWND page, WPARAM wParam) {
   if (code != 0) PostMessageA(page, WM_VSCROLL, code, 0);
 }
 
-PageContext* FindContext(HWND page) {
-  return reinterpret_cast<PageContext*>(GetWindowLongPtrA(page, DWLP_USER));
+// A change in an answer field, by the player or by the page: the session
+// holds what it holds.
+void OnCommand(QuestionPage& page, WPARAM wParam, LPARAM lParam) {
+  const int field = FieldOfAnswerId(LOWORD(wParam));
+  if (HIWORD(wParam) == EN_CHANGE && field >= 1 && field <= page.session->FieldCount()) {
+    char text[kTextSize];
+    GetWindowTextA(reinterpret_cast<HWND>(lParam), text, kTextSize);
+    page.session->SetTyped(field, text);
+    return;
+  }
+  // The media modes' Play and Stop; nothing else.
+  OnMediaCommand(page.players, page.quiz->quizMode, page.tempFolder, wParam);
 }
 
 }  // namespace
 
-PageContext& ContextOfPage(HWND page) { return *FindContext(page); }
+QuestionPage* PageOf(HWND page) {
+  return page != nullptr ? reinterpret_cast<QuestionPage*>(GetWindowLongPtrA(page, DWLP_USER)) : nullptr;
+}
 
 WPARAM WheelScrollCode(WPARAM wheelWParam) {
   switch (HIWORD(wheelWParam)) {
@@ -344,32 +289,28 @@ WPARAM WheelScrollCode(WPARAM wheelWParam) {
   }
 }
 
-INT_PTR CALLBACK QuestionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return OnInitDialog(page, reinterpret_cast<PageContext*>(lParam));
-  PageContext* context = FindContext(page);
-  if (context == nullptr) return 0;  // messages before the page is made, or a page made without its context
+INT_PTR CALLBACK QuestionPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInitDialog(window, reinterpret_cast<QuestionPage*>(lParam));
+  QuestionPage* page = PageOf(window);
+  if (page == nullptr) return 0;  // messages before the page is made, or a page made without its record
   switch (message) {
-    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(context->pageBrush);
+    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(page->paints->pageBrush);
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(*context, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+      return OnCtlColorStatic(*page, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_PAINT:
     case WM_ERASEBKGND:
-    case WM_NCPAINT: return DefWindowProcA(page, message, wParam, lParam);
+    case WM_NCPAINT: return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
-    case WM_CLOSE: OnDestroy(*context, page); return 0;
-    case WM_COMMAND:
-      OnMediaCommand(page, wParam);  // the media modes' Play and Stop; nothing else
-      return 0;
-    case WM_NCDESTROY: EndPageControls(page); return 0;
-    case WM_SIZE:
-      FollowContentExtent(page, context->session.pageWidth, context->session.pageHeight);
-      return 0;
-    case WM_VSCROLL: OnPageVScroll(page, wParam); return 0;
-    case WM_HSCROLL: OnPageHScroll(page, wParam); return 0;
+    case WM_CLOSE: OnDestroy(*page); return 0;
+    case WM_COMMAND: OnCommand(*page, wParam, lParam); return 0;
+    case WM_NCDESTROY: page->controls.End(window); return 0;
+    case WM_SIZE: FollowContentExtent(window, page->geometry.pageWidth, page->geometry.pageHeight); return 0;
+    case WM_VSCROLL: OnPageVScroll(window, wParam); return 0;
+    case WM_HSCROLL: OnPageHScroll(window, wParam); return 0;
     case WM_MOUSEWHEEL:
       // Handled here: passed on, the default handling would hand the same
       // notch to the main window, which would post a second scroll.
-      OnMouseWheel(page, wParam);
+      OnMouseWheel(window, wParam);
       return TRUE;
     default: return 0;
   }

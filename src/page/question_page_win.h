@@ -1,41 +1,51 @@
-// The scrolling question page: one row of controls per question.
+// The scrolling question page: one row of controls per question, made from
+// the page layout, showing what the game session holds.
 #pragma once
 #include <windows.h>
 
-#include "checking/game_win.h"
+#include "checking/quiz_session.h"
+#include "common/control_table_win.h"
+#include "page/media_player_win.h"
+#include "page/media_win.h"
+#include "page/page_layout.h"
 
 constexpr int kTempFolderSize = 512;
 
-// The answers restored into the fields as the page makes them, one line per
-// answer field in the order they are made.
-class RestoredAnswers {
- public:
-  virtual ~RestoredAnswers() = default;
-  // At most kTypedAnswerMax bytes into line (room for one more); empty
-  // when there is none left.
-  virtual void NextLine(char* line) = 0;
-};
-
-// Everything the page reads and paints with. The page is created with a
-// pointer to it as its dialog parameter, and finds it again through
-// ContextOfPage; restored is read only while the page is made.
-struct PageContext : Game {
+// What the page paints with. The player makes the brushes before the page;
+// the page makes the answer font. The player deletes them all.
+struct PagePaints {
   HFONT answerFont = nullptr;
   HBRUSH pageBrush = nullptr;
   HBRUSH wrongBrush = nullptr;
   HBRUSH anagramBrush = nullptr;
   HBRUSH hintBrush = nullptr;
   HBRUSH questionBrush = nullptr;
-  char tempFolder[kTempFolderSize] = {};
-  RestoredAnswers* restored = nullptr;
 };
 
-PageContext& ContextOfPage(HWND page);
+// The page's state. The player fills in the first block before it makes the
+// page, with a pointer to this record as the dialog's parameter; the page
+// keeps the pointer with its window (DWLP_USER) and fills in the rest.
+struct QuestionPage {
+  const Quiz* quiz = nullptr;
+  QuizSession* session = nullptr;
+  PagePaints* paints = nullptr;
+  HWND headerBar = nullptr;  // shows the score; F2 presses its "Sauver"
+  const MediaHost* media = nullptr;
+  char tempFolder[kTempFolderSize] = {};
 
-// The page's own WM_VSCROLL codes for the mouse wheel: 50 pixels down
-// (towards the user) and 50 pixels up.
-constexpr WPARAM kScrollWheelDown = 500;
-constexpr WPARAM kScrollWheelUp = 501;
+  HWND window = nullptr;
+  PageGeometry geometry;
+  HBRUSH rightBrush = nullptr;
+  HICON playIcon = nullptr;
+  HICON stopIcon = nullptr;
+  MediaPage players;
+  ControlTable controls;
+
+  HWND Control(int id) const { return controls.Find(window, id); }
+};
+
+// The page's record, from its window; null for a window that has none.
+QuestionPage* PageOf(HWND page);
 
 // The page's own scroll code for a wheel notch, from the high word of a
 // WM_MOUSEWHEEL wParam: kScrollWheelUp for 120 (away from the user),
@@ -43,5 +53,5 @@ constexpr WPARAM kScrollWheelUp = 501;
 // (nothing to do).
 WPARAM WheelScrollCode(WPARAM wheelWParam);
 
-// The page's dialog procedure; its dialog parameter is the PageContext.
+// The page's dialog procedure; its dialog parameter is its QuestionPage.
 INT_PTR CALLBACK QuestionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

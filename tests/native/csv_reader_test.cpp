@@ -1,6 +1,6 @@
 // Questions from a spreadsheet saved as CSV: the parser's corner cases, and
 // quiz sources naming a spreadsheet, each message at its row and column.
-#include "csv_reader.h"
+#include "source/csv_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz_source.h"
-#include "source_check.h"
+#include "check/source_check.h"
+#include "source/quiz_source.h"
 #include "tool_test_support.h"
 
 namespace {

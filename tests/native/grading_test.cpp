@@ -191,3 +191,25 @@ TEST(JudgeAnswer, HiddenFormJudgesLikeThePlainText) {
               std::string(b == ' ' ? "?" : "BRAVO"));
   }
 }
+
+TEST(WordCountHint, CountsWordsOfTheReadableAnswer) {
+  const struct {
+    const char* answer;
+    const char* hint;
+  } cases[] = {
+      {"paris", "en 1 mot"},      {"jean-paul", "en 2 mots"},
+      {"jean!-paul", "en 1 mot"}, {"l'homme de fer", "en 4 mots"},
+      {"fin!", "en 1 mot"},       {"a b!", "en 2 mots"},
+      {"", "en 1 mot"},           {"!!a b", "en 2 mots"},
+      {"a  b", "en 3 mots"},      {"a b c d e f g h i j", "en 10 mots"},
+  };
+  for (const auto& c : cases) {
+    char hint[32];
+    WordCountHint(Accepted(c.answer).c_str(), hint);
+    EXPECT_STREQ(hint, c.hint) << c.answer;
+  }
+  // The most an answer can hold: 259 blanks, 260 words.
+  char hint[32];
+  WordCountHint(Accepted(std::string(259, ' ')).c_str(), hint);
+  EXPECT_STREQ(hint, "en 260 mots");
+}

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lzw_encoder.h"
+#include "pack/lzw_encoder.h"
 #include "support/code_stream.h"
 #include "support/hex.h"
 

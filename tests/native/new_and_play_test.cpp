@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "commands.h"
+#include "cli/commands.h"
 #include "tool_test_support.h"
 
 namespace {
@@ -38,6 +38,11 @@ TEST_F(NewAndPlay, EveryModeGivesASourceThatChecksAndBuilds) {
     const std::string toml = ReadText(folder / "quiz.toml");
     EXPECT_NE(toml.find("mode = \""s + mode + "\""), std::string::npos);
     EXPECT_NE(toml.find("# La couleur du fond"), std::string::npos);
+    EXPECT_NE(toml.find("page_colour = [90, 95, 150]\n"), std::string::npos);
+    EXPECT_NE(
+        toml.find("# (question, answer, second_answer, extra, extra2, picture, reveal_picture,\n# clip) :\n"),
+        std::string::npos)
+        << "every spreadsheet column, the comment's lines at most 76 characters";
     ExpectChecksCleanAndBuilds(folder / "quiz.toml");
     // Never over an author's work.
     testing::internal::CaptureStderr();

@@ -1,4 +1,4 @@
-#include "packer.h"
+#include "pack/packer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,16 @@
 #include <random>
 #include <sstream>
 
-#include "block_files.h"
-#include "commands.h"
-#include "cp1252.h"
+#include "base/cp1252.h"
+#include "cli/commands.h"
 #include "images/picture_bytes.h"
-#include "lzw_encoder.h"
+#include "media/quiz_media.h"
+#include "pack/lzw_encoder.h"
+#include "pack/package_files.h"
+#include "pack/package_reader.h"
 #include "package/lzw_decoder.h"
-#include "pictures.h"
-#include "quiz_source.h"
+#include "source/quiz_source.h"
+#include "source/toml_source.h"
 #include "support/hex.h"
 #include "tool_test_support.h"
 
@@ -196,6 +198,7 @@ QuizSource SmallQuiz() {
   quiz.title = "Titre";
   quiz.link = "http://x.fr";
   quiz.credits = "Merci";
+  quiz.mode = QuizMode::kPicture;  // two answers per question need a picture-row layout
   quiz.answersPerQuestion = 2;
   quiz.questionType = QuestionType::kHiddenTexts;
   quiz.questions = {Question("Q1", "a1", "b1", "e1", "f1"), Question("Q2", "a2", "b2", "e2", "f2")};
@@ -208,7 +211,7 @@ QuizSource SmallQuiz() {
 TEST(PackQuiz, BlockContentsFollowTheLayout) {
   const QuizSource quiz = SmallQuiz();
   EXPECT_EQ(LinkBlockContent(quiz), Bytes(std::string("\0\0http://x.fr|Merci|", 20)));
-  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("\0\x01\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
+  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("\0\x02\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
                                                       "e1|f1|e2|f2|\x5A\x5F\x96",
                                                       48)));
   EXPECT_EQ(RewardBlockContent(quiz), Bytes("R1\r\n\r\n"));
@@ -236,6 +239,41 @@ TEST(PackQuiz, EncipheredBlocksReadBackOnlyAfterDeciphering) {
     EXPECT_STREQ(state.rewardCodes[0], "R1");
     EXPECT_STREQ(state.rewardCodes[1], "");
   }
+}
+
+// Read back through the player's reader of the blocks, the source keeps
+// what the player's record does not: answers as written, second extra
+// texts, codes given (the trailing empty ones were not).
+TEST(PackQuiz, ReadsBackIntoTheSourceItWasPackedFrom) {
+  QuizSource quiz = SmallQuiz();
+  quiz.mode = QuizMode::kVideo;
+  quiz.questions[1].answer = "Une r\xE9ponse bien plus longue";
+  PackedQuiz packed;
+  std::string error;
+  ASSERT_TRUE(PackQuiz(quiz, false, &packed, &error)) << error;
+  QuizSource back;
+  ASSERT_EQ(ReadPackedSource(packed, &back), -1);
+  EXPECT_EQ(back.title, "Titre");
+  EXPECT_EQ(back.link, "http://x.fr");
+  EXPECT_EQ(back.credits, "Merci");
+  EXPECT_EQ(back.mode, QuizMode::kVideo);
+  EXPECT_EQ(back.answersPerQuestion, 2);
+  EXPECT_EQ(back.questionType, QuestionType::kHiddenTexts);
+  ASSERT_EQ(back.questions.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.questions[i].text, quiz.questions[i].text);
+    EXPECT_EQ(back.questions[i].answer, quiz.questions[i].answer);
+    EXPECT_EQ(back.questions[i].secondAnswer, quiz.questions[i].secondAnswer);
+    EXPECT_EQ(back.questions[i].extra, quiz.questions[i].extra);
+    EXPECT_EQ(back.questions[i].extra2, quiz.questions[i].extra2);
+  }
+  EXPECT_EQ(back.rewards, quiz.rewards);
+  EXPECT_EQ(std::vector<uint8_t>(back.pageColour, back.pageColour + kColourChannels),
+            std::vector<uint8_t>(quiz.pageColour, quiz.pageColour + kColourChannels));
+
+  packed.blocks[2] = packed.blocks[1];  // not what block 2 holds once deciphered
+  EXPECT_EQ(ReadPackedSource(packed, &back), 2);
 }
 
 TEST(PackQuiz, RefusesBlocksOverTheirLimits) {
@@ -398,17 +436,14 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
     QuizSource quiz;
     std::string error;
     ASSERT_TRUE(ReadQuizSource(source, &quiz, &error)) << error;
-    std::vector<PictureResource> clips;
-    const bool ok = CollectPictures(quiz, &clips, &error);
+    std::vector<MediaResource> clips;
+    const bool ok = PrepareMedia(quiz, PictureHandling::kAsGiven, &clips, &error);
     if (c.error.empty()) {
       ASSERT_TRUE(ok) << error;
       ASSERT_EQ(clips.size(), 1u);
-      EXPECT_EQ(clips[0].id, 402);
-      EXPECT_FALSE(clips[0].png);
-      std::string stored(clips[0].bytes.begin(), clips[0].bytes.end());
-      RotateNibbles(clips[0].bytes.data(), clips[0].bytes.data(), clips[0].bytes.size());
+      EXPECT_EQ(MediaResourceId(clips[0]), 402);
+      EXPECT_TRUE(clips[0].scrambled) << "stored scrambled";
       EXPECT_EQ(std::string(clips[0].bytes.begin(), clips[0].bytes.end()), c.bytes);
-      EXPECT_NE(stored, c.bytes) << "stored scrambled";
     } else {
       EXPECT_FALSE(ok);
       const std::string where = "question 2: clip " + (dir_ / c.file).string();
@@ -421,8 +456,8 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
   ASSERT_TRUE(
       ReadQuizSource(Write("m.toml", "mode = \"audio\"\n[[question]]\nanswer = \"a\"\nclip = \"none.wav\"\n"),
                      &quiz, &error));
-  std::vector<PictureResource> clips;
-  EXPECT_FALSE(CollectPictures(quiz, &clips, &error));
+  std::vector<MediaResource> clips;
+  EXPECT_FALSE(PrepareMedia(quiz, PictureHandling::kAsGiven, &clips, &error));
   EXPECT_EQ(error, "question 1: clip " + (dir_ / "none.wav").string() + ": cannot be read");
 }
 

@@ -3,40 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "checking/grading.h"
-#include "package/hidden_form.h"
-
-namespace {
-std::string Hidden(const char* plain) {
-  std::string hidden;
-  for (const char* p = plain; *p; ++p)
-    hidden.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(*p))));
-  return hidden;
-}
-}  // namespace
-
-TEST(WordCountHint, CountsWordsOfTheReadableAnswer) {
-  const struct {
-    const char* answer;
-    const char* hint;
-  } cases[] = {
-      {"paris", "en 1 mot"},      {"jean-paul", "en 2 mots"},
-      {"jean!-paul", "en 1 mot"}, {"l'homme de fer", "en 4 mots"},
-      {"fin!", "en 1 mot"},       {"a b!", "en 2 mots"},
-      {"", "en 1 mot"},           {"!!a b", "en 2 mots"},
-      {"a  b", "en 3 mots"},      {"a b c d e f g h i j", "en 10 mots"},
-  };
-  for (const auto& c : cases) {
-    char hint[32];
-    WordCountHint(Hidden(c.answer).c_str(), hint);
-    EXPECT_STREQ(hint, c.hint) << c.answer;
-  }
-  // The most an answer can hold: 259 blanks, 260 words.
-  char hint[32];
-  WordCountHint(Hidden(std::string(259, ' ').c_str()).c_str(), hint);
-  EXPECT_STREQ(hint, "en 260 mots");
-}
 
 TEST(PageColours, StaticsByIdAndVerdict) {
   const struct {
@@ -57,24 +26,123 @@ TEST(PageColours, StaticsByIdAndVerdict) {
   EXPECT_EQ(TextColourOnPage(60, 70), 0x00000000u);
 
   const struct {
-    const char* verdict;
-    VerdictBrush brush;
+    Verdict verdict;
+    VerdictColour colour;
     uint32_t background;
   } verdicts[] = {
-      {kVerdictAnagram, VerdictBrush::kAnagram, 0x000000FF},
-      {kVerdictRight, VerdictBrush::kRight, 0x0000FF00},
-      {kVerdictWrong, VerdictBrush::kWrong, 0x000000FF},
-      {kVerdictEmpty, VerdictBrush::kNone, 0},
-      {kVerdictNearly, VerdictBrush::kHint, 0x000000FF},
-      {kVerdictSomeIdea, VerdictBrush::kHint, 0x000000FF},
+      {Verdict::kAnagram, VerdictColour::kAnagram, 0x000000FF},
+      {Verdict::kRight, VerdictColour::kRight, 0x0000FF00},
+      {Verdict::kWrong, VerdictColour::kWrong, 0x000000FF},
+      {Verdict::kEmpty, VerdictColour::kNone, 0},
+      {Verdict::kNearly, VerdictColour::kHint, 0x000000FF},
+      {Verdict::kSomeIdea, VerdictColour::kHint, 0x000000FF},
+      {Verdict::kTooShort, VerdictColour::kHint, 0x000000FF},
   };
   for (const auto& v : verdicts) {
-    const VerdictLook look = LookOfVerdict(v.verdict);
-    EXPECT_EQ(look.brush, v.brush) << v.verdict;
-    if (v.brush != VerdictBrush::kNone) {
-      EXPECT_EQ(look.background, v.background) << v.verdict;
+    const VerdictColour colour = ColourOfVerdict(v.verdict);
+    EXPECT_EQ(colour, v.colour) << VerdictText(v.verdict);
+    if (colour != VerdictColour::kNone) {
+      EXPECT_EQ(VerdictBackground(colour), v.background) << VerdictText(v.verdict);
     }
   }
+}
+
+// Every place of the page, as the page makes its rows: text rows 25 pixels
+// apart; picture rows of three, their pictures centred in the row's
+// height; the media layouts with their buttons; the content's size.
+TEST(PageLayout, TextRows) {
+  Quiz quiz;
+  PageGeometry geometry;
+  PageLayout layout(quiz, geometry);
+  for (int q = 1; q <= 3; ++q) {
+    const TextRowPlaces row = layout.NextTextRow();
+    const int y = 5 + 25 * (q - 1);
+    EXPECT_EQ((std::vector<int>{row.number.x, row.number.y, row.number.width, row.number.height}),
+              (std::vector<int>{26, y + 2, 19, 17}));
+    EXPECT_EQ((std::vector<int>{row.question.x, row.question.y, row.question.width}),
+              (std::vector<int>{50, y, 550}));
+    EXPECT_EQ((std::vector<int>{row.answer.x, row.answer.y, row.answer.width}),
+              (std::vector<int>{610, y, 170}));
+    EXPECT_EQ((std::vector<int>{row.verdict.x, row.verdict.y, row.verdict.width}),
+              (std::vector<int>{790, y, 100}));
+  }
+  layout.Finish();
+  EXPECT_EQ(geometry.pageWidth, 900);
+  EXPECT_EQ(geometry.pageHeight, 80);
+}
+
+namespace {
+std::vector<int> Of(const Box& b) { return {b.x, b.y, b.width, b.height}; }
+}  // namespace
+
+TEST(PageLayout, PictureRowsOfThree) {
+  Quiz quiz;
+  quiz.quizMode = QuizMode::kPicture;
+  quiz.questionCount = 4;
+  PageGeometry geometry;
+  PageLayout layout(quiz, geometry);
+  const int sizes[4][2] = {{260, 195}, {200, 260}, {260, 100}, {260, 0}};
+  CellPlaces cells[4];
+  for (int q = 1; q <= 4; ++q) {
+    cells[q - 1] = layout.Cell(q, q <= 3 ? 260 : 50, sizes[q - 1][0], sizes[q - 1][1]);
+    layout.CellMade(q);
+  }
+  layout.Finish();
+  EXPECT_EQ(Of(cells[0].picture), (std::vector<int>{46, 37, 260, 195}));
+  EXPECT_EQ(Of(cells[1].picture), (std::vector<int>{366, 5, 200, 260}));
+  EXPECT_EQ(Of(cells[2].picture), (std::vector<int>{626, 85, 260, 100}));
+  EXPECT_EQ(Of(cells[2].answers[0]), (std::vector<int>{626, 275, 260, 20}));
+  EXPECT_EQ(Of(cells[2].verdicts[0]), (std::vector<int>{626, 294, 260, 20}));
+  EXPECT_EQ(Of(cells[2].number), (std::vector<int>{598, 277, 27, 17}));
+  EXPECT_FALSE(cells[0].captions);
+  EXPECT_EQ(Of(cells[3].picture), (std::vector<int>{46, 335 + 25, 260, 0})) << "a missing picture";
+  EXPECT_EQ(geometry.pictureRowHeights[0], 260);
+  EXPECT_EQ(geometry.pictureRowHeights[1], 50);
+  EXPECT_EQ(geometry.pageWidth, 910);
+  EXPECT_EQ(geometry.pageHeight, 335 + 60 + 60);
+}
+
+TEST(PageLayout, VideoRowsWithTwoAnswersAndRevealFields) {
+  Quiz quiz;
+  quiz.quizMode = QuizMode::kVideo;
+  quiz.answersPerQuestion = 2;
+  quiz.questionType = QuestionType::kWordCount;
+  PageGeometry geometry;
+  PageLayout layout(quiz, geometry);
+  const CellPlaces first = layout.Cell(1, 0, 0, 0);
+  layout.CellMade(1);
+  const int rowY = 5 + 210;
+  EXPECT_EQ(Of(first.picture), (std::vector<int>{106, 5, 260, 200}));
+  EXPECT_EQ(Of(first.answers[0]), (std::vector<int>{126, rowY, 181, 20}));
+  EXPECT_EQ(Of(first.answers[1]), (std::vector<int>{126, rowY + 19, 181, 20}));
+  EXPECT_EQ(Of(first.verdicts[1]), (std::vector<int>{306, rowY + 19, 60, 20}));
+  EXPECT_EQ(Of(first.play), (std::vector<int>{106, rowY, 20, 20}));
+  EXPECT_EQ(Of(first.stop), (std::vector<int>{106, rowY + 20, 20, 19}));
+  EXPECT_EQ(Of(first.reveal), (std::vector<int>{106, rowY + 46, 260, 65}));
+  EXPECT_TRUE(first.captions);
+  EXPECT_EQ(Of(first.firstCaption), (std::vector<int>{4, rowY + 2, 95, 20}));
+  EXPECT_EQ(Of(first.secondCaption), (std::vector<int>{3, rowY + 22, 95, 20}));
+  EXPECT_FALSE(layout.Cell(2, 0, 0, 0).captions);
+  layout.CellMade(2);
+  layout.CellMade(3);
+  EXPECT_EQ(Of(layout.Cell(4, 0, 0, 0).picture), (std::vector<int>{106, rowY + 140, 260, 200}));
+  layout.CellMade(4);
+  layout.Finish();
+  EXPECT_EQ(geometry.pageWidth, 890 + 80);
+  EXPECT_EQ(geometry.pageHeight, rowY + 140 + 210 + 140);
+
+  Quiz audio;
+  audio.quizMode = QuizMode::kAudio;
+  PageGeometry audioGeometry;
+  PageLayout audioLayout(audio, audioGeometry);
+  const CellPlaces cell = audioLayout.Cell(1, 0, 0, 0);
+  EXPECT_EQ(Of(cell.picture), (std::vector<int>{46, 5, 0, 0}));
+  EXPECT_EQ(Of(cell.answers[0]), (std::vector<int>{66, 5, 240, 20}));
+}
+
+TEST(PageLayout, ARevealPictureIsCentredOnTheOldOne) {
+  EXPECT_EQ(Of(CentredOn({46, 37, 260, 195}, 260, 130)), (std::vector<int>{46, 69, 260, 130}));
+  EXPECT_EQ(Of(CentredOn({46, 5, 0, 0}, 100, 50)), (std::vector<int>{-4, -20, 100, 50}));
 }
 
 TEST(ScrollTargets, VerticalAndHorizontalCodes) {

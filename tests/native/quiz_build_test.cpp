@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "cli/commands.h"
+#include "exe/quiz_builder.h"
+#include "exe/quiz_executable.h"
+#include "media/picture_fitting.h"
 #include "pe_image.h"
-#include "picture_fitting.h"
-#include "quiz_builder.h"
-#include "quiz_executable.h"
 #include "tool_test_support.h"
 
 namespace {
@@ -85,7 +85,7 @@ class QuizBuild : public TestFolder {
 TEST_F(QuizBuild, PicturesAreFittedToTheirBoxesAndReadBack) {
   const std::string exe = (dir_ / "quiz.exe").string();
   ASSERT_EQ(RunBuild({PictureQuiz(), "-o", exe}), 0);
-  QuizExecutable quiz;
+  MadeQuiz quiz;
   std::string error;
   ASSERT_TRUE(ReadQuizExecutable(Read(exe), &quiz, &error)) << error;
   EXPECT_EQ(quiz.arch, "i686");

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "lzw_encoder.h"
+#include "pack/lzw_encoder.h"
 #include "package/hidden_form.h"
 #include "support/hex.h"
 
@@ -170,7 +170,7 @@ TEST(ParseQuizBlock, ModeByteZeroWrapsAround) {
 
 TEST(ParseQuizBlock, EveryCutShortBlockFailsAndTrailingBytesAreIgnored) {
   std::vector<uint8_t> block =
-      QuizBlock(1, 2, 2, With(kHeader, {"a", "b", "Q1", "c", "d", "Q2"}), 3, {"e1", "f1", "e2", "f2"});
+      QuizBlock(2, 2, 2, With(kHeader, {"a", "b", "Q1", "c", "d", "Q2"}), 3, {"e1", "f1", "e2", "f2"});
   for (size_t size = 0; size < block.size(); ++size) {
     Quiz state;
     EXPECT_FALSE(ParseQuizBlock(block.data(), static_cast<uint32_t>(size), state)) << size;
@@ -195,15 +195,21 @@ TEST(ParseQuizBlock, AtMost96Questions) {
 }
 
 // A count of answer fields the page cannot build would leave fields that
-// are never judged: such a quiz fails to load.
+// are never judged: such a quiz fails to load. So does a text layout with
+// two answers per question: it has one answer field per question, which
+// would be judged against another question's answer.
 TEST(ParseQuizBlock, OneOrTwoAnswersPerQuestion) {
-  for (int perQuestion : {0, 1, 2, 3, 255}) {
-    std::vector<std::string> texts = kHeader;
-    texts.insert(texts.end(), {"a", "b", "q"});
-    Quiz state;
-    EXPECT_EQ(Parse(QuizBlock(1, 1, static_cast<uint8_t>(perQuestion), texts, 0, {}), state),
-              perQuestion == 1 || perQuestion == 2)
-        << perQuestion;
+  for (int modePlusOne : {1, 2, 3, 4}) {
+    for (int perQuestion : {0, 1, 2, 3, 255}) {
+      std::vector<std::string> texts = kHeader;
+      texts.insert(texts.end(), {"a", "b", "q"});
+      Quiz state;
+      EXPECT_EQ(Parse(QuizBlock(static_cast<uint8_t>(modePlusOne), 1, static_cast<uint8_t>(perQuestion),
+                                texts, 0, {}),
+                      state),
+                perQuestion == 1 || (perQuestion == 2 && modePlusOne != 1))
+          << "mode " << modePlusOne - 1 << ", " << perQuestion << " per question";
+    }
   }
 }
 

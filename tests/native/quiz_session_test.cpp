@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "checking/grading.h"
 #include "package/hidden_form.h"
-#include "support/recorded_core.h"
 
 namespace {
 
@@ -37,15 +37,17 @@ struct Game {
       AppendAnswer(quiz.answers, Hidden(first.c_str()).c_str(), Hidden(second.c_str()).c_str(), "");
       snprintf(quiz.rewardCodes[i], kTextSize, "code %zu", i + 1);
     }
-    std::string error;
-    EXPECT_TRUE(recorded::StartGame(session, &error)) << error;
+    session.Reset();
   }
-  Judgement Judge(int field, const char* typed, const char* other = nullptr) {
-    return recorded::Judge(session, field, typed, other);
+  // Every field made, as a screen does once it shows them.
+  void MakeAll() {
+    for (int f = 1; f <= session.FieldCount(); ++f) session.MakeField(f);
   }
-  int Score() const { return recorded::Score(session); }
-  const char* RewardCode(int score) const { return recorded::RewardCode(session, score); }
-  FillPlan PlanFill(int field, const char* text) const { return recorded::PlanFill(session, field, text); }
+  Judgement Judge(int field, const char* typed) {
+    if (field > session.fieldsMade) MakeAll();
+    session.SetTyped(field, typed);
+    return session.Judge(field);
+  }
 };
 
 }  // namespace
@@ -58,7 +60,7 @@ TEST(OwnerOfField, FieldsToQuestions) {
       {2, 2, 3, 0, 2}, {3, 2, 3, 1, 1}, {6, 2, 3, 2, 2},  {7, 2, 3, -1, 1}, {1, 3, 3, -1, 1},
   };
   for (const auto& c : cases) {
-    const FieldOwner owner = recorded::OwnerOfField(c.field, c.n, c.q);
+    const FieldOwner owner = OwnerOfField(c.field, c.n, c.q);
     EXPECT_EQ(owner.question, c.question) << c.field << " n=" << c.n;
     if (owner.question >= 0) {
       EXPECT_EQ(owner.answer, c.answer) << c.field;
@@ -68,28 +70,31 @@ TEST(OwnerOfField, FieldsToQuestions) {
 
 TEST(QuizSession, JudgesTypedTextsAndChangesOnlyOnANewVerdict) {
   Game game({"Roi", "paris"});
+  constexpr Verdict kSame = static_cast<Verdict>(255);
   const struct {
     int field;
     const char* typed;
-    const char* verdict;  // null: unchanged
+    Verdict verdict;  // kSame: unchanged
   } steps[] = {
-      {1, "", nullptr},  // "?" stays "?"
-      {1, "  roi ", kVerdictRight},
-      {1, "ROI", nullptr},         // right again: nothing new
-      {1, "rois", kVerdictWrong},  // three bytes: no hints
-      {1, "   ", kVerdictEmpty},
-      {2, "pari", kVerdictAlmost},
-      {2, "apris", kVerdictAnagram},
+      {1, "", kSame},  // "?" stays "?"
+      {1, "  roi ", Verdict::kRight},
+      {1, "ROI", kSame},             // right again: nothing new
+      {1, "rois", Verdict::kWrong},  // three bytes: no hints
+      {1, "   ", Verdict::kEmpty},
+      {2, "pari", Verdict::kAlmost},
+      {2, "apris", Verdict::kAnagram},
   };
   for (const auto& step : steps) {
     const Judgement j = game.Judge(step.field, step.typed);
-    EXPECT_EQ(j.changed, step.verdict != nullptr) << step.typed;
-    if (step.verdict != nullptr) {
-      EXPECT_STREQ(j.verdict, step.verdict) << step.typed;
+    EXPECT_EQ(j.changed, step.verdict != kSame) << step.typed;
+    if (step.verdict != kSame) {
+      EXPECT_EQ(j.verdict, step.verdict) << step.typed;
     }
     EXPECT_EQ(j.question, step.field - 1);
   }
-  EXPECT_STREQ(game.session.verdicts[2], kVerdictAnagram);
+  EXPECT_EQ(game.session.VerdictOf(2), Verdict::kAnagram);
+  EXPECT_STREQ(game.session.Typed(2), "apris");
+  EXPECT_STREQ(VerdictText(game.session.VerdictOf(2)), "Anagramme");
 }
 
 TEST(QuizSession, WhatASolvedQuestionRevealsByType) {
@@ -119,20 +124,21 @@ TEST(QuizSession, WhatASolvedQuestionRevealsByType) {
 
 TEST(QuizSession, TwoAnswersSolveTheQuestionOnlyTogether) {
   Game game({"napoleon/1769", "cesar/100"}, 2, 2);
-  Judgement j = game.Judge(1, "napoleon", "");
-  EXPECT_STREQ(j.verdict, kVerdictRight);
+  Judgement j = game.Judge(1, "napoleon");
+  EXPECT_EQ(j.verdict, Verdict::kRight);
   EXPECT_EQ(j.reveal, Reveal::kNone) << "the second answer is still missing";
   EXPECT_EQ(game.session.solved[0], 0);
-  j = game.Judge(2, "1769", "napoleon");
+  j = game.Judge(2, "1769");
   EXPECT_EQ(j.reveal, Reveal::kField);
   EXPECT_EQ(game.session.solved[0], 1);
 
   // Right in its own field, but the other field now holds something else.
-  j = game.Judge(4, "100", "brutus");
-  EXPECT_STREQ(j.verdict, kVerdictRight);
+  game.session.SetTyped(3, "brutus");
+  j = game.Judge(4, "100");
+  EXPECT_EQ(j.verdict, Verdict::kRight);
   EXPECT_EQ(j.reveal, Reveal::kNone);
   EXPECT_EQ(game.session.solved[1], 0);
-  EXPECT_EQ(game.Score(), 1) << "a question counts when all of its verdicts are right";
+  EXPECT_EQ(game.session.Score(), 1) << "a question counts when all of its verdicts are right";
 }
 
 TEST(QuizSession, TheFinalRevealComesOnceAndAgainAfterAWrongAnswer) {
@@ -152,17 +158,17 @@ TEST(QuizSession, TheFinalRevealComesOnceAndAgainAfterAWrongAnswer) {
 
 TEST(QuizSession, ScoreAndRewardCode) {
   Game game({"un", "deux", "trois"});
-  EXPECT_EQ(game.Score(), 0);
-  EXPECT_STREQ(game.RewardCode(0), "      ");
+  EXPECT_EQ(game.session.Score(), 0);
+  EXPECT_STREQ(game.session.RewardCode(0), "      ");
   game.Judge(3, "trois");
-  EXPECT_EQ(game.Score(), 1);
-  EXPECT_STREQ(game.RewardCode(1), "code 1");
+  EXPECT_EQ(game.session.Score(), 1);
+  EXPECT_STREQ(game.session.RewardCode(1), "code 1");
   game.Judge(1, "un");
   game.Judge(2, "deux");
-  EXPECT_EQ(game.Score(), 3);
-  EXPECT_STREQ(game.RewardCode(3), "code 3");
+  EXPECT_EQ(game.session.Score(), 3);
+  EXPECT_STREQ(game.session.RewardCode(3), "code 3");
   game.Judge(2, "douze");
-  EXPECT_EQ(game.Score(), 2) << "the score counts verdicts as they stand, not solved marks";
+  EXPECT_EQ(game.session.Score(), 2) << "the score counts verdicts as they stand, not solved marks";
 }
 
 TEST(QuizSession, PlanFillWalksTheFieldsThatAreNotRight) {
@@ -185,10 +191,117 @@ TEST(QuizSession, PlanFillWalksTheFieldsThatAreNotRight) {
   for (const auto& c : cases) {
     Game game({"un", "deux", "trois", "quatre", "cinq"});
     const char* answers[] = {"", "un", "deux", "trois", "quatre", "cinq"};
+    game.MakeAll();
     for (int f : c.right) game.Judge(f, answers[f]);
-    const FillPlan plan = game.PlanFill(c.field, c.text);
+    const FillPlan plan = game.session.PlanFill(c.field, c.text);
     EXPECT_EQ(std::vector<int>(plan.fields, plan.fields + plan.count), c.fields) << c.name;
     EXPECT_EQ(std::vector<int>(plan.walk, plan.walk + plan.walkLength), c.walk) << c.name;
     EXPECT_EQ(plan.focusMoves, c.moves) << c.name;
   }
+}
+
+// What the reveal field of each question type shows before anything is
+// solved, and once its question is solved.
+TEST(QuizSession, RevealFieldsByTypeAtStartAndWhenSolved) {
+  const struct {
+    int type;
+    bool shownAtStart;
+    const char* textAtStart;
+    bool shownSolved;
+    const char* textSolved;
+    bool picture;
+  } cases[] = {
+      {2, false, "extra", true, "extra", false},  {3, false, "extra", true, "extra", true},
+      {4, false, "extra", false, "extra", false}, {5, true, "en 2 mots", true, "en 2 mots", false},
+      {6, false, "extra", false, "extra", false}, {7, true, "en 2 mots", true, "extra", false},
+      {8, true, "extra", true, "extra", false},
+  };
+  for (const auto& c : cases) {
+    Game game({"le chat", "chien"}, c.type);
+    AnswerAt(game.quiz.answers, 0)->extraText[0] = '\0';
+    std::snprintf(AnswerAt(game.quiz.answers, 0)->extraText, kTextSize, "extra");
+    game.session.Reset();
+    EXPECT_EQ(game.session.RevealShown(0), c.shownAtStart) << "type " << c.type;
+    EXPECT_STREQ(game.session.RevealText(0), c.textAtStart) << "type " << c.type;
+    game.Judge(1, "le chat");
+    EXPECT_EQ(game.session.RevealShown(0), c.shownSolved) << "type " << c.type;
+    EXPECT_STREQ(game.session.RevealText(0), c.textSolved) << "type " << c.type;
+    EXPECT_EQ(game.session.ShowsRevealPicture(0), c.picture) << "type " << c.type;
+  }
+  Game none({"chat"}, 1);
+  EXPECT_FALSE(none.session.RevealShown(0)) << "no reveal field below type 2";
+  none.Judge(1, "chat");
+  EXPECT_TRUE(none.session.ShowsRevealPicture(0));
+  EXPECT_FALSE(none.session.RevealShown(0));
+}
+
+TEST(QuizSession, AWrongAnswerHidesTheRevealFieldButTheWordCount) {
+  for (int type : {2, 5, 7, 8}) {
+    Game game({"chat"}, type);
+    game.Judge(1, "chat");
+    game.Judge(1, "chut");
+    EXPECT_EQ(game.session.RevealShown(0), type == 5 || type == 7) << type;
+    EXPECT_EQ(game.session.solved[0], 1);
+  }
+}
+
+// A second answer of "-": the question has one visible field; the second
+// holds "-" whatever is typed or restored, and is right once made.
+TEST(QuizSession, DashSecondAnswerIsAbsentAndRight) {
+  Game game({"victor/-", "jean/paul"}, 0, 2);
+  const struct {
+    int field;
+    bool shown;
+  } fields[] = {{1, true}, {2, false}, {3, true}, {4, true}};
+  for (const auto& f : fields) EXPECT_EQ(game.session.FieldShown(f.field), f.shown) << f.field;
+  game.session.SetTyped(2, "hugo");
+  EXPECT_STREQ(game.session.Typed(2), "-");
+  game.session.MakeField(1);
+  EXPECT_EQ(game.session.MakeField(2).verdict, Verdict::kRight);
+  EXPECT_EQ(game.session.solved[0], 0);
+  game.Judge(1, "Victor");
+  EXPECT_EQ(game.session.solved[0], 1);
+  EXPECT_EQ(game.session.Score(), 1);
+}
+
+TEST(QuizSession, ScoreText) {
+  Game game({"un", "deux", "trois"});
+  char text[32];
+  game.session.ScoreText(text);
+  EXPECT_STREQ(text, " 0 / 3");
+  game.Judge(2, "deux");
+  game.session.ScoreText(text);
+  EXPECT_STREQ(text, " 1 / 3");
+}
+
+// The saved answers: restored into every field, written back from what the
+// fields hold; the lines of fields the screen never made (a page that
+// stopped early) are written back as they were read.
+TEST(QuizSession, SavedAnswersRestoredAndWrittenBack) {
+  Game game({"un", "deux", "trois", "quatre"});
+  const std::string saved = "un\r\nDEUX\r\n" + std::string(100, 'x') + "\r\nfin";
+  game.session.RestoreSavedAnswers(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
+  EXPECT_STREQ(game.session.Typed(1), "un");
+  EXPECT_EQ(std::string(game.session.Typed(3)), std::string(85, 'x'));
+  EXPECT_STREQ(game.session.Typed(4), "fin");
+  char text[kSavedAnswersRoom];
+  EXPECT_EQ(game.session.SavedAnswersText(text), 0u) << "nothing made: nothing written";
+
+  EXPECT_EQ(game.session.MakeField(1).verdict, Verdict::kRight);
+  game.session.MakeField(2);
+  EXPECT_EQ(game.session.Score(), 2);
+  game.Judge(2, "deu");
+  const size_t size = game.session.SavedAnswersText(text);
+  EXPECT_EQ(std::string(text, size), "un\r\ndeu\r\n" + std::string(85, 'x') + "\r\nfin\r\n");
+  EXPECT_EQ(game.session.VerdictOf(3), Verdict::kEmpty) << "a field never made is never judged";
+
+  // F1 fills only the fields that were made.
+  const FillPlan plan = game.session.PlanFill(1, "zzz");
+  EXPECT_EQ(std::vector<int>(plan.fields, plan.fields + plan.count), std::vector<int>{2});
+}
+
+TEST(QuizSession, LongTypedTextsAreCutTo259Bytes) {
+  Game game({"un"});
+  game.session.SetTyped(1, std::string(300, 'z').c_str());
+  EXPECT_EQ(std::string(game.session.Typed(1)), std::string(259, 'z'));
 }

@@ -1,4 +1,4 @@
-#include "app/saved_answer_lines.h"
+#include "checking/saved_answer_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // morvi check: each flaw of a quiz source found at its key's line and
 // column (or its spreadsheet cell), with its severity; texts brought to
 // their composed form before they become Windows-1252.
-#include "source_check.h"
+#include "check/source_check.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "cp1252.h"
+#include "base/cp1252.h"
+#include "cli/commands.h"
 #include "tool_test_support.h"
 
 namespace {

@@ -16,16 +16,16 @@ TEST(AppStateWin, ConstructionMakesTheFontsBrushesAndTemporaryFolder) {
   EXPECT_EQ(font.lfWeight, 700);
   EXPECT_EQ(font.lfItalic, 1);
   EXPECT_STREQ(font.lfFaceName, "");
-  EXPECT_EQ(state->answerFont, nullptr);
+  EXPECT_EQ(state->paints.answerFont, nullptr);
 
   const struct {
     HBRUSH brush;
     COLORREF colour;
-  } brushes[] = {{state->pageBrush, 0x00965F5A},
-                 {state->wrongBrush, 0x000000FF},
-                 {state->anagramBrush, 0x000064FF},
-                 {state->hintBrush, 0x0026CBFF},
-                 {state->questionBrush, 0x00C0FFFF}};
+  } brushes[] = {{state->paints.pageBrush, 0x00965F5A},
+                 {state->paints.wrongBrush, 0x000000FF},
+                 {state->paints.anagramBrush, 0x000064FF},
+                 {state->paints.hintBrush, 0x0026CBFF},
+                 {state->paints.questionBrush, 0x00C0FFFF}};
   for (const auto& b : brushes) {
     LOGBRUSH info = {};
     ASSERT_EQ(GetObjectA(b.brush, sizeof info, &info), static_cast<int>(sizeof info));
@@ -35,17 +35,19 @@ TEST(AppStateWin, ConstructionMakesTheFontsBrushesAndTemporaryFolder) {
 
   char expected[MAX_PATH] = "";
   GetTempPathA(256, expected);
-  EXPECT_STREQ(state->tempFolder, expected);
-  EXPECT_EQ(state->tempFolder[lstrlenA(state->tempFolder) - 1], '\\');
+  EXPECT_STREQ(state->page.tempFolder, expected);
+  EXPECT_EQ(state->page.tempFolder[lstrlenA(state->page.tempFolder) - 1], '\\');
   DestroyAppState(state);
 }
 
 TEST(AppStateWin, DestructionDeletesEveryObjectAndNode) {
   AppState* state = CreateAppState();
   AppendAnswer(state->quiz.answers, "A", "", "q");
-  state->answerFont = CreateFontA(15, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, "");
-  const HGDIOBJ objects[] = {state->pageBrush,     state->wrongBrush, state->anagramBrush, state->hintBrush,
-                             state->questionBrush, state->titleFont,  state->answerFont,   state->scoreFont};
+  state->paints.answerFont = CreateFontA(15, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, "");
+  const HGDIOBJ objects[] = {state->paints.pageBrush,     state->paints.wrongBrush,
+                             state->paints.anagramBrush,  state->paints.hintBrush,
+                             state->paints.questionBrush, state->titleFont,
+                             state->paints.answerFont,    state->scoreFont};
   for (HGDIOBJ object : objects) EXPECT_NE(GetObjectType(object), 0u);
   DestroyAppState(state);
   for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u);

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/saved_answers_win.h"
 #include "common/control_ids.h"
 #include "common/resource_ids.h"
 #include "page/media_player_win.h"
@@ -35,6 +37,12 @@ namespace {
   CloseHandle(file);
   bytes.resize(read);
   return bytes;
+}
+
+[[maybe_unused]] std::string Text(HWND parent, int id) {
+  char text[300] = "";
+  GetDlgItemTextA(parent, id, text, sizeof text);
+  return text;
 }
 
 [[maybe_unused]] bool Exists(const std::string& path) {
@@ -82,7 +90,10 @@ namespace {
 // A source file of the repository, through Wine's Z: drive.
 std::string SourceFile(const std::string& relative) { return std::string(MORVI_SOURCE_DIR) + "/" + relative; }
 
-PlayStateEvents events[9];  // questions 1 ... 9 of the fixture
+PlayStateEvents events[9];    // questions 1 ... 9 of the fixture
+AppState* running = nullptr;  // the player of the test
+
+MediaSlot& SlotOfQuestion(int q) { return running->page.players.SlotOfQuestion(q); }
 
 // What question q's player reports (see ReportedState).
 WmpPlayState StateOf(int q) { return ReportedState(SlotOfQuestion(q).player, events[q - 1]); }
@@ -111,6 +122,7 @@ class MediaTest : public PlayerTest {
   void SetUp() override {
     DeleteClipFiles();
     PlayerTest::SetUp();
+    running = player_;
     for (int q = 1; q <= 9; ++q) {
       events[q - 1].states.clear();
       EXPECT_TRUE(events[q - 1].Connect(SlotOfQuestion(q).player)) << q;
@@ -128,6 +140,7 @@ class MediaTest : public PlayerTest {
   std::string ClipFile(int q, const char* extension) {
     return TempFolder() + "morvi" + std::to_string(ClipResourceId(q)) + "." + extension;
   }
+  const char* LastClip() const { return player().page.players.lastClipPath; }
   MessageBoxWatcher watcher_;
 };
 
@@ -168,15 +181,15 @@ TEST_F(MediaTest, PlayWritesTheClipUnderItsExtension) {
     SCOPED_TRACE(c.source);
     Click(page(), kPlayIdBase + c.q);
     const std::string path = ClipFile(c.q, c.extension);
-    EXPECT_EQ(lastClipPath, path);
+    EXPECT_EQ(LastClip(), path);
     const std::string expected = ReadWhole(SourceFile(c.source));
     ASSERT_NE(expected, "<missing>");
     EXPECT_TRUE(ReadWhole(path) == expected) << "the clip file differs from " << c.source;
     EXPECT_EQ(UrlOf(c.q), std::wstring(path.begin(), path.end()));
-    EXPECT_EQ(currentMediaRow, c.q);
+    EXPECT_EQ(player().page.players.currentRow, c.q);
   }
   EXPECT_TRUE(watcher_.shown().empty());
-  EXPECT_TRUE(IsWindow(mainWindow));
+  EXPECT_TRUE(IsWindow(mainWindow()));
 }
 
 // Play of one clip, then Play of another: the first stops (before its end),
@@ -199,12 +212,12 @@ TEST_F(MediaTest, PlayAndStopDriveThePlayers) {
   EXPECT_EQ(WaitForState(3, WmpPlayState::kStopped), WmpPlayState::kStopped);
   EXPECT_TRUE(events[2].StoppedSince(mark));
   EXPECT_EQ(SlotOfQuestion(3).playState, SlotState::kStopped);
-  EXPECT_EQ(currentMediaRow, 3);
+  EXPECT_EQ(player().page.players.currentRow, 3);
 
   // A second press starts the clip again from its beginning.
   Click(page(), kPlayIdBase + 3);
   EXPECT_EQ(WaitForState(3, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
-  EXPECT_TRUE(IsWindow(mainWindow));
+  EXPECT_TRUE(IsWindow(mainWindow()));
 }
 
 // Every kind of clip plays: WAV, AVI, ASF, MP3 (both openings), MPEG
@@ -229,8 +242,8 @@ TEST_F(MediaTest, StopBeforeAnyPlayDoesNothing) {
     EXPECT_EQ(StateOf(q), before[q - 1]) << q;
     EXPECT_EQ(SlotOfQuestion(q).playState, SlotState::kNone) << q;
   }
-  EXPECT_EQ(currentMediaRow, 0);
-  EXPECT_STREQ(lastClipPath, "");
+  EXPECT_EQ(player().page.players.currentRow, 0);
+  EXPECT_STREQ(LastClip(), "");
   EXPECT_EQ(ClipFilesPresent(), 0);
 }
 
@@ -246,25 +259,25 @@ TEST_F(MediaTest, BadClipsNeverCrash) {
   EXPECT_EQ(watcher_.shown()[0].text, "Impossible de charger le fichier vidéo.");
   EXPECT_EQ(watcher_.shown()[0].caption, "Morvi");
   EXPECT_FALSE(Exists(ClipFile(8, "WAV")));
-  EXPECT_STREQ(lastClipPath, "");
-  EXPECT_EQ(currentMediaRow, 8);
+  EXPECT_STREQ(LastClip(), "");
+  EXPECT_EQ(player().page.players.currentRow, 8);
 
   Click(page(), kPlayIdBase + 1);
   ASSERT_EQ(WaitForState(1, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
   Click(page(), kPlayIdBase + 9);
   EXPECT_EQ(WaitForState(1, WmpPlayState::kStopped), WmpPlayState::kStopped);
-  EXPECT_EQ(currentMediaRow, 9);
-  EXPECT_EQ(lastClipPath, ClipFile(1, "WAV")) << "no clip, no file";
+  EXPECT_EQ(player().page.players.currentRow, 9);
+  EXPECT_EQ(LastClip(), ClipFile(1, "WAV")) << "no clip, no file";
 
-  EXPECT_EQ(WriteClipToTempFile(page(), 490, kAudioClip), 0);
-  EXPECT_EQ(lastClipPath, ClipFile(1, "WAV"));
+  EXPECT_EQ(WriteClipToTempFile(player().page.players, player().page.tempFolder, 490, kAudioClip), 0);
+  EXPECT_EQ(LastClip(), ClipFile(1, "WAV"));
 
-  PageContext& context = ContextOfPage(page());
+  QuestionPage& context = player().page;
   const std::string unwritable = "Z:\\no-such-folder-for-morvi\\";
   lstrcpynA(context.tempFolder, unwritable.c_str(), kTempFolderSize);
   Click(page(), kPlayIdBase + 2);
-  EXPECT_EQ(lastClipPath, unwritable + "morvi402.AVI");
-  EXPECT_FALSE(Exists(lastClipPath));
+  EXPECT_EQ(LastClip(), unwritable + "morvi402.AVI");
+  EXPECT_FALSE(Exists(LastClip()));
   EXPECT_NE(UrlOf(2), L"Z:\\no-such-folder-for-morvi\\morvi402.AVI") << "the player got a missing file";
   EXPECT_NE(StateOf(2), WmpPlayState::kPlaying);
   lstrcpynA(context.tempFolder, TempFolder().c_str(), kTempFolderSize);
@@ -272,7 +285,7 @@ TEST_F(MediaTest, BadClipsNeverCrash) {
   Click(page(), kPlayIdBase + 3);
   EXPECT_EQ(WaitForState(3, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
   EXPECT_EQ(watcher_.shown().size(), 1u);
-  EXPECT_TRUE(IsWindow(mainWindow));
+  EXPECT_TRUE(IsWindow(mainWindow()));
 }
 
 // Two clips played, then the window closed: the file of the second is
@@ -285,14 +298,114 @@ TEST_F(MediaTest, ClosingDeletesOnlyTheLastClip) {
   ASSERT_TRUE(Exists(ClipFile(1, "WAV")));
   ASSERT_TRUE(Exists(ClipFile(2, "AVI")));
   Disconnect();
-  EXPECT_EQ(Close(), 0);
+  EXPECT_EQ(Close(false), 0);
   EXPECT_TRUE(Exists(ClipFile(1, "WAV")));
   EXPECT_FALSE(Exists(ClipFile(2, "AVI")));
-  for (const MediaSlot& slot : mediaSlots) {
+  for (const MediaSlot& slot : player().page.players.slots) {
     EXPECT_EQ(slot.player, nullptr);
     EXPECT_EQ(slot.controls, nullptr);
   }
-  EXPECT_EQ(atlModule, nullptr);
+  Shutdown();
+  EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
+}
+
+// Another quiz running beside this one may own a clip file of the same
+// name: a Play that cannot write it leaves it to its owner, and closing
+// deletes only a file this page made.
+TEST_F(MediaTest, ClosingLeavesAClipFileItDidNotWrite) {
+  const std::string path = ClipFile(2, "AVI");
+  HANDLE other = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(other, "theirs", 6, &written, nullptr);
+  Click(page(), kPlayIdBase + 2);
+  EXPECT_EQ(LastClip(), path);
+  CloseHandle(other);
+  Disconnect();
+  EXPECT_EQ(Close(), 0);
+  EXPECT_EQ(ReadWhole(path), "theirs");
+  DeleteFileA(path.c_str());
+}
+
+// The system's player may keep its clip file open until it is closed (as
+// Windows' does; Wine's lets it go, so the test holds the file itself): a
+// second Play of the row plays the file it wrote before, without writing
+// it again, also after another row played in between.
+TEST_F(MediaTest, SecondPlayOfARowPlaysTheFileItHolds) {
+  Click(page(), kPlayIdBase + 1);
+  ASSERT_EQ(WaitForState(1, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
+  HANDLE held = CreateFileA(ClipFile(1, "WAV").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Click(page(), kPlayIdBase + 2);
+  ASSERT_EQ(WaitForState(2, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
+  const size_t mark = Mark(1);
+  Click(page(), kPlayIdBase + 1);
+  EXPECT_EQ(SlotOfQuestion(1).playState, SlotState::kPlaying);
+  EXPECT_EQ(LastClip(), ClipFile(1, "WAV"));
+  for (int waited = 0; waited < 10000 && Mark(1) == mark; waited += 10) {
+    PlayerTest::Pump();
+    Sleep(10);
+  }
+  EXPECT_EQ(WaitForState(1, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
+  EXPECT_GT(Mark(1), mark) << "the player was not started again";
+  CloseHandle(held);
+  EXPECT_TRUE(ReadWhole(ClipFile(1, "WAV")) == ReadWhole(SourceFile("quizzes/audio/bonjour.wav")));
+}
+
+namespace {
+
+// Makes the first player and refuses every other, as a system short of
+// resources may.
+int playersAsked = 0;
+HRESULT WINAPI FirstPlayerOnly(REFCLSID type, IUnknown* outer, DWORD context, REFIID iid, void** object) {
+  if (++playersAsked > 1) {
+    *object = nullptr;
+    return E_OUTOFMEMORY;
+  }
+  return CoCreateInstance(type, outer, context, iid, object);
+}
+
+std::string SavedPath() {
+  char path[MAX_PATH];
+  SavedAnswersPath(path);
+  return path;
+}
+
+// The page stops at the second question; the saved answers of the run
+// before hold a line for every question.
+class PageStoppedEarly : public PlayerTest {
+ protected:
+  void SetUp() override {
+    HANDLE file = CreateFileA(SavedPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, kSaved, static_cast<DWORD>(strlen(kSaved)), &written, nullptr);
+    CloseHandle(file);
+    playersAsked = 0;
+    options_.createInstance = FirstPlayerOnly;
+    PlayerTest::SetUp();
+  }
+  static constexpr const char* kSaved =
+      "un\r\ndeux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\n";
+  MessageBoxWatcher watcher_;
+};
+
+}  // namespace
+
+// Closing, F2 and "Sauver" write back the lines of the fields the page
+// never made as they were read.
+TEST_F(PageStoppedEarly, KeepsTheSavedLinesOfTheFieldsItNeverMade) {
+  ASSERT_EQ(watcher_.shown().size(), 1u);
+  EXPECT_EQ(watcher_.shown()[0].text, "Erreur WindowsMediaPlater");
+  EXPECT_EQ(Text(page(), AnswerFieldId(1)), "un");
+  EXPECT_EQ(GetDlgItem(page(), AnswerFieldId(2)), nullptr);
+  SetDlgItemTextA(page(), AnswerFieldId(1), "wave");
+  SendMessageA(header(), WM_COMMAND, kSaveButtonId, 0);
+  const std::string kept = "deux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\n";
+  EXPECT_EQ(ReadWhole(SavedPath()), "wave\r\n" + kept);
+  SetDlgItemTextA(page(), AnswerFieldId(1), "avi");
+  EXPECT_EQ(Close(), 0);
+  EXPECT_EQ(ReadWhole(SavedPath()), "avi\r\n" + kept);
 }
 
 // Without the control host (no atl.dll, or an atl.dll without
@@ -311,14 +424,9 @@ constexpr MissingHost kMissingHosts[] = {
 class WithoutControlHost : public PlayerTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    atlLibraryName = kMissingHosts[GetParam()].library;
-    atlAttachEntryName = kMissingHosts[GetParam()].entry;
+    options_.atlLibraryName = kMissingHosts[GetParam()].library;
+    options_.atlAttachEntryName = kMissingHosts[GetParam()].entry;
     PlayerTest::SetUp();
-  }
-  void TearDown() override {
-    PlayerTest::TearDown();
-    atlLibraryName = "atl.dll";
-    atlAttachEntryName = "AtlAxAttachControl";
   }
   MessageBoxWatcher watcher_;
 };
@@ -329,7 +437,7 @@ TEST_P(WithoutControlHost, MessageAndNoRows) {
   EXPECT_EQ(watcher_.shown()[0].caption, "MORVI");
   EXPECT_EQ(GetDlgItem(page(), AnswerFieldId(1)), nullptr);
   EXPECT_EQ(GetDlgItem(page(), kPlayIdBase + 1), nullptr);
-  EXPECT_EQ(SlotOfQuestion(1).player, nullptr);
+  EXPECT_EQ(player().page.players.SlotOfQuestion(1).player, nullptr);
   Click(page(), kPlayIdBase + 1);  // nothing there to press; nothing happens
   Click(page(), kStopIdBase + 1);
   EXPECT_EQ(Close(), 0);
@@ -352,8 +460,8 @@ TEST_F(PlayerTest, OtherModesIgnoreTheMediaCommands) {
     Click(page(), kPlayIdBase + q);
     Click(page(), kStopIdBase + q);
   }
-  EXPECT_EQ(currentMediaRow, 0);
-  EXPECT_STREQ(lastClipPath, "");
+  EXPECT_EQ(player().page.players.currentRow, 0);
+  EXPECT_STREQ(player().page.players.lastClipPath, "");
   EXPECT_EQ(ClipFilesPresent(), 0);
   EXPECT_EQ(Close(), 0);
 }

@@ -67,7 +67,7 @@ class PageTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    SetForegroundWindow(mainWindow);
+    SetForegroundWindow(mainWindow());
     Pump();
   }
   void Answer(int field, const char* text) {
@@ -117,17 +117,15 @@ class PageTest : public PlayerTest {
 // it could be asked for, and nothing else; other windows are looked up the
 // system's way.
 TEST_F(PageTest, ControlTableAgreesWithTheSystem) {
+  const ControlTable& table = player().page.controls;
   int found = 0;
   for (int id = 0; id <= 10000; ++id) {
     HWND control = GetDlgItem(page(), id);
-    ASSERT_EQ(PageControl(page(), id), control) << id;
+    ASSERT_EQ(table.Find(page(), id), control) << id;
     if (control != nullptr) ++found;
   }
-  EXPECT_GE(found, 2 * appState->quiz.questionCount) << "answer and verdict fields at least";
-  EXPECT_EQ(PageControl(header(), kScoreFieldId), GetDlgItem(header(), kScoreFieldId));
-  char text[8] = "x";
-  GetPageText(page(), 4999, text, sizeof text);
-  EXPECT_STREQ(text, "") << "a missing control reads as empty";
+  EXPECT_GE(found, 2 * player().quiz.questionCount) << "answer and verdict fields at least";
+  EXPECT_EQ(table.Find(header(), kScoreFieldId), GetDlgItem(header(), kScoreFieldId));
 }
 
 #if MORVI_FIXTURE_PAGE_TEXT
@@ -175,15 +173,15 @@ TEST_F(RestoredPage, TextRowsAreBuiltAndRestoredAnswersJudged) {
   }
   EXPECT_EQ(numbers, 40);
   EXPECT_EQ(questions, 40);
-  EXPECT_EQ(appState->session.pageWidth, 900);
-  EXPECT_EQ(appState->session.pageHeight, 1005);
+  EXPECT_EQ(player().page.geometry.pageWidth, 900);
+  EXPECT_EQ(player().page.geometry.pageHeight, 1005);
 
   HWND field = GetDlgItem(page(), 4001);
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)), appState->answerFont);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)), player().paints.answerFont);
   EXPECT_EQ(SendMessageA(field, EM_GETLIMITTEXT, 0, 0), 85);
   EXPECT_EQ(SendMessageA(GetDlgItem(page(), 5001), WM_GETFONT, 0, 0), 0);
   LOGFONTA font = {};
-  GetObjectA(appState->answerFont, sizeof font, &font);
+  GetObjectA(player().paints.answerFont, sizeof font, &font);
   EXPECT_EQ(font.lfHeight, 15);
   EXPECT_EQ(font.lfWeight, 100);
 
@@ -208,7 +206,7 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   Answer(4002, "roi");
   EXPECT_EQ(Score(), " 2 / 40");
   EXPECT_EQ(Text(header(), kCodeFieldId), "DEUX");
-  EXPECT_EQ(appState->session.solved[1], 1);
+  EXPECT_EQ(player().session.solved[1], 1);
 
   // A right answer changed to a wrong one: the score drops, the mark stays.
   Answer(4004, "helen");
@@ -216,11 +214,11 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   EXPECT_EQ(Verdict(4002), "FAUX");
   EXPECT_EQ(Score(), " 0 / 40");
   EXPECT_EQ(Text(header(), kCodeFieldId), "      ") << "six blanks at 0";
-  EXPECT_EQ(appState->session.solved[1], 1);
+  EXPECT_EQ(player().session.solved[1], 1);
 
   // Every verdict field shows what the session decided.
-  for (int f = 1; f <= appState->session.FieldCount(); ++f) {
-    EXPECT_EQ(Verdict(AnswerFieldId(f)), appState->session.verdicts[f]) << f;
+  for (int f = 1; f <= player().session.FieldCount(); ++f) {
+    EXPECT_EQ(Verdict(AnswerFieldId(f)), VerdictText(player().session.VerdictOf(f))) << f;
   }
 
   // Judging an unchanged field changes nothing, not even the score.
@@ -237,9 +235,9 @@ TEST_F(PageTest, VerdictColours) {
     COLORREF background;
   } cases[] = {
       {"paris", nullptr, 0x0000FF00},  // right: the page's own green brush
-      {"xyzab", appState->wrongBrush, 0x000000FF},
-      {"apris", appState->anagramBrush, 0x000000FF},
-      {"pari", appState->hintBrush, 0x000000FF},
+      {"xyzab", player().paints.wrongBrush, 0x000000FF},
+      {"apris", player().paints.anagramBrush, 0x000000FF},
+      {"pari", player().paints.hintBrush, 0x000000FF},
   };
   HBRUSH green = nullptr;
   for (const auto& c : cases) {
@@ -258,21 +256,21 @@ TEST_F(PageTest, VerdictColours) {
   }
   // "?" keeps the dialog's own colours.
   HBRUSH empty = ColourOf(page(), GetDlgItem(page(), 5002), dc);
-  EXPECT_NE(empty, appState->pageBrush);
+  EXPECT_NE(empty, player().paints.pageBrush);
   EXPECT_NE(empty, green);
 
   // Question texts are pale yellow; numbers white on dark pages, else black.
-  EXPECT_EQ(ColourOf(page(), GetDlgItem(page(), kQuestionId), dc), appState->questionBrush);
+  EXPECT_EQ(ColourOf(page(), GetDlgItem(page(), kQuestionId), dc), player().paints.questionBrush);
   EXPECT_EQ(GetBkColor(dc), 0x00C0FFFFu);
   for (const auto& [red, green2, text] : {std::tuple{60, 60, 0x00FFFFFFu}, std::tuple{70, 60, 0u}}) {
-    appState->quiz.pageRed = red;
-    appState->quiz.pageGreen = green2;
-    EXPECT_EQ(ColourOf(page(), GetDlgItem(page(), kNumberIdBase), dc), appState->pageBrush);
+    player().quiz.pageRed = red;
+    player().quiz.pageGreen = green2;
+    EXPECT_EQ(ColourOf(page(), GetDlgItem(page(), kNumberIdBase), dc), player().paints.pageBrush);
     EXPECT_EQ(GetTextColor(dc), text);
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   }
   EXPECT_EQ(reinterpret_cast<HBRUSH>(SendMessageA(page(), WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), 0)),
-            appState->pageBrush);
+            player().paints.pageBrush);
   DeleteDC(dc);
   Close();
   EXPECT_EQ(GetObjectType(green), 0u) << "the page deletes its brush";
@@ -507,9 +505,9 @@ TEST_F(PageTest, PictureRowOfThreeAsLaidOut) {
         reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
     ASSERT_NE(bitmap, nullptr) << q;
   }
-  EXPECT_EQ(appState->session.pictureRowHeights[0], 260);
-  EXPECT_EQ(appState->session.pageWidth, 910);
-  EXPECT_EQ(appState->session.pageHeight, 335);
+  EXPECT_EQ(player().page.geometry.pictureRowHeights[0], 260);
+  EXPECT_EQ(player().page.geometry.pageWidth, 910);
+  EXPECT_EQ(player().page.geometry.pageHeight, 335);
   // Tab order: the answer fields in question order.
   SetFocus(GetDlgItem(page(), 4001));
   Pump();
@@ -540,7 +538,7 @@ class HidingTest : public PageTest {
 };
 
 TEST_F(HidingTest, SolvedRowsHideCollapseAndComeBack) {
-  ASSERT_EQ(appState->session.pageHeight, 735);
+  ASSERT_EQ(player().page.geometry.pageHeight, 735);
   const int answer4 = Top(page(), 4004), answer7 = Top(page(), 4007);
   Check(true);
   Answer(4001, "r1");
@@ -554,10 +552,10 @@ TEST_F(HidingTest, SolvedRowsHideCollapseAndComeBack) {
   Answer(4003, "r3");
   EXPECT_EQ(Top(page(), 4004), answer4 - 260);
   EXPECT_EQ(Top(page(), 9904), 335 - 260);
-  EXPECT_EQ(appState->session.pageHeight, 735 - 260);
+  EXPECT_EQ(player().page.geometry.pageHeight, 735 - 260);
   Answer(4007, "r7");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 9907)));
-  EXPECT_EQ(appState->session.pageHeight, 735 - 260) << "the last row is incomplete: no collapse";
+  EXPECT_EQ(player().page.geometry.pageHeight, 735 - 260) << "the last row is incomplete: no collapse";
   EXPECT_EQ(Top(page(), 4007), answer7 - 260 - 130);
 
   Check(false);
@@ -565,11 +563,11 @@ TEST_F(HidingTest, SolvedRowsHideCollapseAndComeBack) {
   EXPECT_EQ(Top(page(), 4001), 275);
   EXPECT_EQ(Top(page(), 4004), answer4);
   EXPECT_EQ(Top(page(), 4007), answer7);
-  EXPECT_EQ(appState->session.pageHeight, 735);
+  EXPECT_EQ(player().page.geometry.pageHeight, 735);
 
   Check(true);
   EXPECT_EQ(Top(page(), 4004), answer4 - 260);
-  EXPECT_EQ(appState->session.pageHeight, 475);
+  EXPECT_EQ(player().page.geometry.pageHeight, 475);
 }
 
 TEST_F(HidingTest, ShorterContentScrollsBackToTheTop) {
@@ -581,7 +579,7 @@ TEST_F(HidingTest, ShorterContentScrollsBackToTheTop) {
     wsprintfA(answer, "r%d", q);
     Answer(4000 + q, answer);
   }
-  EXPECT_EQ(appState->session.pageHeight, 735 - 260 - 130);
+  EXPECT_EQ(player().page.geometry.pageHeight, 735 - 260 - 130);
   EXPECT_EQ(GetScrollPos(page(), SB_VERT), 0);
   EXPECT_EQ(Top(page(), 4007), 675 - 390);
 }
@@ -653,8 +651,8 @@ TEST_F(PageTest, VideoRowsWithTwoAnswers) {
     }
   }
   EXPECT_EQ(captions, 4);
-  EXPECT_EQ(appState->session.pageWidth, 890 + 80);
-  EXPECT_EQ(appState->session.pageHeight, rowY + 140 + 210 + 140);
+  EXPECT_EQ(player().page.geometry.pageWidth, 890 + 80);
+  EXPECT_EQ(player().page.geometry.pageHeight, rowY + 140 + 210 + 140);
 }
 
 TEST_F(PageTest, WordCountHintsShowFromTheStart) {
@@ -670,7 +668,7 @@ TEST_F(PageTest, DashSecondAnswerIsHiddenAndRight) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 5004)));
   EXPECT_EQ(Verdict(4004), "BRAVO");
   Answer(4003, "Victor");
-  EXPECT_EQ(appState->session.solved[1], 1);
+  EXPECT_EQ(player().session.solved[1], 1);
   EXPECT_EQ(Text(page(), 8002), "seul") << "question type 7 shows the extra text once solved";
   EXPECT_EQ(Text(header(), kScoreFieldId), " 1 / 4");
 }
@@ -678,18 +676,18 @@ TEST_F(PageTest, DashSecondAnswerIsHiddenAndRight) {
 TEST_F(PageTest, BothAnswersMakeTheQuestion) {
   Answer(4001, "jean-paul");
   EXPECT_EQ(Verdict(4001), "BRAVO");
-  EXPECT_EQ(appState->session.solved[0], 0);
+  EXPECT_EQ(player().session.solved[0], 0);
   EXPECT_EQ(Text(header(), kScoreFieldId), " 0 / 4");
   Answer(4002, "sartre");
-  EXPECT_EQ(appState->session.solved[0], 1);
+  EXPECT_EQ(player().session.solved[0], 1);
   EXPECT_EQ(Text(page(), 8001), "philosophe");
   EXPECT_EQ(Text(header(), kScoreFieldId), " 1 / 4");
   EXPECT_EQ(Text(header(), kCodeFieldId), "A");
   // Solved the other way round too.
   Answer(4008, "b");
-  EXPECT_EQ(appState->session.solved[3], 0);
+  EXPECT_EQ(player().session.solved[3], 0);
   Answer(4007, "a");
-  EXPECT_EQ(appState->session.solved[3], 1);
+  EXPECT_EQ(player().session.solved[3], 1);
   // A wrong answer in a type-7 quiz leaves the reveal field shown.
   Answer(4001, "paul");
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
@@ -701,11 +699,11 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001)));
   Answer(4001, "un");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001))) << "type 4 waits for the whole page";
-  EXPECT_EQ(appState->session.allSolved, 0);
+  EXPECT_EQ(player().session.allSolved, 0);
   HBITMAP before =
       reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
   Answer(4002, "deux");
-  EXPECT_EQ(appState->session.allSolved, 1);
+  EXPECT_EQ(player().session.allSolved, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   EXPECT_EQ(Text(page(), 8001), "premier");
@@ -715,11 +713,11 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   EXPECT_NE(revealed, before);
 
   Answer(4001, "trois");
-  EXPECT_EQ(appState->session.allSolved, 0);
+  EXPECT_EQ(player().session.allSolved, 0);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   Answer(4001, "un");
-  EXPECT_EQ(appState->session.allSolved, 1);
+  EXPECT_EQ(player().session.allSolved, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001))) << "turned back: revealed again";
 }
 #endif

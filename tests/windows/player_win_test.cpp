@@ -78,13 +78,18 @@ namespace {
 // what the score field says when the page is made.
 std::vector<HWND> madeDialogs;
 std::string scoreWhenPageMade;
+HWND mainWindowMade = nullptr;
 
 LRESULT CALLBACK RecordCreation(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     const CBT_CREATEWNDA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
     const bool dialog = HIWORD(reinterpret_cast<UINT_PTR>(create->lpcs->lpszClass)) == 0 &&
                         LOWORD(reinterpret_cast<UINT_PTR>(create->lpcs->lpszClass)) == 32770;
-    if (dialog && create->lpcs->hwndParent == mainWindow && mainWindow != nullptr) {
+    const bool named = HIWORD(reinterpret_cast<UINT_PTR>(create->lpcs->lpszClass)) != 0;
+    if (named && lstrcmpA(create->lpcs->lpszClass, kMainWindowClass) == 0) {
+      mainWindowMade = reinterpret_cast<HWND>(wParam);
+    }
+    if (dialog && create->lpcs->hwndParent == mainWindowMade && mainWindowMade != nullptr) {
       madeDialogs.push_back(reinterpret_cast<HWND>(wParam));
       if (madeDialogs.size() == 2) {
         char score[64] = "";
@@ -100,16 +105,22 @@ LRESULT CALLBACK RecordCreation(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST(StartUp, HeaderBarExistsWithItsScoreBeforeThePage) {
   HHOOK hook = SetWindowsHookExA(WH_CBT, RecordCreation, nullptr, GetCurrentThreadId());
-  ASSERT_TRUE(StartPlayer(GetModuleHandleA(nullptr)));
+  AppState* player = StartPlayer(GetModuleHandleA(nullptr));
   UnhookWindowsHookEx(hook);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(mainWindowMade, player->mainWindow);
   ASSERT_EQ(madeDialogs.size(), 2u);
-  EXPECT_EQ(madeDialogs[0], appState->headerBarWindow);
-  EXPECT_EQ(madeDialogs[1], appState->pageWindow);
+  EXPECT_EQ(madeDialogs[0], player->headerBarWindow);
+  EXPECT_EQ(madeDialogs[1], player->pageWindow);
   EXPECT_EQ(scoreWhenPageMade, " 0 / 12");
+  const HWND mainWindow = player->mainWindow;
   SendMessageA(mainWindow, WM_CLOSE, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  StopPlayer();
-  EXPECT_EQ(appState, nullptr);
+  EXPECT_EQ(RunMessageLoop(*player), 0);
+  StopPlayer(player);
+  // The main window of a text quiz stays until the process ends, without
+  // the record, which is gone.
+  EXPECT_EQ(GetWindowLongPtrA(mainWindow, GWLP_USERDATA), 0);
+  SendMessageA(mainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(900, 540));
 }
 
 TEST(StartUp, ClassThatCannotBeRegisteredEndsStartUp) {
@@ -124,20 +135,20 @@ TEST(StartUp, ClassThatCannotBeRegisteredEndsStartUp) {
   ASSERT_EQ(watcher.shown().size(), 1u);
   EXPECT_EQ(watcher.shown()[0].caption, "Morvi");
   EXPECT_EQ(watcher.shown()[0].text, "Erreur dans la création de la fenêtre principale");
-  EXPECT_EQ(appState, nullptr);
-  EXPECT_EQ(mainWindow, nullptr);
+  EXPECT_EQ(StartPlayer(GetModuleHandleA(nullptr)), nullptr);
+  EXPECT_EQ(FindWindowA(kMainWindowClass, nullptr), nullptr);
 }
 
 TEST_F(PlayerTest, MainWindowIsCentredAndTitledAndItsClassIsAsMade) {
   RECT rect;
-  GetWindowRect(mainWindow, &rect);
+  GetWindowRect(mainWindow(), &rect);
   EXPECT_EQ(rect.left, 175);
   EXPECT_EQ(rect.top, 212);
   EXPECT_EQ(rect.right - rect.left, 930);
   EXPECT_EQ(rect.bottom - rect.top, 600);
-  EXPECT_EQ(TextOf(mainWindow), "Coquilles");
-  EXPECT_TRUE(IsWindowVisible(mainWindow));
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(mainWindow, GWL_STYLE)) & WS_OVERLAPPEDWINDOW,
+  EXPECT_EQ(TextOf(mainWindow()), "Coquilles");
+  EXPECT_TRUE(IsWindowVisible(mainWindow()));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(mainWindow(), GWL_STYLE)) & WS_OVERLAPPEDWINDOW,
             static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
 
   WNDCLASSEXA info = {};
@@ -147,10 +158,10 @@ TEST_F(PlayerTest, MainWindowIsCentredAndTitledAndItsClassIsAsMade) {
   EXPECT_EQ(info.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR + 1));
   EXPECT_EQ(info.hCursor, LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
   EXPECT_EQ(info.hIcon, LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(mainWindow, WM_GETICON, ICON_BIG, 0)),
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(mainWindow(), WM_GETICON, ICON_BIG, 0)),
             LoadIconA(nullptr, MAKEINTRESOURCEA(32514)));
 
-  HWND credits = GetDlgItem(mainWindow, kCreditsId);
+  HWND credits = GetDlgItem(mainWindow(), kCreditsId);
   EXPECT_EQ(TextOf(credits), "Crédits");
   EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(credits, WM_GETFONT, 0, 0)),
             GetStockObject(DEFAULT_GUI_FONT));
@@ -162,21 +173,21 @@ TEST_F(PlayerTest, MainWindowIsCentredAndTitledAndItsClassIsAsMade) {
 }
 
 TEST_F(PlayerTest, LayoutFollowsTheClientArea) {
-  SetClientSize(mainWindow, 900, 540);
+  SetClientSize(mainWindow(), 900, 540);
   Pump();
   ExpectPlace(page(), 5, 50, 889, 472);
   ExpectPlace(header(), 5, 2, 889, 49);
-  ExpectPlace(GetDlgItem(mainWindow, kCreditsId), 755, 524, 150, 15);
+  ExpectPlace(GetDlgItem(mainWindow(), kCreditsId), 755, 524, 150, 15);
 }
 
 TEST_F(PlayerTest, MinimisingLeavesTheLayoutAndRestoringReappliesIt) {
-  SetClientSize(mainWindow, 900, 540);
+  SetClientSize(mainWindow(), 900, 540);
   Pump();
-  ShowWindow(mainWindow, SW_MINIMIZE);
+  ShowWindow(mainWindow(), SW_MINIMIZE);
   Pump();
   ExpectPlace(page(), 5, 50, 889, 472);
   SetWindowPos(page(), nullptr, 0, 0, 10, 10, SWP_NOZORDER);
-  ShowWindow(mainWindow, SW_RESTORE);
+  ShowWindow(mainWindow(), SW_RESTORE);
   Pump();
   ExpectPlace(page(), 5, 50, 889, 472);
   ExpectPlace(header(), 5, 2, 889, 49);
@@ -203,7 +214,8 @@ TEST_F(PlayerTest, WheelNotchesArePostedToThePage) {
   } cases[] = {{120, {kScrollWheelUp}}, {-120, {kScrollWheelDown}}, {60, {}}, {240, {}}, {-60, {}}};
   for (const auto& c : cases) {
     pageScrolls.clear();
-    SendMessageA(mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), MAKELPARAM(400, 400));
+    SendMessageA(mainWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)),
+                 MAKELPARAM(400, 400));
     EXPECT_TRUE(pageScrolls.empty()) << "posted, not sent";
     Pump();
     EXPECT_EQ(pageScrolls, c.scrolls) << c.delta;
@@ -258,9 +270,9 @@ TEST_F(PlayerTest, HeaderBarControls) {
   EXPECT_TRUE(GetWindowLongPtrA(GetDlgItem(header(), kCodeFieldId), GWL_STYLE) & ES_READONLY);
   EXPECT_TRUE(GetWindowLongPtrA(GetDlgItem(header(), kLinkId), GWL_STYLE) & SS_NOTIFY);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(header(), kTitleId), WM_GETFONT, 0, 0)),
-            appState->titleFont);
+            player().titleFont);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(header(), kScoreFieldId), WM_GETFONT, 0, 0)),
-            appState->scoreFont);
+            player().scoreFont);
   // Places as made, before any resize (the rules and the score block stay).
   ExpectPlace(GetDlgItem(header(), kCodeLabelId), 7, 29, 36, 15);
   ExpectPlace(GetDlgItem(header(), kScoreFieldId), 10, 1, 80, 20);
@@ -331,8 +343,8 @@ TEST_F(PlayerTest, Colours) {
   EXPECT_NE(colour(header(), WM_CTLCOLORSTATIC, kScoreRuleId), linkBrush);
   EXPECT_EQ(colour(header(), WM_CTLCOLORDLG, 0), linkBrush);
 
-  HBRUSH creditsColour = colour(mainWindow, WM_CTLCOLORSTATIC, kCreditsId);
-  EXPECT_EQ(creditsColour, creditsBrush);
+  HBRUSH creditsColour = colour(mainWindow(), WM_CTLCOLORSTATIC, kCreditsId);
+  EXPECT_EQ(creditsColour, player().creditsBrush);
   EXPECT_EQ(BrushColour(creditsColour), 0x00C8D0D4u);
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   DeleteDC(dc);
@@ -372,7 +384,7 @@ TEST_F(PlayerTest, ClickingTheLinkOpensItThroughTheShell) {
 
 TEST_F(PlayerTest, TextQuizNeverLoadsTheMediaSupport) {
   EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
-  EXPECT_EQ(atlAxAttachControl, nullptr);
+  EXPECT_EQ(player().media.atlAxAttachControl, nullptr);
   EXPECT_FALSE(ComWasInitialised());
 }
 
@@ -407,8 +419,8 @@ class BrokenPackage : public PlayerTest {
 TEST_F(BrokenPackage, WindowsOpenWithTheDefaults) {
   ASSERT_EQ(watcher_.shown().size(), 1u);
   EXPECT_EQ(watcher_.shown()[0].text, "Erreur dans le déchiffrage");
-  EXPECT_TRUE(IsWindowVisible(mainWindow));
-  EXPECT_EQ(TextOf(mainWindow), "nom du morvi");
+  EXPECT_TRUE(IsWindowVisible(mainWindow()));
+  EXPECT_EQ(TextOf(mainWindow()), "nom du morvi");
   EXPECT_EQ(TextOf(GetDlgItem(header(), kScoreFieldId)), " 0 / 0");
   EXPECT_EQ(TextOf(GetDlgItem(header(), kAuthorId)), " createur");
   EXPECT_EQ(Close(), 0);
@@ -418,13 +430,13 @@ TEST_F(BrokenPackage, WindowsOpenWithTheDefaults) {
 #if MORVI_FIXTURE_AUDIO_EMPTY
 TEST_F(PlayerTest, MediaQuizPreparesAndReleasesTheMediaSupport) {
   EXPECT_NE(GetModuleHandleA("atl.dll"), nullptr);
-  EXPECT_EQ(atlModule, GetModuleHandleA("atl.dll"));
-  EXPECT_NE(atlAxAttachControl, nullptr);
+  EXPECT_EQ(player().media.atlModule, GetModuleHandleA("atl.dll"));
+  EXPECT_NE(player().media.atlAxAttachControl, nullptr);
   EXPECT_TRUE(ComWasInitialised());
-  const HWND window = mainWindow;
+  const HWND window = mainWindow();
   EXPECT_EQ(Close(), 0);
   EXPECT_FALSE(IsWindow(window)) << "the media modes destroy the main window at shutdown";
   EXPECT_FALSE(ComWasInitialised());
-  EXPECT_EQ(atlModule, nullptr);
+  EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
 }
 #endif

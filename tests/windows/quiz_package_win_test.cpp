@@ -66,7 +66,7 @@ TEST_F(Loaded, PlainPackageWithOneAnswerPerQuestion) {
   EXPECT_STREQ(AnswerAt(state_->quiz.answers, 2)->questionText, "Été ?");
   EXPECT_STREQ(AnswerAt(state_->quiz.answers, 1)->extraText, "Tibre");
   EXPECT_STREQ(state_->quiz.rewardCodes[2], "TROIS");
-  EXPECT_EQ(BrushColour(state_->pageBrush), RGB(200, 10, 30));
+  EXPECT_EQ(BrushColour(state_->paints.pageBrush), RGB(200, 10, 30));
 }
 
 TEST_F(Loaded, OutOfMemoryMessageGoesThroughARealMessageBox) {
@@ -94,7 +94,7 @@ TEST_F(Loaded, EncipheredPackageWithTwoAnswersPerQuestion) {
   EXPECT_STREQ(second->extraText, "1885");
   EXPECT_STREQ(state_->quiz.rewardCodes[0], "R1");
   EXPECT_STREQ(state_->quiz.rewardCodes[1], "");
-  EXPECT_EQ(BrushColour(state_->pageBrush), 0x00604020u);
+  EXPECT_EQ(BrushColour(state_->paints.pageBrush), 0x00604020u);
 }
 #endif
 
@@ -104,7 +104,7 @@ TEST_F(Loaded, TypeWithoutTextsIsFollowedByTheColour) {
   EXPECT_EQ(static_cast<int>(state_->quiz.questionType), 5);
   EXPECT_EQ(state_->quiz.questionCount, 2);
   EXPECT_STREQ(AnswerAt(state_->quiz.answers, 1)->extraText, "");
-  EXPECT_EQ(BrushColour(state_->pageBrush), RGB(1, 2, 3));
+  EXPECT_EQ(BrushColour(state_->paints.pageBrush), RGB(1, 2, 3));
 }
 #endif
 
@@ -115,7 +115,7 @@ TEST_F(Loaded, FailingBlock0KeepsEveryDefault) {
   EXPECT_STREQ(state_->quiz.title, "nom du morvi");
   EXPECT_STREQ(state_->quiz.author, " createur");
   EXPECT_EQ(state_->quiz.answers.first, nullptr);
-  EXPECT_EQ(BrushColour(state_->pageBrush), 0x00965F5Au);
+  EXPECT_EQ(BrushColour(state_->paints.pageBrush), 0x00965F5Au);
 }
 #endif
 
@@ -125,7 +125,7 @@ TEST_F(Loaded, FailingBlock1KeepsTheLinkOnly) {
   EXPECT_EQ(state_->quiz.questionCount, 0);
   EXPECT_STREQ(state_->quiz.linkTarget, "http://a.fr");
   EXPECT_STREQ(state_->quiz.title, "nom du morvi");
-  EXPECT_EQ(BrushColour(state_->pageBrush), 0x00965F5Au);
+  EXPECT_EQ(BrushColour(state_->paints.pageBrush), 0x00965F5Au);
 }
 #endif
 
@@ -136,7 +136,7 @@ TEST_F(Loaded, FailingBlock2KeepsTheQuestionsButCountsNone) {
   EXPECT_STREQ(state_->quiz.title, "Capitales");
   ASSERT_NE(state_->quiz.answers.first, nullptr);
   EXPECT_EQ(state_->quiz.answers.last, AnswerAt(state_->quiz.answers, 2));
-  EXPECT_EQ(BrushColour(state_->pageBrush), RGB(200, 10, 30));
+  EXPECT_EQ(BrushColour(state_->paints.pageBrush), RGB(200, 10, 30));
 }
 #endif
 

@@ -36,16 +36,21 @@ std::string SavedName() {
 class SavedAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_.quiz.questionCount = 3;
-    state_.quiz.answersPerQuestion = 1;
-    state_.pageWindow = page_.window();
+    quiz_.questionCount = 3;
+    quiz_.answersPerQuestion = 1;
   }
 
   std::string Saved() { return ReadFileBytes(SavedName().c_str()); }
 
+  // Answer field f made on the page, holding text.
+  void Field(int f, const char* text) {
+    state_.SetTyped(f, text);
+    state_.MakeField(f);
+  }
+
   ScratchFolder folder_;
-  TestDialog page_;
-  AppState state_;
+  Quiz quiz_;
+  QuizSession state_{quiz_};
 };
 
 }  // namespace
@@ -53,84 +58,78 @@ class SavedAnswers : public ::testing::Test {
 TEST(SavedAnswersPath, ExecutableNameWithTxt) { EXPECT_EQ(SavedName(), "saved_answers_tests.txt"); }
 
 TEST_F(SavedAnswers, OneLinePerFieldEvenEmptyOnes) {
-  page_.AddEdit(4001, "ABC");
-  page_.AddEdit(4002, "");
-  page_.AddEdit(4003, "x y");
+  Field(1, "ABC");
+  Field(2, "");
+  Field(3, "x y");
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), "ABC\r\n\r\nx y\r\n");
 }
 
 TEST_F(SavedAnswers, TwoAnswersPerQuestionInFieldOrder) {
-  state_.quiz.questionCount = 2;
-  state_.quiz.answersPerQuestion = 2;
+  quiz_.questionCount = 2;
+  quiz_.answersPerQuestion = 2;
   const char* texts[] = {"q1a", "q1b", "q2a", "q2b"};
-  for (int k = 0; k < 4; ++k) page_.AddEdit(4001 + k, texts[k]);
+  for (int k = 0; k < 4; ++k) Field(1 + k, texts[k]);
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), "q1a\r\nq1b\r\nq2a\r\nq2b\r\n");
 }
 
 TEST_F(SavedAnswers, MissingFieldsGiveEmptyLinesAndLongTextsAreCut) {
-  page_.AddEdit(4001, std::string(300, 'z').c_str());
-  page_.AddEdit(4003, "\xE9t\xE9");
+  Field(1, std::string(300, 'z').c_str());
+  Field(3, "\xE9t\xE9");
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), std::string(259, 'z') + "\r\n\r\n\xE9t\xE9\r\n");
 }
 
-TEST_F(SavedAnswers, ReaderGivesTheLinesBack) {
+TEST_F(SavedAnswers, RestoringGivesEveryFieldItsLine) {
   WriteFileBytes(SavedName().c_str(), "ABC\r\n" + std::string(100, 'k') + "\r\nlast");
-  SavedAnswersReader reader;
+  quiz_.questionCount = 5;
+  RestoreSavedAnswers(state_);
   const std::string expected[] = {"ABC", std::string(85, 'k'), "last", "", ""};
-  for (const std::string& line : expected) {
-    char text[kSavedLineMax + 1];
-    reader.NextLine(text);
-    EXPECT_EQ(text, line);
-  }
+  for (int f = 1; f <= 5; ++f) EXPECT_EQ(state_.Typed(f), expected[f - 1]) << f;
 }
 
-TEST_F(SavedAnswers, ReaderOfAMissingOrEmptyFileGivesEmptyLines) {
+TEST_F(SavedAnswers, AMissingOrEmptyFileGivesEmptyLines) {
   for (bool exists : {false, true}) {
     if (exists) WriteFileBytes(SavedName().c_str(), "");
-    SavedAnswersReader reader;
-    char text[kSavedLineMax + 1] = "junk";
-    reader.NextLine(text);
-    EXPECT_STREQ(text, "");
+    state_.SetTyped(1, "junk");
+    RestoreSavedAnswers(state_);
+    EXPECT_STREQ(state_.Typed(1), "") << (exists ? "empty" : "missing");
   }
 }
 
-TEST_F(SavedAnswers, ReaderDoesNotLockTheFileForReaders) {
-  for (int k = 1; k <= 3; ++k) page_.AddEdit(4000 + k, "");
+TEST_F(SavedAnswers, RestoringLeavesTheFileFree) {
   WriteFileBytes(SavedName().c_str(), "one\r\n");
-  SavedAnswersReader reader;
+  RestoreSavedAnswers(state_);
   EXPECT_EQ(Saved(), "one\r\n");
-  reader.Close();
+  for (int k = 1; k <= 3; ++k) state_.MakeField(k);
   SaveAnswers(state_);
-  EXPECT_EQ(Saved(), "\r\n\r\n\r\n");
+  EXPECT_EQ(Saved(), "one\r\n\r\n\r\n");
 }
 
 // A quiz that failed to load has no question and no answer field: closing
 // it must not wipe the answers saved by an earlier run.
 TEST_F(SavedAnswers, APageWithoutAnswerFieldsWritesNothing) {
   WriteFileBytes(SavedName().c_str(), "kept\r\n");
-  state_.quiz.questionCount = 0;
+  quiz_.questionCount = 0;
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), "kept\r\n");
-  state_.quiz.questionCount = 3;  // the count, but no field was made
+  quiz_.questionCount = 3;  // the count, but no field was made
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), "kept\r\n");
 }
 
 TEST_F(SavedAnswers, AnotherCurrentFolderHasItsOwnFile) {
-  page_.AddEdit(4001, "first");
+  Field(1, "first");
   SaveAnswers(state_);
   {
     ScratchFolder other;
-    SavedAnswersReader reader;
-    char text[kSavedLineMax + 1];
-    reader.NextLine(text);
-    EXPECT_STREQ(text, "");
+    QuizSession next(quiz_);
+    RestoreSavedAnswers(next);
+    EXPECT_STREQ(next.Typed(1), "");
     SaveAnswers(state_);
     EXPECT_EQ(ReadFileBytes(SavedName().c_str()), "first\r\n\r\n\r\n");
-    SetWindowTextA(GetDlgItem(page_.window(), 4001), "second");
+    state_.SetTyped(1, "second");
     SaveAnswers(state_);
   }
   EXPECT_EQ(Saved(), "first\r\n\r\n\r\n");
@@ -140,7 +139,7 @@ TEST_F(SavedAnswers, AnotherCurrentFolderHasItsOwnFile) {
 TEST_F(SavedAnswers, FailedSaveKeepsThePreviousFile) {
   const std::string before = "old\r\nanswers\r\nkept\r\n";
   const std::string temporary = SavedName() + ".tmp";
-  page_.AddEdit(4001, "new");
+  Field(1, "new");
 
   // The temporary file cannot be made: a folder stands in its place.
   WriteFileBytes(SavedName().c_str(), before);
@@ -171,7 +170,7 @@ TEST_F(SavedAnswers, WriteThatFailsKeepsThePreviousFile) {
   ASSERT_TRUE(SetCurrentDirectoryA(fullFolder));
   const std::string before = "saved\r\nbefore\r\n";
   WriteFileBytes(SavedName().c_str(), before);
-  page_.AddEdit(4001, "new");
+  Field(1, "new");
   SaveAnswers(state_);
   EXPECT_EQ(Saved(), before);
   SetCurrentDirectoryA(folder_.path());

@@ -26,22 +26,26 @@ constexpr int kRuns = 11;
 }  // namespace
 
 int main() {
-  if (!StartPlayer(GetModuleHandleA(nullptr))) return 1;
-  Pump();
-  HWND page = appState->pageWindow;
+  AppState* player = StartPlayer(GetModuleHandleA(nullptr));
+  if (player == nullptr) return 1;
+  Pump(player->pageWindow);
+  HWND page = player->pageWindow;
+  MediaPage& players = player->page.players;
+  auto SlotOfQuestion = [&players](int q) -> MediaSlot& { return players.SlotOfQuestion(q); };
   PlayStateEvents events;
   if (!events.Connect(SlotOfQuestion(1).player)) {
     std::printf("no player events\n");
     return 1;
   }
   std::vector<double> plays, toPlaying;
+  WIN32_FILE_ATTRIBUTE_DATA clip = {};
   for (int run = 0; run < kRuns; ++run) {
     const double start = Now();
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(kPlayIdBase + 1, BN_CLICKED), 0);
     plays.push_back(Now() - start);
     while (ReportedState(SlotOfQuestion(1).player, events) != WmpPlayState::kPlaying &&
            Now() - start < 10000) {
-      Pump();
+      Pump(player->pageWindow);
       Sleep(1);
     }
     if (ReportedState(SlotOfQuestion(1).player, events) != WmpPlayState::kPlaying) {
@@ -50,16 +54,18 @@ int main() {
     }
     toPlaying.push_back(Now() - start);
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(kStopIdBase + 1, BN_CLICKED), 0);
-    Pump();
+    Pump(player->pageWindow);
+    GetFileAttributesExA(players.lastClipPath, GetFileExInfoStandard, &clip);
+    // A Play of the clip it wrote before plays the file as it is: gone,
+    // the next Play writes it again, which is what is measured.
+    DeleteFileA(players.lastClipPath);
   }
-  WIN32_FILE_ATTRIBUTE_DATA clip = {};
-  GetFileAttributesExA(lastClipPath, GetFileExInfoStandard, &clip);
   std::printf("Play of a %.1f MB clip (writing it and starting it): %.1f ms\n", clip.nFileSizeLow / 1048576.0,
               Median(plays));
   std::printf("click on Play to the player playing: %.1f ms\n", Median(toPlaying));
   events.Disconnect();
-  SendMessageA(mainWindow, WM_CLOSE, 0, 0);
-  RunMessageLoop();
-  StopPlayer();
+  SendMessageA(player->mainWindow, WM_CLOSE, 0, 0);
+  RunMessageLoop(*player);
+  StopPlayer(player);
   return 0;
 }

@@ -16,20 +16,21 @@
 
 #include "app/app_state_win.h"
 #include "app/player_win.h"
-#include "checking/evaluation_win.h"
 #include "images/image_loader_win.h"
 #include "page/answer_field_win.h"
+#include "page/evaluation_win.h"
 #include "probe_clock.h"
 
 namespace {}  // namespace
 
 int main() {
-  if (!StartPlayer(GetModuleHandleA(nullptr))) return 1;
-  Pump();
-  HWND page = appState->pageWindow;
+  AppState* player = StartPlayer(GetModuleHandleA(nullptr));
+  if (player == nullptr) return 1;
+  Pump(player->pageWindow);
+  HWND page = player->pageWindow;
 
   // A 259-byte accepted answer for question 1 and a 259-byte near miss.
-  AnswerNode* first = appState->quiz.answers.first;
+  AnswerNode* first = player->quiz.answers.first;
   std::string accepted(259, 'A'), typed(259, 'A');
   for (size_t i = 0; i < typed.size(); i += 37) typed[i] = 'B';
   for (size_t i = 0; i < accepted.size(); ++i) first->answer[i] = static_cast<char>(0x14);  // hidden 'A'
@@ -39,7 +40,7 @@ int main() {
     typed[1] = static_cast<char>('C' + run % 2);  // a new verdict each time
     SetDlgItemTextA(page, 4001, typed.c_str());
     const double start = Now();
-    EvaluateAnswer(*appState, page, 4001);
+    EvaluateAnswer(player->page, 4001);
     evaluations.push_back(Now() - start);
   }
 
@@ -48,12 +49,12 @@ int main() {
     HWND field = GetDlgItem(page, 4001);
     SetWindowTextA(field, run % 2 ? "premiere1" : "nothing right");
     SetFocus(field);
-    Pump();
+    Pump(player->pageWindow);
     const double start = Now();
     FillUnsolvedFields(field);
     fills.push_back(Now() - start);
     UpdateWindow(page);  // the repaint F1 asks for, which the player's loop would do next
-    Pump();
+    Pump(player->pageWindow);
     repainted.push_back(Now() - start);
   }
   // Each picture alone, then with COM held around them all, as the page
@@ -75,10 +76,9 @@ int main() {
   }
   std::printf("EvaluateAnswer, 259-byte texts: median %.3f ms (21 runs)\n", Median(evaluations));
   std::printf("F1 over %d fields: median %.1f ms, %.1f ms with the page repainted (7 runs)\n",
-              appState->quiz.questionCount * appState->quiz.answersPerQuestion, Median(fills),
-              Median(repainted));
-  SendMessageA(mainWindow, WM_CLOSE, 0, 0);
-  RunMessageLoop();
-  StopPlayer();
+              player->quiz.questionCount * player->quiz.answersPerQuestion, Median(fills), Median(repainted));
+  SendMessageA(player->mainWindow, WM_CLOSE, 0, 0);
+  RunMessageLoop(*player);
+  StopPlayer(player);
   return 0;
 }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/app_state_win.h"
-
 inline double Now() {
   LARGE_INTEGER frequency, counter;
   QueryPerformanceFrequency(&frequency);
@@ -15,10 +13,11 @@ inline double Now() {
   return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-inline void Pump() {
+// Runs the loop until it is idle, page being the player's question page.
+inline void Pump(HWND page) {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (IsDialogMessageA(appState->pageWindow, &message)) continue;
+    if (IsDialogMessageA(page, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

@@ -1,13 +1,21 @@
 #include "support/player_fixture.h"
 
+AppState* PlayerTest::running_ = nullptr;
+
 void PlayerTest::SetUp() {
-  started_ = StartPlayer(GetModuleHandleA(nullptr));
-  ASSERT_TRUE(started_);
+  player_ = StartPlayer(GetModuleHandleA(nullptr), options_);
+  ASSERT_NE(player_, nullptr);
+  running_ = player_;
   Pump();
 }
 
 void PlayerTest::TearDown() {
-  if (started_ && !stopped_) Close();
+  if (player_ == nullptr) return;
+  if (stopped_) {
+    Shutdown();
+  } else {
+    Close();
+  }
 }
 
 void PlayerTest::Pump() {
@@ -17,18 +25,24 @@ void PlayerTest::Pump() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    if (appState != nullptr && IsDialogMessageA(appState->pageWindow, &message)) continue;
+    if (running_ != nullptr && IsDialogMessageA(running_->pageWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
 }
 
-int PlayerTest::Close() {
-  SendMessageA(mainWindow, WM_CLOSE, 0, 0);
-  const int exitCode = RunMessageLoop();
-  StopPlayer();
+int PlayerTest::Close(bool shutdown) {
+  SendMessageA(player_->mainWindow, WM_CLOSE, 0, 0);
+  const int exitCode = RunMessageLoop(*player_);
   stopped_ = true;
+  if (shutdown) Shutdown();
   return exitCode;
+}
+
+void PlayerTest::Shutdown() {
+  running_ = nullptr;
+  StopPlayer(player_);
+  player_ = nullptr;
 }
 
 RECT PlaceInParent(HWND child) {

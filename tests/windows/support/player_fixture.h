@@ -24,15 +24,25 @@ class PlayerTest : public ::testing::Test {
   void TearDown() override;
 
   // Closes the main window as a user does and runs the loop to WM_QUIT;
-  // returns the loop's exit code. Shutdown follows.
-  int Close();
+  // returns the loop's exit code. Shutdown follows, unless asked to wait
+  // for Shutdown().
+  int Close(bool shutdown = true);
+  void Shutdown();
 
-  HWND header() const { return appState->headerBarWindow; }
-  HWND page() const { return appState->pageWindow; }
+  // What start-up is given.
+  PlayerOptions options_;
+
+  AppState& player() const { return *player_; }
+  HWND header() const { return player_->headerBarWindow; }
+  HWND page() const { return player_->pageWindow; }
+  HWND mainWindow() const { return player_->mainWindow; }
 
   // The player starts in a fresh current folder: no saved answers from
   // another test, and its own saves land there.
   ScratchFolder folder_;
-  bool started_ = false;
+  AppState* player_ = nullptr;
   bool stopped_ = false;
+
+ private:
+  static AppState* running_;  // the player Pump dispatches for
 };

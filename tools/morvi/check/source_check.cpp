@@ -1,0 +1,293 @@
+#include "check/source_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <tuple>
+
+#include "base/cp1252.h"
+#include "base/files.h"
+#include "checking/grading.h"
+#include "images/picture_bytes.h"
+#include "media/clips.h"
+#include "media/picture_fitting.h"
+#include "page/clip_format.h"
+
+namespace {
+
+// The head of a picture file that holds its size in any file a camera or
+// an editor writes (a JPEG's frame header comes after its metadata and
+// thumbnail); the whole file is read when the head does not tell.
+constexpr size_t kPictureHead = 256 * 1024;
+// Enough of a clip for RecogniseClip and FormatOfClip.
+constexpr size_t kClipHead = 64;
+// A picture shown at less than this share of its box's area shows small.
+constexpr double kSmallShare = 0.5;
+
+class Checker {
+ public:
+  explicit Checker(const QuizSource& quiz) : quiz_(quiz) {}
+
+  std::vector<Diagnostic> Run() {
+    CheckTexts();
+    CheckAnswers();
+    CheckRewards();
+    CheckMedia();
+    return std::move(found_);
+  }
+
+ private:
+  void Add(const SourceSpot& spot, Severity severity, const std::string& message) {
+    found_.push_back({spot, severity, message});
+  }
+
+  static std::string Question(int number, const char* key) {
+    return "question " + std::to_string(number) + ": " + key + ": ";
+  }
+
+  // Markup the player shows as typed, and control characters it shows as
+  // boxes or not at all.
+  void CheckText(const std::string& text, const SourceSpot& spot, const std::string& where, bool lineBreaks) {
+    for (unsigned char c : text) {
+      const bool lineBreak = c == '\n' || c == '\r';
+      const bool undefined = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+      if ((c < 0x20 && !(lineBreaks && lineBreak)) || c == 0x7F || undefined) {
+        Add(spot, Severity::kWarning,
+            where + "holds a control character (" + CodePointName(c) + "), which the player does not show");
+        return;
+      }
+    }
+    const size_t open = text.find('<');
+    if (open != std::string::npos && open + 1 < text.size() &&
+        (std::isalpha(static_cast<unsigned char>(text[open + 1])) || text[open + 1] == '/') &&
+        text.find('>', open) != std::string::npos) {
+      Add(spot, Severity::kWarning, where + "holds markup (\"<...>\"), which the player shows as written");
+      return;
+    }
+    const size_t amp = text.find('&');
+    if (amp != std::string::npos) {
+      size_t end = amp + 1;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '#'))
+        ++end;
+      if (end > amp + 1 && end < text.size() && text[end] == ';') {
+        Add(spot, Severity::kWarning,
+            where + "holds a character entity (\"&...;\"), which the player shows as written");
+      }
+    }
+  }
+
+  void CheckTexts() {
+    const std::pair<const char*, const std::string*> texts[] = {{"title", &quiz_.title},
+                                                                {"author", &quiz_.author},
+                                                                {"description", &quiz_.description},
+                                                                {"credits", &quiz_.credits}};
+    for (const auto& [key, text] : texts) CheckText(*text, quiz_.SpotOf(key), std::string(key) + ": ", true);
+    for (const std::string& label : quiz_.labels) CheckText(label, quiz_.SpotOf("labels"), "labels: ", false);
+    for (size_t i = 0; i < quiz_.rewards.size(); ++i) {
+      CheckText(quiz_.rewards[i], quiz_.SpotOf("rewards"), "rewards " + std::to_string(i + 1) + ": ", false);
+    }
+    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
+      const QuizQuestion& q = quiz_.questions[i];
+      const int number = static_cast<int>(i) + 1;
+      const std::pair<const char*, const std::string*> fields[] = {
+          {"text", &q.text}, {"extra", &q.extra}, {"extra2", &q.extra2}};
+      for (const auto& [key, text] : fields) CheckText(*text, q.SpotOf(key), Question(number, key), true);
+    }
+  }
+
+  void CheckAnswer(const std::string& answer, const SourceSpot& spot, const std::string& where) {
+    if (answer.size() > kTypableAnswerMax) {
+      Add(spot, Severity::kError,
+          where + "is " + std::to_string(answer.size()) + " characters long; an answer field takes at most " +
+              std::to_string(kTypableAnswerMax) + ", so it can never be typed");
+      return;
+    }
+    if (answer.empty()) {
+      Add(spot, Severity::kWarning, where + "empty: no typed answer ever matches it");
+      return;
+    }
+    CheckText(answer, spot, where, false);
+    static constexpr char kCurly[] = "\x91\x92\x93\x94\x82\x84\xAB\xBB";  // ‘ ’ “ ” ‚ „ « »
+    if (answer.find_first_of(kCurly) != std::string::npos) {
+      Add(spot, Severity::kWarning,
+          where + "holds a curly apostrophe or quote; players type ' and \", which would be judged wrong");
+    }
+    if (!answer.empty() && (answer.front() == ' ' || answer.back() == ' ')) {
+      Add(spot, Severity::kWarning,
+          where + "typed answers lose their outer blanks, so this one never matches");
+    } else if (answer.find("  ") != std::string::npos) {
+      Add(spot, Severity::kWarning,
+          where + "holds two blanks in a row; an answer typed with one is judged wrong");
+    }
+    if (answer.find('!') != std::string::npos) {
+      Add(spot, Severity::kWarning, where + "holds a \"!\", which changes the word-count hint players get");
+    }
+    const bool numeric = answer.find_first_of("0123456789") != std::string::npos &&
+                         answer.find_first_not_of("0123456789 .,:/-") == std::string::npos;
+    if (numeric && answer.size() > kShortAnswer) {
+      Add(spot, Severity::kWarning,
+          where +
+              "is a number; near-miss hints mislead on numbers (\"1964\" typed for \"1965\" gets "
+              "\"Quasiment\")");
+    }
+  }
+
+  void CheckAnswers() {
+    std::map<std::string, int> firstByFolded;  // a folded answer, the first question giving it
+    std::string shortOnes;                     // the questions with a short answer, each once
+    int lastShort = 0;
+    const SourceSpot* firstShort = nullptr;
+    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
+      const QuizQuestion& q = quiz_.questions[i];
+      const int number = static_cast<int>(i) + 1;
+      const bool two = quiz_.answersPerQuestion == 2;
+      std::pair<const char*, const std::string*> answers[] = {{"answer", &q.answer},
+                                                              {"second_answer", &q.secondAnswer}};
+      for (const auto& [key, answer] : answers) {
+        if (answer == &q.secondAnswer && !two) continue;
+        const SourceSpot& spot = q.SpotOf(key);
+        CheckAnswer(*answer, spot, Question(number, key));
+        if (!answer->empty() && answer->size() <= kShortAnswer) {
+          if (firstShort == nullptr) firstShort = &spot;
+          if (lastShort != number) shortOnes += (shortOnes.empty() ? "" : ", ") + std::to_string(number);
+          lastShort = number;
+        }
+        const std::string folded = FoldCaseAndAccents(*answer);
+        const auto [seen, fresh] = firstByFolded.emplace(folded, number);
+        if (!fresh && seen->second != number) {
+          const QuizQuestion& other = quiz_.questions[static_cast<size_t>(seen->second) - 1];
+          if (other.answer != *answer && other.secondAnswer != *answer) {
+            Add(spot, Severity::kWarning,
+                Question(number, key) + "differs only by case or accents from an answer of question " +
+                    std::to_string(seen->second));
+          }
+        }
+      }
+      if (two && !q.answer.empty() && FoldCaseAndAccents(q.answer) == FoldCaseAndAccents(q.secondAnswer)) {
+        Add(q.SpotOf("second_answer"), Severity::kWarning,
+            Question(number, "second_answer") + "the same as the first answer: one typed text fills both");
+      }
+    }
+    if (firstShort != nullptr) {
+      Add(*firstShort, Severity::kNote,
+          "answers of " + std::to_string(kShortAnswer) +
+              " characters or fewer get no near-miss hints, only BRAVO or FAUX (questions " + shortOnes +
+              ")");
+    }
+  }
+
+  void CheckRewards() {
+    if (!quiz_.rewards.empty() && quiz_.rewards.size() < quiz_.questions.size()) {
+      Add(quiz_.SpotOf("rewards"), Severity::kWarning,
+          "rewards: " + std::to_string(quiz_.rewards.size()) + " codes for " +
+              std::to_string(quiz_.questions.size()) + " questions: scores above " +
+              std::to_string(quiz_.rewards.size()) + " show no code");
+    }
+  }
+
+  // The size of the picture at path; false (with an error added) when it
+  // is missing or no picture.
+  bool PictureFileSize(const std::string& path, const SourceSpot& spot, const std::string& where, int* width,
+                       int* height) {
+    std::vector<uint8_t> head;
+    if (!ReadFileHead(path, kPictureHead, &head)) {
+      Add(spot, Severity::kError, where + path + " cannot be read");
+      return false;
+    }
+    if (head.empty()) {
+      Add(spot, Severity::kError, where + path + " is empty");
+      return false;
+    }
+    if (PictureSize(head, width, height)) return true;
+    std::vector<uint8_t> whole;
+    std::string unused;
+    if (head.size() == kPictureHead && ReadWholeFile(path, &whole, &unused) &&
+        PictureSize(whole, width, height))
+      return true;
+    Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
+    return false;
+  }
+
+  void CheckShape(int width, int height, int boxWidth, int boxHeight, const SourceSpot& spot,
+                  const std::string& where) {
+    const FittedSize shown = FitToBox(width, height, boxWidth, boxHeight);
+    if (static_cast<double>(shown.width) * shown.height < kSmallShare * boxWidth * boxHeight) {
+      Add(spot, Severity::kWarning,
+          where + "a " + std::to_string(width) + " x " + std::to_string(height) + " picture shows " +
+              std::to_string(shown.width) + " x " + std::to_string(shown.height) + " in its " +
+              std::to_string(boxWidth) + " x " + std::to_string(boxHeight) +
+              " box: crop it to the box's shape to have it shown larger");
+    }
+  }
+
+  void CheckClip(const std::string& path, const SourceSpot& spot, const std::string& where) {
+    std::vector<uint8_t> head;
+    if (!ReadFileHead(path, kClipHead, &head))
+      return Add(spot, Severity::kError, where + path + " cannot be read");
+    if (head.empty()) return Add(spot, Severity::kError, where + path + " is empty");
+    std::string why;
+    if (!ClipIsPlayable(head, &why)) Add(spot, Severity::kError, where + path + ": " + why);
+  }
+
+  void CheckMedia() {
+    if (!quiz_.icon.empty()) {
+      std::vector<uint8_t> head;
+      if (!ReadFileHead(quiz_.icon, kClipHead, &head) || head.empty()) {
+        Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + " cannot be read");
+      }
+    }
+    int rowHeights[kMaxPictureRows] = {};
+    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
+      const QuizQuestion& q = quiz_.questions[i];
+      const int number = static_cast<int>(i) + 1;
+      if (!q.clip.empty()) CheckClip(q.clip, q.SpotOf("clip"), Question(number, "clip"));
+      int width = 0, height = 0;
+      if (q.picture.empty() ||
+          !PictureFileSize(q.picture, q.SpotOf("picture"), Question(number, "picture"), &width, &height)) {
+        continue;
+      }
+      CheckShape(width, height, kPictureBox, kPictureBox, q.SpotOf("picture"), Question(number, "picture"));
+      int& row = rowHeights[i / kPictureRowSize];
+      row = std::max(row, FitToBox(width, height, kPictureBox, kPictureBox).height);
+    }
+    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
+      const QuizQuestion& q = quiz_.questions[i];
+      const std::string where = Question(static_cast<int>(i) + 1, "reveal_picture");
+      int width = 0, height = 0;
+      if (q.revealPicture.empty() ||
+          !PictureFileSize(q.revealPicture, q.SpotOf("reveal_picture"), where, &width, &height)) {
+        continue;
+      }
+      const int rowHeight = rowHeights[i / kPictureRowSize];
+      if (rowHeight > 0) CheckShape(width, height, kPictureBox, rowHeight, q.SpotOf("reveal_picture"), where);
+    }
+  }
+
+  const QuizSource& quiz_;
+  std::vector<Diagnostic> found_;
+};
+
+}  // namespace
+
+std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) {
+  std::vector<Diagnostic> found = Checker(quiz).Run();
+  // In the order of the files, as an author reads them.
+  std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return std::tie(a.spot.file, a.spot.line, a.spot.column) <
+           std::tie(b.spot.file, b.spot.line, b.spot.column);
+  });
+  return found;
+}
+
+std::vector<Diagnostic> ReadAndCheckQuizSource(const std::string& path, QuizSource* quiz) {
+  std::vector<Diagnostic> failures;
+  if (!ReadQuizSource(path, quiz, &failures)) return failures;
+  return CheckQuizSource(*quiz);
+}
+
+bool HasError(const std::vector<Diagnostic>& diagnostics) {
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (diagnostic.severity == Severity::kError) return true;
+  }
+  return false;
+}

@@ -1,0 +1,48 @@
+#include "cli/arguments.h"
+
+#include <iostream>
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+int Fail(const std::string& reason) {
+  std::cerr << "morvi: " << reason << '\n';
+  return 1;
+}
+
+int UsageError(std::string_view command) {
+  std::cerr << "usage: " << FindCommand(command)->usage << "\n(morvi help for every command)\n";
+  return 2;
+}
+
+bool HasStrayOption(const Arguments& args) {
+  for (const std::string& arg : args) {
+    if (arg.size() > 1 && arg[0] == '-') return true;
+  }
+  return false;
+}
+
+bool TakeOption(Arguments* args, const std::string& name, std::string* value) {
+  for (size_t i = 0; i < args->size(); ++i) {
+    if ((*args)[i] == name && i + 1 < args->size()) {
+      *value = (*args)[i + 1];
+      args->erase(args->begin() + static_cast<long>(i), args->begin() + static_cast<long>(i) + 2);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TakeFlag(Arguments* args, const std::string& name) {
+  for (size_t i = 0; i < args->size(); ++i) {
+    if ((*args)[i] == name) {
+      args->erase(args->begin() + static_cast<long>(i));
+      return true;
+    }
+  }
+  return false;
+}

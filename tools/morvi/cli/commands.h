@@ -1,0 +1,75 @@
+// The commands of morvi. Each takes the arguments after its name and
+// returns the process exit status; reasons for failure go to stderr as one
+// line each. Their usage texts are written once, in kCommands.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "package/quiz.h"
+
+using Arguments = std::vector<std::string>;
+
+int RunNew(const Arguments& args);
+int RunCheck(const Arguments& args);
+int RunPlay(const Arguments& args);
+int RunBuild(const Arguments& args);
+int RunExtract(const Arguments& args);
+int RunShow(const Arguments& args);
+int RunPack(const Arguments& args);
+int RunScramble(const Arguments& args);
+int RunGrade(const Arguments& args);
+
+struct Command {
+  const char* name;
+  int (*run)(const Arguments&);
+  const char* usage;
+  const char* summary;
+  const char* details;  // what "morvi help COMMAND" adds
+  const char* example;
+};
+
+// In the order "morvi help" lists them.
+inline constexpr Command kCommands[] = {
+    {"new", RunNew, "morvi new DIR [--mode text|picture|audio|video] [--from FOLDER]",
+     "start a quiz: write DIR/quiz.toml, every key explained",
+     "With --from, one question per picture or clip of FOLDER, in name order, the file's name\n"
+     "(underscores as blanks) as a first guess of the answer; the mode is guessed from the files\n"
+     "unless --mode says it. An existing quiz.toml is never overwritten.",
+     "morvi new animaux --from photos"},
+    {"check", RunCheck, "morvi check QUIZ.toml", "list every problem of a quiz source, line by line",
+     "Each problem as FILE:LINE:COLUMN: error|warning|note: message (the spreadsheet's row and column\n"
+     "for questions from a CSV file). Errors stop a build; warnings are what would have a player judged\n"
+     "wrong or misled. Exit status 1 when there is an error, 0 otherwise.",
+     "morvi check quiz.toml"},
+    {"play", RunPlay, "morvi play QUIZ.toml | QUIZ.exe", "build the quiz and open it to try it",
+     "The quiz is built into a temporary folder and opened there (under Wine on Linux), so the answers\n"
+     "it saves stay out of your folders; the folder is removed when the quiz is closed.",
+     "morvi play quiz.toml"},
+    {"build", RunBuild, "morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]",
+     "make the quiz executable to share",
+     "Runs the checks of morvi check first: errors stop it, warnings are printed. Pictures are fitted to\n"
+     "the boxes they show in unless --keep-pictures; --arch x86_64 makes a 64-bit program.",
+     "morvi build quiz.toml -o quiz.exe"},
+    {"extract", RunExtract, "morvi extract QUIZ.exe -o DIR",
+     "write a quiz executable's source, pictures and clips",
+     "DIR/quiz.toml and one file per picture or clip; morvi build makes the quiz again from them.",
+     "morvi extract quiz.exe -o sources"},
+    {"show", RunShow, "morvi show QUIZ.exe | --blocks DIR", "print a quiz as JSON",
+     "The quiz as the player loads it, and its pictures and clips (their format, size and bytes).",
+     "morvi show quiz.exe"},
+    {"pack", RunPack, "morvi pack QUIZ.toml --blocks DIR [--plain]", "write the stored blocks and pictures",
+     "For the build of this project: the quiz package's blocks, pictures and a resource script.",
+     "morvi pack quiz.toml --blocks out"},
+    {"scramble", RunScramble, "morvi scramble IN OUT", "store a picture or clip as the player reads it",
+     "Every byte's two halves exchanged, as pictures and clips are stored (the same command undoes it).",
+     "morvi scramble photo.jpg photo.img"},
+    {"grade", RunGrade, "morvi grade ACCEPTED TYPED", "the verdict the player shows for TYPED",
+     "BRAVO, FAUX, or the near-miss hint a player would see.", "morvi grade \"Victor Hugo\" \"victor hugp\""},
+};
+
+// The command of that name, or null.
+const Command* FindCommand(std::string_view name);
+
+// The quiz of a loaded record as the JSON that "morvi show" prints.
+std::string QuizJson(const Quiz& quiz);

@@ -1,0 +1,27 @@
+// The kinds of file a quiz is made into. "morvi build -o OUT" makes the
+// kind OUT's name ends with; extract, show and play read a made quiz by the
+// same table. A new kind is a maker, a reader and a row in quiz_outputs.cpp.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pack/made_quiz.h"
+#include "source/quiz_source.h"
+
+struct QuizOutput {
+  std::vector<std::string> extensions;  // lower case, with the dot
+  // The made quiz, from a source already read and checked: deterministic,
+  // the same source and files give the same bytes.
+  bool (*make)(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t>* bytes,
+               std::string* error);
+  // A made quiz read back into a fresh MadeQuiz; false with a reason when
+  // the bytes are none.
+  bool (*read)(const std::vector<uint8_t>& bytes, MadeQuiz* quiz, std::string* error);
+};
+
+// The kind of the file at path, by its extension; a Windows program for a
+// name no kind ends with.
+const QuizOutput& QuizOutputFor(const std::string& path);
+// Whether path ends like a made quiz rather than a quiz source.
+bool IsMadeQuizName(const std::string& path);

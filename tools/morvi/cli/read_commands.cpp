@@ -1,0 +1,210 @@
+// The commands that read what morvi made: extract, show, and the player's
+// own judging and scrambling (grade, scramble).
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "base/cp1252.h"
+#include "base/files.h"
+#include "checking/grading.h"
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "cli/quiz_outputs.h"
+#include "images/picture_bytes.h"
+#include "media/picture_fitting.h"
+#include "pack/package_files.h"
+#include "package/hidden_form.h"
+#include "package/quiz_package.h"
+#include "source/quiz_keys.h"
+#include "source/source_writer.h"
+
+namespace {
+
+std::string Readable(const char* hidden) {
+  std::string text;
+  for (const char* p = hidden; *p != '\0'; ++p) {
+    text.push_back(static_cast<char>(UnswapNibbles(static_cast<uint8_t>(*p))));
+  }
+  return Cp1252ToUtf8(text);
+}
+
+// The quiz's keys, inside an object the caller opened.
+void WriteQuizKeys(JsonWriter& json, const Quiz& state) {
+  json.Key("link").String(Cp1252ToUtf8(state.linkTarget));
+  json.Key("credits").String(Cp1252ToUtf8(state.creditsText));
+  json.Key("mode").Number(static_cast<uint32_t>(state.quizMode));
+  json.Key("title").String(Cp1252ToUtf8(state.title));
+  json.Key("author").String(Cp1252ToUtf8(state.author));
+  json.Key("description").String(Cp1252ToUtf8(state.description));
+  json.Key("labels").BeginArray();
+  json.String(Cp1252ToUtf8(state.firstAnswerLabel)).String(Cp1252ToUtf8(state.secondAnswerLabel));
+  json.EndArray();
+  json.Key("answers_per_question").Number(state.answersPerQuestion);
+  json.Key("question_type").Number(static_cast<int32_t>(state.questionType));
+  json.Key("page_colour").BeginArray();
+  json.Number(state.pageRed).Number(state.pageGreen).Number(state.pageBlue).EndArray();
+  json.Key("questions").BeginArray();
+  int index = 0;
+  for (const AnswerNode* node = state.answers.first; node != nullptr && index < state.questionCount;
+       node = node->next, ++index) {
+    json.BeginObject();
+    json.Key("answer").String(Readable(node->answer));
+    json.Key("second_answer").String(Readable(node->secondAnswer));
+    json.Key("text").String(Cp1252ToUtf8(node->questionText));
+    json.Key("extra").String(Cp1252ToUtf8(node->extraText));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("rewards").BeginArray();
+  for (int i = 0; i < state.questionCount; ++i) json.String(Cp1252ToUtf8(state.rewardCodes[i]));
+  json.EndArray();
+}
+
+// The question key a stored picture or clip stands for in a quiz source.
+const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
+  const char* name = media.reveal ? "reveal_picture" : IsMediaMode(mode) ? "clip" : "picture";
+  return *FindQuestionKey(name);
+}
+
+// A made quiz read back; false when it is none, the reason printed.
+bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(path, &bytes, &error)) {
+    Fail(error);
+    return false;
+  }
+  if (!QuizOutputFor(path).read(bytes, quiz, &error)) {
+    Fail(path + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+// "morvi show QUIZ.exe": the quiz as the player loads it, and its media.
+int ShowMadeQuiz(const std::string& path) {
+  MadeQuiz quiz;
+  if (!ReadMadeQuiz(path, &quiz)) return 1;
+  JsonWriter json;
+  json.BeginObject();
+  WriteQuizKeys(json, quiz.quiz);
+  json.Key("media").BeginArray();
+  for (const MediaResource& media : quiz.media) {
+    json.BeginObject();
+    json.Key("question").Number(media.question);
+    json.Key("kind").String(MediaKey(quiz.quiz.quizMode, media).name);
+    json.Key("resource")
+        .String(std::string(media.scrambled ? "IMG " : "RCDATA ") + std::to_string(MediaResourceId(media)));
+    json.Key("format").String(MediaFormat(media));
+    int width = 0, height = 0;
+    if (SniffPictureFormat(media.bytes) != PictureFormat::kUnknown &&
+        PictureSize(media.bytes, &width, &height)) {
+      json.Key("width").Number(width);
+      json.Key("height").Number(height);
+    }
+    json.Key("bytes").Number(static_cast<long long>(media.bytes.size()));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  std::cout << json.Text();
+  return 0;
+}
+
+}  // namespace
+
+std::string QuizJson(const Quiz& state) {
+  JsonWriter json;
+  json.BeginObject();
+  WriteQuizKeys(json, state);
+  json.EndObject();
+  return json.Text();
+}
+
+int RunShow(const Arguments& given) {
+  Arguments args = given;
+  std::string dir;
+  if (args.size() == 1 && args[0].rfind("--", 0) != 0) return ShowMadeQuiz(args[0]);
+  if (!TakeOption(&args, "--blocks", &dir) || !args.empty()) return UsageError("show");
+  PackedQuiz packed;
+  std::string error;
+  if (!ReadBlockFiles(dir, &packed, &error)) return Fail(error);
+  Quiz state;
+  PackedQuizBlocks blocks(packed);
+  const QuizLoadResult result = LoadQuizBlocks(state, blocks);
+  if (!result.ok) {
+    return Fail(BlockFilePath(dir, result.failedBlock) +
+                ": does not unpack, plain or deciphered, or does not hold what its block must");
+  }
+  std::cout << QuizJson(state);
+  return 0;
+}
+
+int RunExtract(const Arguments& given) {
+  Arguments args = given;
+  std::string dir;
+  if (!TakeOption(&args, "-o", &dir) || args.size() != 1 || dir.empty() || HasStrayOption(args)) {
+    return UsageError("extract");
+  }
+  MadeQuiz quiz;
+  if (!ReadMadeQuiz(args[0], &quiz)) return 1;
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  const std::filesystem::path folder(dir);
+  QuizSource& source = quiz.source;
+  std::string error;
+  // Every file first, the source last: a source is only there once what it
+  // names is.
+  for (const MediaResource& media : quiz.media) {
+    const QuestionKey& key = MediaKey(source.mode, media);
+    char name[64];
+    std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
+                  media.reveal               ? "reveal"
+                  : IsMediaMode(source.mode) ? "clip"
+                                             : "picture",
+                  MediaExtension(media).c_str());
+    if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
+    source.questions[media.question - 1].*key.field = name;
+  }
+  if (!quiz.icon.empty()) {
+    if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
+    source.icon = "icon.ico";
+  }
+  if (!WriteFileAtomically((folder / "quiz.toml").string(), QuizSourceToml(source), &error))
+    return Fail(error);
+  return 0;
+}
+
+int RunGrade(const Arguments& args) {
+  if (args.size() != 2) return UsageError("grade");
+  std::string accepted, typed;
+  char32_t bad = 0;
+  if (!Utf8ToCp1252(args[0], &accepted, &bad) || !Utf8ToCp1252(args[1], &typed, &bad)) {
+    return Fail("the character " + CodePointName(bad) + " has no Windows-1252 form");
+  }
+  if (accepted.size() > kSourceTextMax) {
+    return Fail("an accepted answer holds at most " + std::to_string(kSourceTextMax) + " bytes");
+  }
+  if (typed.size() > kTypableAnswerMax) {
+    return Fail("an answer field takes at most " + std::to_string(kTypableAnswerMax) + " characters");
+  }
+  // The accepted answer as the loader holds it (hidden, never trimmed), the
+  // typed one as an answer field hands it over.
+  std::string hiddenAccepted;
+  for (char c : accepted) hiddenAccepted.push_back(static_cast<char>(HideByte(static_cast<uint8_t>(c))));
+  char hiddenTyped[kTextSize];
+  NormaliseAnswer(typed.c_str(), hiddenTyped, sizeof hiddenTyped);
+  std::cout << Cp1252ToUtf8(JudgeAnswer(hiddenAccepted.c_str(), hiddenTyped)) << '\n';
+  return 0;
+}
+
+int RunScramble(const Arguments& args) {
+  if (args.size() != 2 || HasStrayOption(args)) return UsageError("scramble");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(args[0], &bytes, &error)) return Fail(error);
+  RotateNibbles(bytes.data(), bytes.data(), bytes.size());
+  if (!WriteFileAtomically(args[1], bytes, &error)) return Fail(error);
+  return 0;
+}

@@ -1,0 +1,147 @@
+#include "media/quiz_media.h"
+
+#include <cctype>
+
+#include "base/files.h"
+#include "common/resource_ids.h"
+#include "images/picture_bytes.h"
+#include "media/clips.h"
+#include "media/picture_fitting.h"
+
+namespace {
+
+// "question 3: picture photos/chat.jpg: ", how messages name a file.
+std::string Where(int question, const char* key, const std::string& file) {
+  return "question " + std::to_string(question) + ": " + key + " " + file + ": ";
+}
+
+bool PrepareClip(const std::string& file, int question, MediaResource* resource, std::string* error) {
+  const std::string where = Where(question, "clip", file);
+  std::string unused;
+  if (!ReadWholeFile(file, &resource->bytes, &unused)) {
+    *error = where + "cannot be read";
+    return false;
+  }
+  if (resource->bytes.empty()) {
+    *error = where + "empty";
+    return false;
+  }
+  std::string why;
+  if (!ClipIsPlayable(resource->bytes, &why)) {
+    *error = where + why;
+    return false;
+  }
+  resource->question = question;
+  return true;
+}
+
+// A picture file as it is to be stored for a box of boxWidth x boxHeight;
+// *shown is the size it shows in (none when stored as given).
+bool PreparePicture(const std::string& file, int question, const char* key, int boxWidth, int boxHeight,
+                    PictureHandling handling, MediaResource* resource, FittedSize* shown,
+                    std::string* error) {
+  const std::string where = Where(question, key, file);
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!ReadWholeFile(file, &bytes, &why)) {
+    *error = where + "cannot be read";
+    return false;
+  }
+  resource->question = question;
+  if (handling == PictureHandling::kAsGiven) {
+    if (bytes.empty()) {
+      *error = where + "empty";
+      return false;
+    }
+    resource->bytes = std::move(bytes);
+    resource->scrambled = LowerCaseExtension(file) != ".png";
+    *shown = {0, 0};
+    return true;
+  }
+  StoredPicture stored;
+  if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept, &stored, &why)) {
+    *error = where + why;
+    return false;
+  }
+  resource->bytes = std::move(stored.bytes);
+  // The player's own decoder reads PNG from RT_RCDATA; the system's
+  // picture loader everything else, scrambled.
+  resource->scrambled = stored.format != PictureFormat::kPng;
+  *shown = FitToBox(stored.width, stored.height, boxWidth, boxHeight);
+  return true;
+}
+
+}  // namespace
+
+bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<MediaResource>* media,
+                  std::string* error) {
+  media->clear();
+  const int count = static_cast<int>(quiz.questions.size());
+  if (IsMediaMode(quiz.mode)) {
+    for (int q = 1; q <= count; ++q) {
+      const std::string& file = quiz.questions[q - 1].clip;
+      if (file.empty()) continue;
+      MediaResource resource;
+      if (!PrepareClip(file, q, &resource, error)) return false;
+      media->push_back(std::move(resource));
+    }
+    return true;
+  }
+  if (quiz.mode != QuizMode::kPicture) return true;
+  // Question pictures first: each picture row is as high as its tallest
+  // picture, and a reveal picture fits the width of a question picture
+  // and the height of its row.
+  int rowHeights[kMaxPictureRows] = {};
+  for (int q = 1; q <= count; ++q) {
+    const std::string& file = quiz.questions[q - 1].picture;
+    if (file.empty()) continue;
+    MediaResource resource;
+    FittedSize shown;
+    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, handling, &resource, &shown, error)) {
+      return false;
+    }
+    int& row = rowHeights[(q - 1) / kPictureRowSize];
+    if (shown.height > row) row = shown.height;
+    media->push_back(std::move(resource));
+  }
+  for (int q = 1; q <= count; ++q) {
+    const std::string& file = quiz.questions[q - 1].revealPicture;
+    if (file.empty()) continue;
+    MediaResource resource;
+    FittedSize shown;
+    if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize],
+                        handling, &resource, &shown, error)) {
+      return false;
+    }
+    resource.reveal = true;
+    media->push_back(std::move(resource));
+  }
+  return true;
+}
+
+int MediaResourceId(const MediaResource& media) {
+  // A clip has its question's picture id.
+  return media.reveal ? RevealPictureResourceId(media.question) : PictureResourceId(media.question);
+}
+
+std::string MediaFormat(const MediaResource& media) {
+  const PictureFormat picture = SniffPictureFormat(media.bytes);
+  if (picture != PictureFormat::kUnknown) return PictureFormatName(picture);
+  switch (RecogniseClip(media.bytes)) {
+    case ClipContent::kWave: return "WAV";
+    case ClipContent::kAvi: return "AVI";
+    case ClipContent::kAsf: return "WMV";
+    case ClipContent::kMidi: return "MID";
+    case ClipContent::kMpegAudio: return "MP3";
+    case ClipContent::kMpegStream: return "MPG";
+    case ClipContent::kUnknown: break;
+  }
+  return "data";
+}
+
+std::string MediaExtension(const MediaResource& media) {
+  std::string format = MediaFormat(media);
+  if (format == "JPEG") return "jpg";
+  for (char& c : format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return format == "data" ? "bin" : format;
+}

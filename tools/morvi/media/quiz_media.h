@@ -1,0 +1,45 @@
+// The pictures and clips of a quiz as what is made of it stores them: the
+// one media pipeline of "morvi build" and "morvi pack". Files are read,
+// checked and, for a build, fitted to the boxes the player shows them in.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "source/quiz_source.h"
+
+// One stored picture or clip.
+struct MediaResource {
+  int question = 0;            // from 1
+  bool reveal = false;         // the question's reveal picture
+  bool scrambled = true;       // stored with every byte's halves exchanged, for the system's
+                               // picture loader or media player; else plain, for the
+                               // player's own PNG decoder
+  std::vector<uint8_t> bytes;  // as the file is, before any scrambling
+};
+
+enum class PictureHandling {
+  kFitted,   // fitted to their boxes (question pictures 260 x 260, reveal pictures 260 x
+             // the height of their picture row), as JPEG or PNG
+  kKept,     // files the player reads (JPEG, PNG, GIF, BMP) stored as given, others
+             // converted at their own size
+  kAsGiven,  // every file stored as given; plain when its name ends in .png
+};
+
+// The pictures of a picture quiz (question pictures first, then reveal
+// pictures, each in question order), or the clips of an audio or video
+// quiz. A clip is refused when it is of no format the player knows, or
+// when the player would write it with an extension that does not fit (an
+// MPEG stream whose ninth byte makes it "AVI"): the media player would not
+// play it. False with a reason naming the question and the file.
+bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<MediaResource>* media,
+                  std::string* error);
+
+// The resource id the player finds it by: 400 + q for question q's
+// picture or clip, 10400 + q for its reveal picture.
+int MediaResourceId(const MediaResource& media);
+
+// What a stored file is, for messages and listings: "JPEG", "PNG", "WAV", ...
+std::string MediaFormat(const MediaResource& media);
+// Its file extension, without the dot.
+std::string MediaExtension(const MediaResource& media);

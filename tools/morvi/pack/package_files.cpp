@@ -1,0 +1,71 @@
+#include "pack/package_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/files.h"
+#include "images/picture_bytes.h"
+#include "package/quiz_package.h"
+
+namespace {
+
+// A path as a resource script string: forward slashes, quotes doubled.
+std::string ScriptString(const std::filesystem::path& path) {
+  std::string text;
+  for (char c : std::filesystem::absolute(path).generic_string()) {
+    text += c;
+    if (c == '"') text += c;
+  }
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
+std::string BlockFilePath(const std::string& dir, int index) {
+  return (std::filesystem::path(dir) / ("block" + std::to_string(index) + ".bin")).string();
+}
+
+bool WriteBlockFiles(const std::string& dir, const PackedQuiz& packed, std::string* error) {
+  std::error_code code;
+  std::filesystem::create_directories(dir, code);
+  for (int index = 0; index < kQuizBlockCount; ++index) {
+    const std::string path = BlockFilePath(dir, index);
+    if (!WriteFileAtomically(path, packed.blocks[index], error)) return false;
+  }
+  return true;
+}
+
+bool ReadBlockFiles(const std::string& dir, PackedQuiz* packed, std::string* error) {
+  for (int index = 0; index < kQuizBlockCount; ++index) {
+    const std::string path = BlockFilePath(dir, index);
+    if (!ReadWholeFile(path, &packed->blocks[index], error)) return false;
+  }
+  if (packed->blocks[0].size() != kLinkBlockSize) {
+    *error = BlockFilePath(dir, 0) + ": block 0 must be " + std::to_string(kLinkBlockSize) + " bytes, not " +
+             std::to_string(packed->blocks[0].size());
+    return false;
+  }
+  return true;
+}
+
+bool WriteMediaFiles(const std::vector<MediaResource>& media, QuizMode mode, const std::string& dir,
+                     std::string* error) {
+  std::vector<const MediaResource*> ordered;
+  for (const MediaResource& item : media) ordered.push_back(&item);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const MediaResource* a, const MediaResource* b) {
+    return a->question != b->question ? a->question < b->question : !a->reveal && b->reveal;
+  });
+  std::string script = "// Made by morvi pack: the quiz's pictures and clips.\n";
+  for (const MediaResource* item : ordered) {
+    const int id = MediaResourceId(*item);
+    const bool clip = IsMediaMode(mode) && !item->reveal;
+    const std::filesystem::path file =
+        std::filesystem::path(dir) /
+        ((clip ? "clip-" : "picture-") + std::to_string(id) + (item->scrambled ? ".img" : ".png"));
+    std::vector<uint8_t> stored = item->bytes;
+    if (item->scrambled) RotateNibbles(stored.data(), stored.data(), stored.size());
+    if (!WriteFileAtomically(file.string(), stored, error)) return false;
+    script += std::to_string(id) + (item->scrambled ? " IMG " : " RCDATA ") + ScriptString(file) + "\n";
+  }
+  return WriteFileAtomically((std::filesystem::path(dir) / "resources.rc").string(), script, error);
+}

@@ -1,0 +1,52 @@
+#include "source/quiz_keys.h"
+
+const QuestionKey* FindQuestionKey(std::string_view name) {
+  for (const QuestionKey& key : kQuestionKeys) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+const QuestionKey* FindQuestionColumn(std::string_view column) {
+  for (const QuestionKey& key : kQuestionKeys) {
+    if (key.column == column) return &key;
+  }
+  return FindQuestionKey(column);
+}
+
+bool IsAnswerKey(const QuestionKey& key) {
+  return key.field == &QuizQuestion::answer || key.field == &QuizQuestion::secondAnswer;
+}
+
+std::string QuestionColumnNames() {
+  std::string names;
+  for (const QuestionKey& key : kQuestionKeys) names += (names.empty() ? "" : ", ") + std::string(key.column);
+  return names;
+}
+
+std::string_view NameOfMode(QuizMode mode) {
+  for (const QuizModeName& known : kQuizModeNames) {
+    if (known.mode == mode) return known.name;
+  }
+  return kQuizModeNames[0].name;
+}
+
+bool ModeOfName(std::string_view name, QuizMode* mode) {
+  for (const QuizModeName& known : kQuizModeNames) {
+    if (known.name == name) {
+      *mode = known.mode;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string QuizModeChoices() {
+  std::string choices;
+  const size_t count = std::size(kQuizModeNames);
+  for (size_t i = 0; i < count; ++i) {
+    choices += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+    choices += "\"" + std::string(kQuizModeNames[i].name) + "\"";
+  }
+  return choices;
+}

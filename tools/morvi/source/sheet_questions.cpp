@@ -1,0 +1,76 @@
+#include "source/sheet_questions.h"
+
+#include <cctype>
+
+#include "source/csv_reader.h"
+#include "source/quiz_keys.h"
+
+void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
+  const std::string& path = file.path;
+  CsvTable sheet;
+  CsvError csvError;
+  if (!ParseCsv(file.bytes, &sheet, &csvError)) {
+    refusals.Fail({path, csvError.row, csvError.column}, "spreadsheet", csvError.why);
+    return;
+  }
+  if (sheet.rows.empty()) {
+    refusals.Fail({path, 0, 0}, "spreadsheet", "empty: no header row");
+    return;
+  }
+  std::vector<const QuestionKey*> keys;  // by column; null for a column of no known name
+  std::vector<std::string> names;        // by column: its key's name, or as written (lower case)
+  std::string unknown;
+  for (const CsvCell& cell : sheet.rows[0]) {
+    std::string name = cell.text;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const QuestionKey* key = FindQuestionColumn(name);
+    if (key != nullptr) name = key->name;
+    if (!name.empty() && key == nullptr) unknown += (unknown.empty() ? "\"" : ", \"") + cell.text + "\"";
+    for (const std::string& seen : names) {
+      if (!name.empty() && seen == name) {
+        refusals.Fail({path, cell.row, cell.column}, "spreadsheet", "the column \"" + cell.text + "\" twice");
+        return;
+      }
+    }
+    keys.push_back(key);
+    names.push_back(name);
+  }
+  if (!unknown.empty()) {
+    refusals.Fail({path, sheet.rows[0][0].row, 1}, "spreadsheet",
+                  "unknown columns " + unknown + " (known: " + QuestionColumnNames() + ")");
+    return;
+  }
+  if (sheet.rows.size() - 1 > kSourceMaxQuestions) {
+    refusals.Fail({path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, "spreadsheet",
+                  std::to_string(sheet.rows.size() - 1) + " questions, at most " +
+                      std::to_string(kSourceMaxQuestions) + " fit");
+    return;
+  }
+  for (size_t r = 1; r < sheet.rows.size(); ++r) {
+    const int number = static_cast<int>(r);
+    QuizQuestion question;
+    question.spot = {path, sheet.rows[r][0].row, 1};
+    for (const CsvCell& cell : sheet.rows[r]) {
+      const size_t column = static_cast<size_t>(cell.column) - 1;
+      const SourceSpot spot{path, cell.row, cell.column};
+      if (column >= keys.size() || keys[column] == nullptr) {
+        if (!cell.text.empty()) refusals.Fail(spot, "spreadsheet", "a cell outside the named columns");
+        continue;
+      }
+      const QuestionKey& key = *keys[column];
+      if (cell.text.empty() && !IsAnswerKey(key)) continue;
+      question.spots[std::string(key.name)] = spot;
+      std::string* field = &(question.*key.field);
+      if (key.file) {
+        *field = (file.mediaFolder / cell.text).string();
+      } else {
+        refusals.Convert(cell.text, spot, SourceRefusals::Where(key.column, number), kSourceTextMax, field,
+                         true);
+      }
+    }
+    CheckQuestion(refusals, *quiz, question, number);
+    quiz->questions.push_back(std::move(question));
+  }
+}

@@ -1,0 +1,70 @@
+#include "source/source_reading.h"
+
+#include "base/cp1252.h"
+
+// Filled member by member: mingw's g++ takes a braced temporary for one
+// that may be used uninitialised.
+void AddRefusal(std::vector<Diagnostic>* failures, const SourceSpot& spot, std::string message) {
+  Diagnostic failure;
+  failure.spot = spot;
+  failure.severity = Severity::kError;
+  failure.message = std::move(message);
+  failures->push_back(std::move(failure));
+}
+
+std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics) {
+  std::string text;
+  for (const Diagnostic& diagnostic : diagnostics) text += (text.empty() ? "" : "\n") + diagnostic.Text();
+  return text;
+}
+
+bool SourceRefusals::Fail(const SourceSpot& spot, const std::string& where, const std::string& why) {
+  AddRefusal(failures_, spot, where + ": " + why);
+  return false;
+}
+
+std::string SourceRefusals::Where(std::string_view key, int question) {
+  std::string where(key);
+  if (question > 0) where = "question " + std::to_string(question) + ": " + where;
+  return where;
+}
+
+bool SourceRefusals::Convert(const std::string& utf8, const SourceSpot& spot, const std::string& where,
+                             size_t limit, std::string* out, bool allowLineBreaks) {
+  char32_t bad = 0;
+  if (!Utf8ToCp1252(utf8, out, &bad)) {
+    return Fail(spot, where, "the character " + CodePointName(bad) + " has no Windows-1252 form");
+  }
+  if (out->find('|') != std::string::npos) return Fail(spot, where, "'|' cannot appear in a text");
+  if (out->find('\0') != std::string::npos) return Fail(spot, where, "a text cannot hold a zero character");
+  if (!allowLineBreaks && out->find_first_of("\r\n") != std::string::npos) {
+    return Fail(spot, where, "a line break cannot appear here");
+  }
+  if (out->size() > limit) {
+    return Fail(
+        spot, where,
+        "is " + std::to_string(out->size()) + " bytes long, at most " + std::to_string(limit) + " fit");
+  }
+  return true;
+}
+
+bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQuestion& question,
+                   int number) {
+  if ((!question.picture.empty() || !question.revealPicture.empty()) && quiz.mode != QuizMode::kPicture) {
+    const char* key = question.picture.empty() ? "reveal_picture" : "picture";
+    return refusals.Fail(question.SpotOf(key), SourceRefusals::Where(key, number),
+                         "pictures show only in the picture layout (mode = \"picture\")");
+  }
+  if (!question.clip.empty() && !IsMediaMode(quiz.mode)) {
+    return refusals.Fail(question.SpotOf("clip"), SourceRefusals::Where("clip", number),
+                         "clips play only in the audio and video layouts (mode = \"audio\" or \"video\")");
+  }
+  if (question.spots.count("answer") == 0) {
+    return refusals.Fail(question.spot, SourceRefusals::Where("answer", number), "missing");
+  }
+  if (quiz.answersPerQuestion == 2 && question.spots.count("second_answer") == 0) {
+    return refusals.Fail(question.spot, SourceRefusals::Where("second_answer", number),
+                         "missing (answers_per_question is 2)");
+  }
+  return true;
+}

@@ -1,0 +1,251 @@
+#include "source/toml_source.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+#include "source/quiz_keys.h"
+#include "source/source_formats.h"
+#include "source/source_reading.h"
+
+namespace {
+
+SourceSpot SpotOfRegion(const std::string& file, const toml::source_region& region) {
+  return {file, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+// The refusals of a TOML source, and the keys and values of its tables.
+class SourceReader : public SourceRefusals {
+ public:
+  SourceReader(const std::string& name, std::vector<Diagnostic>* failures)
+      : SourceRefusals(failures), name_(name) {}
+
+  // The spot of key in table: where the key is written, else where the
+  // table starts.
+  SourceSpot Spot(const toml::table& table, std::string_view key) const {
+    const auto found = table.find(key);
+    if (found != table.end()) return SpotOfRegion(name_, found->first.source());
+    return SpotOfRegion(name_, table.source());
+  }
+
+  // A text key, converted as Convert does.
+  bool Text(const toml::table& table, std::string_view key, size_t limit, int question, std::string* out,
+            bool allowLineBreaks = true) {
+    out->clear();
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    const std::string where = Where(key, question);
+    if (!node->is_string()) return Fail(Spot(table, key), where, "must be a text");
+    return Convert(**node->as_string(), Spot(table, key), where, limit, out, allowLineBreaks);
+  }
+
+  // A file name, kept as written (UTF-8).
+  bool Path(const toml::table& table, std::string_view key, int question, std::string* out) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    if (!node->is_string() || node->as_string()->get().empty()) {
+      return Fail(Spot(table, key), Where(key, question), "must be a file name");
+    }
+    *out = **node->as_string();
+    return true;
+  }
+
+  bool Integer(const toml::table& table, std::string_view key, int64_t low, int64_t high, int64_t* out) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    if (!node->is_integer()) return Fail(Spot(table, key), std::string(key), "must be a whole number");
+    const int64_t value = **node->as_integer();
+    if (value < low || value > high) {
+      return Fail(Spot(table, key), std::string(key),
+                  "must be from " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    *out = value;
+    return true;
+  }
+
+  // Keys the table may hold (known(key) is true for them); anything else
+  // is most likely a typing error.
+  template <typename Known>
+  bool OnlyKnownKeys(const toml::table& table, Known known, int question) {
+    bool fine = true;
+    for (const auto& [key, value] : table) {
+      if (!known(key.str())) {
+        fine = Fail(SpotOfRegion(name_, key.source()), Where(key.str(), question), "unknown key");
+      }
+    }
+    return fine;
+  }
+
+  const std::string& name() const { return name_; }
+
+ private:
+  const std::string& name_;
+};
+
+bool ReadMode(SourceReader& reader, const toml::table& root, QuizMode* mode) {
+  const toml::node* node = root.get("mode");
+  if (node == nullptr) return true;
+  if (node->is_string() && ModeOfName(**node->as_string(), mode)) return true;
+  return reader.Fail(reader.Spot(root, "mode"), "mode", "must be " + QuizModeChoices());
+}
+
+bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
+  const toml::node* questions = root.get("question");
+  if (questions == nullptr) return true;
+  const toml::array* list = questions->as_array();
+  if (list == nullptr || !list->is_homogeneous(toml::node_type::table)) {
+    return reader.Fail(reader.Spot(root, "question"), "question", "must be [[question]] tables");
+  }
+  if (list->size() > kSourceMaxQuestions) {
+    return reader.Fail(
+        SpotOfRegion(reader.name(), (*list)[kSourceMaxQuestions].source()), "question",
+        std::to_string(list->size()) + " questions, at most " + std::to_string(kSourceMaxQuestions) + " fit");
+  }
+  int number = 0;
+  for (const toml::node& node : *list) {
+    ++number;
+    const toml::table& table = *node.as_table();
+    QuizQuestion question;
+    question.spot = SpotOfRegion(reader.name(), table.source());
+    reader.OnlyKnownKeys(
+        table, [](std::string_view key) { return FindQuestionKey(key) != nullptr; }, number);
+    for (const QuestionKey& key : kQuestionKeys) {
+      if (table.contains(key.name)) question.spots[std::string(key.name)] = reader.Spot(table, key.name);
+      std::string* field = &(question.*key.field);
+      if (key.file) {
+        reader.Path(table, key.name, number, field);
+      } else {
+        reader.Text(table, key.name, kSourceTextMax, number, field);
+      }
+    }
+    CheckQuestion(reader, *quiz, question, number);
+    quiz->questions.push_back(std::move(question));
+  }
+  return !reader.Refused();
+}
+
+// questions = "FILE": the questions from a file of their own, read by its
+// format.
+void ReadQuestionsKey(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
+  const toml::node* node = root.get("questions");
+  if (node == nullptr) return;
+  const SourceSpot keySpot = reader.Spot(root, "questions");
+  if (!node->is_string() || node->as_string()->get().empty()) {
+    reader.Fail(keySpot, "questions", "must be the file name of a spreadsheet saved as CSV");
+  } else if (root.contains("question")) {
+    reader.Fail(keySpot, "questions", "a spreadsheet or [[question]] tables, not both");
+  } else {
+    ReadQuestionFile(**node->as_string(), reader.name(), keySpot, reader, quiz);
+  }
+}
+
+// The quiz's own keys.
+constexpr std::string_view kQuizKeys[] = {
+    "title",  "author",        "description", "link",    "credits",  "mode",      "answers_per_question",
+    "labels", "question_type", "page_colour", "rewards", "question", "questions", "icon"};
+
+}  // namespace
+
+bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
+                     std::vector<Diagnostic>* failures) {
+  *quiz = QuizSource{};
+  quiz->spot = {sourceName, 0, 0};
+  toml::table root;
+  try {
+    root = toml::parse(text, sourceName);
+  } catch (const toml::parse_error& e) {
+    AddRefusal(failures, SpotOfRegion(sourceName, e.source()), std::string(e.description()));
+    return false;
+  }
+  SourceReader reader(sourceName, failures);
+  reader.OnlyKnownKeys(
+      root,
+      [](std::string_view key) {
+        return std::find(std::begin(kQuizKeys), std::end(kQuizKeys), key) != std::end(kQuizKeys);
+      },
+      0);
+  for (const auto& [key, value] : root)
+    quiz->spots[std::string(key.str())] = SpotOfRegion(sourceName, key.source());
+  reader.Text(root, "title", kSourceTextMax, 0, &quiz->title);
+  reader.Text(root, "author", kSourceTextMax, 0, &quiz->author);
+  reader.Text(root, "description", kSourceTextMax, 0, &quiz->description);
+  reader.Text(root, "link", kSourceLinkMax, 0, &quiz->link, false);
+  reader.Text(root, "credits", kSourceCreditsMax, 0, &quiz->credits);
+  reader.Path(root, "icon", 0, &quiz->icon);
+  int64_t perQuestion = 1, type = 0;
+  // The questions are judged against the layout: without a layout they
+  // are not read, rather than refused for what a wrong mode implies.
+  bool layoutKnown = ReadMode(reader, root, &quiz->mode);
+  layoutKnown =
+      reader.Integer(root, "answers_per_question", 1, kMaxAnswersPerQuestion, &perQuestion) && layoutKnown;
+  reader.Integer(root, "question_type", 0, static_cast<int64_t>(QuestionType::kShownThenAllAtEnd), &type);
+  quiz->answersPerQuestion = static_cast<int>(perQuestion);
+  if (quiz->answersPerQuestion == 2 && quiz->mode == QuizMode::kText) {
+    layoutKnown = reader.Fail(reader.Spot(root, "answers_per_question"), "answers_per_question",
+                              "the text layout has one answer per question");
+  }
+  quiz->questionType = static_cast<QuestionType>(type);
+
+  if (const toml::node* labels = root.get("labels")) {
+    const toml::array* list = labels->as_array();
+    const bool twoTexts =
+        list != nullptr && list->size() == 2 && list->is_homogeneous(toml::node_type::string);
+    if (!twoTexts) reader.Fail(reader.Spot(root, "labels"), "labels", "must be a list of two texts");
+    for (size_t i = 0; twoTexts && i < 2; ++i) {
+      reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()), "labels",
+                     kSourceTextMax, &quiz->labels[i], true);
+    }
+  }
+  if (const toml::node* colour = root.get("page_colour")) {
+    const toml::array* list = colour->as_array();
+    constexpr int64_t kBrightest = std::numeric_limits<uint8_t>::max();
+    bool ok =
+        list != nullptr && list->size() == kColourChannels && list->is_homogeneous(toml::node_type::integer);
+    for (size_t i = 0; ok && i < kColourChannels; ++i) {
+      const int64_t value = **(*list)[i].as_integer();
+      ok = value >= 0 && value <= kBrightest;
+      if (ok) quiz->pageColour[i] = static_cast<uint8_t>(value);
+    }
+    if (!ok) {
+      reader.Fail(reader.Spot(root, "page_colour"), "page_colour",
+                  "must be [red, green, blue], each from 0 to " + std::to_string(kBrightest));
+    }
+  }
+
+  if (layoutKnown) {
+    ReadQuestionTables(reader, root, quiz);
+    ReadQuestionsKey(reader, root, quiz);
+  }
+
+  if (const toml::node* rewards = root.get("rewards")) {
+    const SourceSpot spot = reader.Spot(root, "rewards");
+    const toml::array* list = rewards->as_array();
+    const bool texts = list != nullptr && (list->empty() || list->is_homogeneous(toml::node_type::string));
+    if (!texts) {
+      reader.Fail(spot, "rewards", "must be a list of texts");
+    } else {
+      if (layoutKnown && list->size() > quiz->questions.size()) {
+        reader.Fail(spot, "rewards",
+                    std::to_string(list->size()) + " codes for " + std::to_string(quiz->questions.size()) +
+                        " questions: one code per score from 1 up");
+      }
+      for (size_t i = 0; i < list->size(); ++i) {
+        std::string code;
+        reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()),
+                       "rewards " + std::to_string(i + 1), kSourceTextMax, &code, false);
+        quiz->rewards.push_back(std::move(code));
+      }
+    }
+  }
+  return !reader.Refused();
+}
+
+bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
+                     std::string* error) {
+  std::vector<Diagnostic> failures;
+  if (ParseQuizSource(text, sourceName, quiz, &failures)) return true;
+  *error = DiagnosticLines(failures);
+  return false;
+}
