@@ -20,9 +20,10 @@ endfunction()
 # own section so the link keeps only what is called: the quiz executable
 # stays small. (Not -fdata-sections: for Windows it puts zeroed data, the
 # page's table of controls among it, into the file instead of .bss.)
-# Native builds (tests, tools, fuzzing) are left as they are.
+# The quiz page's core (emscripten) is made as lean. Native builds (tests,
+# tools, fuzzing) are left as they are.
 function(morvi_lean_target target)
-  if(WIN32)
+  if(WIN32 OR EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections)
   endif()
 endfunction()
@@ -32,4 +33,9 @@ if(WIN32)
   # winpthreads are linked in.
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()
+
+if(EMSCRIPTEN)
+  # The quiz page's WebAssembly core: small before fast.
+  add_compile_options(-Oz)
 endif()

@@ -1,16 +1,10 @@
-// The page's way into the WebAssembly core (src/web/web_core.cpp): texts in
+// The page's way into the WebAssembly core (src/web/web_core.h): texts in
 // and out as Windows-1252, results read back from the module's memory. No
 // rule of the quiz lives here; this only carries calls and texts across.
 //
 // MorviCore(bytes) instantiates the module and resolves to the object below.
 // Used by the page and, in Node, by the tests that compare it with the
 // executable's core.
-
-// Indexes of the core's enumerations, as web_core.cpp documents them.
-const MORVI_REVEALS = ["none", "picture", "field", "fieldAndPicture", "extraText"];
-const MORVI_BRUSHES = ["none", "right", "wrong", "anagram", "hint"];
-const MORVI_STEPS = ["hidePicture", "showPicture", "shift"];
-const MORVI_MODES = ["text", "picture", "audio", "video"];
 
 // Windows-1252 both ways, by table (a TextDecoder may read the label as
 // ISO-8859-1, as Node's does). The five bytes the code page leaves
@@ -43,8 +37,8 @@ function morviDecode(bytes) {
 
 async function MorviCore(wasmBytes) {
   const module = await WebAssembly.compile(wasmBytes);
-  // The module imports nothing it needs: only the exit of a failed
-  // assertion, which never returns.
+  // The module needs nothing from outside: whatever it imports (only the
+  // exit of a failed assertion, which never returns) fails loudly.
   const imports = {};
   for (const entry of WebAssembly.Module.imports(module)) {
     imports[entry.module] = imports[entry.module] || {};
@@ -56,7 +50,7 @@ async function MorviCore(wasmBytes) {
   const x = instance.exports;
   x._initialize();
   const bytes = () => new Uint8Array(x.memory.buffer);
-  const ints = (pointer, count) => new Int32Array(x.memory.buffer, pointer, count);
+  const ints = (pointer, count) => Array.from(new Int32Array(x.memory.buffer, pointer, count));
 
   const text = (pointer) => {
     const heap = bytes();
@@ -83,6 +77,11 @@ async function MorviCore(wasmBytes) {
       return pointer;
     });
   };
+  const judgement = (pointer) => {
+    const [changed, verdict, question, hideReveal, reveal, revealAll] = ints(pointer, 6);
+    return { changed: changed !== 0, verdict, question, hideReveal: hideReveal !== 0, reveal, revealAll: revealAll !== 0 };
+  };
+  const bool = (value) => value !== 0;
 
   return {
     // Loads the three stored blocks; -1 when all loaded, else the block
@@ -96,15 +95,14 @@ async function MorviCore(wasmBytes) {
       heap.set(blocks[2], base + blocks[0].length + blocks[1].length);
       return x.morvi_load(base, blocks[0].length, blocks[1].length, blocks[2].length);
     },
-    outOfMemory: () => x.morvi_out_of_memory() !== 0,
+    outOfMemory: () => bool(x.morvi_out_of_memory()),
     packageKey: () => text(x.morvi_package_key()),
 
-    mode: () => MORVI_MODES[x.morvi_quiz_mode()] || "none",
+    mode: () => x.morvi_quiz_mode(),
     questionCount: () => x.morvi_question_count(),
     answersPerQuestion: () => x.morvi_answers_per_question(),
     questionType: () => x.morvi_question_type(),
     fieldCount: () => x.morvi_field_count(),
-    typedAnswerMax: () => x.morvi_typed_answer_max(),
     pageColour: () => x.morvi_page_colour() >>> 0,
     title: () => text(x.morvi_title()),
     author: () => text(x.morvi_author()),
@@ -113,91 +111,85 @@ async function MorviCore(wasmBytes) {
     credits: () => text(x.morvi_credits()),
     answerLabel: (answer) => text(x.morvi_answer_label(answer)),
     questionText: (q) => text(x.morvi_question_text(q)),
-    extraText: (q) => text(x.morvi_extra_text(q)),
-    hasRevealField: () => x.morvi_has_reveal_field() !== 0,
-    showsWordCount: () => x.morvi_shows_word_count() !== 0,
-    wordCountHint: (q) => text(x.morvi_word_count_hint(q)),
+    hasRevealField: () => bool(x.morvi_has_reveal_field()),
+    typedAnswerMax: () => x.morvi_typed_answer_max(),
+    interfaceText: (which) => text(x.morvi_interface_text(which)),
+    interfaceColour: (which) => x.morvi_interface_colour(which) >>> 0,
+    pictureBox: () => x.morvi_picture_box(),
     fitToBox(width, height, boxWidth, boxHeight) {
       const [w, h] = ints(x.morvi_fit_to_box(width, height, boxWidth, boxHeight), 2);
       return { width: w, height: h };
     },
-    pictureBox: () => x.morvi_picture_box(),
-
     ownerOfField(field, n, count) {
       const [question, answer] = ints(x.morvi_owner_of_field(field, n, count), 2);
       return { question, answer };
     },
+    fieldShown: (field) => bool(x.morvi_field_shown(field)),
+
     reset: () => x.morvi_reset(),
-    judge(field, typed, other) {
-      const [t, o] = put(typed, other);
-      const r = ints(x.morvi_judge(field, t, o), 5);
-      return {
-        changed: r[0] !== 0,
-        question: r[1],
-        hideReveal: r[2] !== 0,
-        reveal: MORVI_REVEALS[r[3]],
-        revealAll: r[4] !== 0,
-        verdict: text(x.morvi_verdict(field)),
-      };
+    restore(saved) {
+      const [pointer] = put(saved);
+      x.morvi_restore(pointer, saved.length);
     },
-    verdict: (field) => text(x.morvi_verdict(field)),
-    verdictLook(field) {
-      const [brush, background] = ints(x.morvi_verdict_look(field), 2);
-      return { brush: MORVI_BRUSHES[brush], background: background >>> 0 };
-    },
-    solved: (q) => x.morvi_solved(q) !== 0,
-    allSolved: () => x.morvi_all_solved() !== 0,
+    typed: (field) => text(x.morvi_typed(field)),
+    setTyped: (field, typed) => x.morvi_set_typed(field, put(typed)[0]),
+    makeField: (field) => judgement(x.morvi_make_field(field)),
+    judge: (field) => judgement(x.morvi_judge(field)),
+    verdict: (field) => x.morvi_verdict(field),
+    isRight: (field) => bool(x.morvi_is_right(field)),
+    verdictText: (verdict) => text(x.morvi_verdict_text(verdict)),
+    verdictColour: (verdict) => x.morvi_verdict_colour(verdict),
+    verdictBrush: (colour) => x.morvi_verdict_brush(colour) >>> 0,
+    verdictBackground: (colour) => x.morvi_verdict_background(colour) >>> 0,
     score: () => x.morvi_score(),
+    scoreText: () => text(x.morvi_score_text()),
     rewardCode: (score) => text(x.morvi_reward_code(score)),
+    questionState(q) {
+      const [solved, revealShown, revealHoldsExtra, revealPicture, rowHideState] = ints(x.morvi_question_state(q), 5);
+      return { solved, revealShown, revealHoldsExtra, revealPicture, rowHideState };
+    },
+    revealShown: (q) => bool(x.morvi_reveal_shown(q)),
+    revealText: (q) => text(x.morvi_reveal_text(q)),
+    showsRevealPicture: (q) => bool(x.morvi_shows_reveal_picture(q)),
+    allSolved: () => x.morvi_all_solved(),
     planFill(field, typed) {
-      const [t] = put(typed);
-      const pointer = x.morvi_plan_fill(field, t);
+      const pointer = x.morvi_plan_fill(field, put(typed)[0]);
       const [moves, count, walkLength] = ints(pointer, 3);
       const all = ints(pointer + 12, count + walkLength);
-      return {
-        focusMoves: moves !== 0,
-        fields: Array.from(all.subarray(0, count)),
-        walk: Array.from(all.subarray(count)),
-      };
+      return { focusMoves: moves !== 0, fields: all.slice(0, count), walk: all.slice(count) };
     },
-    applyHiding(hide) {
-      const pointer = x.morvi_apply_hiding(hide ? 1 : 0);
+    setHideBox: (checked) => x.morvi_set_hide_box(checked ? 1 : 0),
+    hideBox: () => bool(x.morvi_hide_box()),
+    // The pass's steps: [question from 1, kind (0 hidden, 1 collapsed), on].
+    applyHideBox() {
+      const pointer = x.morvi_apply_hide_box();
       const [count] = ints(pointer, 1);
       const raw = ints(pointer + 4, 3 * count);
-      const steps = [];
-      for (let i = 0; i < count; ++i) {
-        steps.push({ kind: MORVI_STEPS[raw[3 * i]], question: raw[3 * i + 1], distance: raw[3 * i + 2] });
-      }
-      return steps;
+      return Array.from({ length: count }, (_, i) => raw.slice(3 * i, 3 * i + 3));
     },
-    rowHideState: (q) => x.morvi_row_hide_state(q),
-    setPictureRowHeight: (row, height) => x.morvi_set_picture_row_height(row, height),
-    setPageHeight: (height) => x.morvi_set_page_height(height),
-    pageHeight: () => x.morvi_page_height(),
-
-    // The saved form of the fields' texts, as bytes.
-    savedBytes(texts) {
-      x.morvi_saved_clear();
-      for (const typed of texts) x.morvi_saved_add(put(typed)[0]);
-      return bytes().slice(x.morvi_saved_bytes(), x.morvi_saved_bytes() + x.morvi_saved_size());
+    rowHidden: (q) => bool(x.morvi_row_hidden(q)),
+    // The saved answers' bytes (empty while no field is made).
+    savedAnswers() {
+      const pointer = x.morvi_saved_answers();
+      return bytes().slice(pointer, pointer + x.morvi_saved_size());
     },
-    restoreBegin(saved) {
+    anyTyped: () => bool(x.morvi_any_typed()),
+    linesBegin(saved) {
       const [pointer] = put(saved);
-      x.morvi_restore_begin(pointer, saved.length);
+      x.morvi_lines_begin(pointer, saved.length);
     },
-    // The next saved line: all of its bytes, and the text a field takes
-    // (up to a zero byte).
-    restoreNext() {
-      const pointer = x.morvi_restore_next();
-      const size = x.morvi_restored_size();
-      const line = morviDecode(bytes().slice(pointer, pointer + size));
-      return { line, text: text(pointer) };
+    // The next line, all of its bytes (a zero among them ends what a field
+    // takes).
+    linesNext() {
+      const pointer = x.morvi_lines_next();
+      return morviDecode(bytes().slice(pointer, pointer + x.morvi_lines_size()));
     },
 
     grade: (accepted, typed) => text(x.morvi_grade(...put(accepted, typed))),
-    judgeAnswer: (accepted, typed) => text(x.morvi_judge_answer(...put(accepted, typed))),
+    judgeTyped: (accepted, typed) => x.morvi_judge_typed(...put(accepted, typed)),
     normalise: (typed, size) => text(x.morvi_normalise(put(typed)[0], size)),
     editDistance: (a, b) => x.morvi_edit_distance(...put(a, b)),
     findInside: (accepted, typed) => x.morvi_find_inside(...put(accepted, typed)),
+    wordCountHint: (hidden) => text(x.morvi_word_count_hint(put(hidden)[0])),
   };
 }

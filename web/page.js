@@ -1,20 +1,24 @@
-// The quiz page: draws what the core decides (MorviCore, core.js) and hands
-// it what the player does. Every verdict, reveal, score, reward code,
-// hiding step, F1 fill and saved line comes from the core.
+// The quiz page: shows what the core holds (MorviCore, core.js) and hands it
+// what the player does. Every verdict, reveal, score, reward code, hidden
+// row, F1 fill and saved line comes from the core, as do the program's own
+// texts and colours.
 //
-// The quiz lies in the page as data (see make_page.mjs): the three stored
-// blocks of its package, base64, in <script id="morvi-quiz"
-// data-blocks="SIZE0 SIZE1 SIZE2">, and each picture or clip in a
-// <script data-media="ID" data-type="MIME">, base64, ID being its resource
-// number in the executable (400 + q the picture or clip of question q,
-// 10400 + q its reveal picture).
+// The quiz lies in the page as data, as "morvi build -o QUIZ.html" writes
+// it: the three stored blocks of its package, base64, in <script
+// id="morvi-quiz" data-blocks="SIZE0 SIZE1 SIZE2">, and each picture or
+// clip in a <script data-media="ID" data-type="MIME">, base64, ID being its
+// resource number in the executable (400 + q the picture or clip of
+// question q, 10400 + q its reveal picture).
 
-// The executable's own texts, then those only the page has.
+// The core's numbers (web_core.h).
+const MODE = { text: 0, picture: 1, audio: 2, video: 3 };
+const COLOURS = ["none", "right", "wrong", "anagram", "hint"];
+const INTERFACE = { by: 0, hideBox: 1, save: 2, codeLabel: 3, loadFailed: 4, outOfMemory: 5, audio: 6, video: 7 };
+const INTERFACE_COLOUR = { header: 0, link: 1, credits: 2, question: 3 };
+
+// Texts only the page has: what a browser needs said that the program
+// never says.
 const TEXTS = {
-  loadFailed: "Erreur dans le déchiffrage",
-  outOfMemory: "Impossible d'allouer la memoire",
-  audioNotLoaded: "Impossible de charger le fichier audio.",
-  videoNotLoaded: "Impossible de charger le fichier vidéo.",
   storageRefused:
     "Ce navigateur refuse de garder vos réponses : le quiz se joue, mais elles seront perdues en fermant la page.",
   storageFull: "Vos réponses n'ont pas pu être gardées : la place manque dans ce navigateur.",
@@ -69,6 +73,13 @@ function storageOrNull() {
   }
 }
 
+// Saved answers are kept as a string of their bytes, one character each.
+const bytesToString = (bytes) => {
+  let text = "";
+  for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode(...bytes.subarray(i, i + 4096));
+  return text;
+};
+
 async function start() {
   const core = await MorviCore(base64Bytes(byId("morvi-core").textContent));
   const media = new Map();
@@ -92,10 +103,10 @@ async function start() {
 
   const messages = byId("message");
   const showMessage = (text) => messages.append(make("p", null, text));
-  if (core.outOfMemory()) showMessage(TEXTS.outOfMemory);
-  if (!loaded) showMessage(TEXTS.loadFailed);
+  if (core.outOfMemory()) showMessage(core.interfaceText(INTERFACE.outOfMemory));
+  if (!loaded) showMessage(core.interfaceText(INTERFACE.loadFailed));
 
-  // A quiz that did not load keeps no answers.
+  // A quiz that did not load keeps no answers, and wipes none.
   const storage = loaded ? storageOrNull() : null;
   const storageKey = STORAGE_PREFIX + core.packageKey();
   if (loaded && !storage) showMessage(TEXTS.storageRefused);
@@ -103,12 +114,20 @@ async function start() {
   const mode = core.mode();
   const count = core.questionCount();
   const perQuestion = core.answersPerQuestion();
+  const modeName = Object.keys(MODE).find((name) => MODE[name] === mode) || "none";
+  const verdictTexts = new Map();
 
   document.title = core.title() || document.title;
-  byId("title").textContent = core.title();
+  // A page has its heading even when the quiz has no title.
+  byId("title").textContent = document.title;
+  byId("title").classList.toggle("visually-hidden", core.title() === "");
   byId("description").textContent = core.description();
+  byId("by").textContent = core.interfaceText(INTERFACE.by);
   byId("author").textContent = core.author();
   byId("credits").textContent = core.credits();
+  byId("code-label").textContent = core.interfaceText(INTERFACE.codeLabel).trim();
+  byId("hide-text").textContent = core.interfaceText(INTERFACE.hideBox);
+  byId("save").textContent = core.interfaceText(INTERFACE.save);
   const link = byId("link");
   const target = linkTarget(core.link());
   link.textContent = core.link();
@@ -118,15 +137,30 @@ async function start() {
     link.target = "_blank";
     link.rel = "noopener noreferrer";
   }
-  document.body.style.setProperty("--page-colour", cssColour(core.pageColour()));
-  document.body.classList.add(`mode-${mode}`);
+  const style = document.body.style;
+  style.setProperty("--page-colour", cssColour(core.pageColour()));
+  style.setProperty("--header-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.header)));
+  style.setProperty("--link-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.link)));
+  style.setProperty("--credits-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.credits)));
+  style.setProperty("--question-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.question)));
+  COLOURS.forEach((name, colour) => {
+    if (colour === 0) return;
+    style.setProperty(`--${name}-fill`, cssColour(core.verdictBrush(colour)));
+    style.setProperty(`--${name}-text`, cssColour(core.verdictBackground(colour)));
+  });
+  document.body.classList.add(`mode-${modeName}`);
+  // As in the program, "Cacher" only in the picture layout.
   const hideBox = byId("hide");
-  byId("hide-box").hidden = mode !== "picture";
+  byId("hide-box").hidden = mode !== MODE.picture;
   byId("save").hidden = !loaded;
   byId("forget").hidden = !loaded;
 
   const announce = (text) => {
     byId("announce").textContent = text;
+  };
+  const verdictText = (verdict) => {
+    if (!verdictTexts.has(verdict)) verdictTexts.set(verdict, core.verdictText(verdict));
+    return verdictTexts.get(verdict);
   };
 
   // The page's parts, by answer field (from 1) and by question (from 0).
@@ -134,88 +168,68 @@ async function start() {
   let cells = [];
   let playing = null;
 
-  const fieldOf = (q, answer) => fields.findIndex((f, i) => i > 0 && f.question === q && f.answer === answer);
-
   function showVerdict(field) {
     const f = fields[field];
-    const look = core.verdictLook(field);
-    f.verdictText.textContent = core.verdict(field);
-    f.verdict.dataset.brush = look.brush;
-    f.verdictText.style.backgroundColor = look.brush === "none" ? "" : cssColour(look.background);
+    const verdict = core.verdict(field);
+    f.verdictText.textContent = verdictText(verdict);
+    f.verdict.dataset.colour = COLOURS[core.verdictColour(verdict)];
   }
 
-  function revealPicture(q) {
+  // Question q as the core holds it: its reveal field, which picture its
+  // picture field shows, and whether "Cacher" hides its row.
+  function showQuestion(q) {
     const cell = cells[q];
-    const uri = dataUri(REVEAL_PICTURE_ID + q + 1);
-    if (!cell || !cell.picture || !uri) return;
-    // Fitted into the question picture's place.
-    cell.picture.dataset.fitHeight = cell.picture.height || core.pictureBox();
-    cell.picture.src = uri;
-    cell.picture.hidden = false;
+    if (!cell) return;
+    if (cell.reveal) {
+      cell.reveal.textContent = core.revealText(q);
+      cell.reveal.hidden = !core.revealShown(q);
+    }
+    if (cell.picture) {
+      const revealed = cell.revealPicture && core.showsRevealPicture(q);
+      if (revealed && !cell.revealPicture.src) cell.revealPicture.src = dataUri(REVEAL_PICTURE_ID + q + 1);
+      cell.item.classList.toggle("revealed", Boolean(revealed));
+      cell.media.classList.toggle("row-hidden", core.rowHidden(q));
+    }
   }
 
-  function showReveal(q, shown) {
-    const cell = cells[q];
-    if (cell && cell.reveal) cell.reveal.hidden = !shown;
+  function showAll() {
+    for (let field = 1; field < fields.length; ++field) showVerdict(field);
+    for (let q = 0; q < cells.length; ++q) showQuestion(q);
   }
 
   function showJudgement(field, j) {
     showVerdict(field);
-    const q = j.question;
-    if (j.hideReveal) showReveal(q, false);
-    if (j.reveal === "picture" || j.reveal === "fieldAndPicture") revealPicture(q);
-    if (j.reveal === "field" || j.reveal === "fieldAndPicture") showReveal(q, true);
-    if (j.reveal === "extraText" && cells[q] && cells[q].reveal) cells[q].reveal.textContent = core.extraText(q);
     if (j.revealAll) {
-      for (let other = 0; other < count; ++other) {
-        showReveal(other, true);
-        revealPicture(other);
-      }
+      for (let q = 0; q < cells.length; ++q) showQuestion(q);
+    } else {
+      showQuestion(j.question);
     }
   }
 
-  function judgeField(field) {
-    const f = fields[field];
-    // The question's other answer field, when it has one.
-    const partner = fields[fieldOf(f.question, f.answer === 1 ? 2 : 1)];
-    const j = core.judge(field, f.input.value, partner ? partner.input.value : null);
-    if (!j.changed) return false;
-    showJudgement(field, j);
-    return true;
-  }
-
-  function applyHiding() {
-    for (const step of core.applyHiding(hideBox.checked)) {
-      const cell = cells[step.question - 1];
-      if (!cell || step.kind === "shift") continue;  // the page's flow moves the rows
-      const shown = step.kind === "showPicture";
-      if (cell.media) cell.media.hidden = !shown;
-      if (cell.reveal) cell.reveal.hidden = !shown;
-    }
-  }
-
+  // The score, its reward code, and the rows "Cacher" hides with it.
   function updateScore() {
-    const score = core.score();
-    byId("score").textContent = `${score} / ${count}`;
-    byId("code").textContent = core.rewardCode(score);
-    applyHiding();
-    return score;
+    byId("score").textContent = core.scoreText();
+    byId("code").textContent = core.rewardCode(core.score());
+    core.setHideBox(hideBox.checked);
+    core.applyHideBox();
+    for (let q = 0; q < cells.length; ++q) showQuestion(q);
+  }
+
+  function judge(field) {
+    const j = core.judge(field);
+    if (j.changed) showJudgement(field, j);
+    return j.changed;
   }
 
   let storageFullShown = false;
   function save() {
     if (!storage) return false;
-    const texts = fields.slice(1).map((f) => f.input.value);
-    // Nothing typed: nothing kept.
-    if (texts.every((text) => text === "")) {
+    if (!core.anyTyped()) {
       storage.removeItem(storageKey);
       return true;
     }
-    const bytes = core.savedBytes(texts);
-    let value = "";
-    for (let i = 0; i < bytes.length; i += 4096) value += String.fromCharCode(...bytes.subarray(i, i + 4096));
     try {
-      storage.setItem(storageKey, value);
+      storage.setItem(storageKey, bytesToString(core.savedAnswers()));
       return true;
     } catch {
       if (!storageFullShown) showMessage(TEXTS.storageFull);
@@ -224,36 +238,44 @@ async function start() {
     }
   }
 
-  function restore() {
+  // The saved answers of this quiz, as bytes; null when there are none or
+  // what is kept is not bytes.
+  function savedAnswers() {
     const value = storage ? storage.getItem(storageKey) : null;
-    // Saved answers hold bytes; anything else is not this quiz's.
-    if (value === null || /[^\x00-\xff]/.test(value)) return;
-    const bytes = new Uint8Array(value.length);
-    for (let i = 0; i < value.length; ++i) bytes[i] = value.charCodeAt(i);
-    core.restoreBegin(bytes);
-    for (let field = 1; field < fields.length; ++field) fields[field].input.value = core.restoreNext().text;
+    if (value === null || /[^\x00-\xff]/.test(value)) return null;
+    return Uint8Array.from(value, (ch) => ch.charCodeAt(0));
   }
 
   function evaluate(field) {
     const before = core.score();
-    if (judgeField(field)) {
+    if (judge(field)) {
+      updateScore();
       const f = fields[field];
-      const score = updateScore();
+      const score = core.score();
       const label = f.labelText ? `${f.labelText} ` : "";
-      announce(`${f.question + 1}. ${label}${core.verdict(field)}` + (score !== before ? ` (${score} / ${count})` : ""));
+      announce(`${f.question + 1}. ${label}${verdictText(core.verdict(field))}` +
+               (score !== before ? ` (${core.scoreText().trim()})` : ""));
     }
     save();
   }
 
-  // F1: the field's text goes into every field the core names, each judged.
+  // F1: the field's text goes into every field the core names, each judged
+  // after the F1 field itself; the focus stays where it is.
   function fill(field) {
-    const text = fields[field].input.value;
+    const text = core.typed(field);
     const plan = core.planFill(field, text);
     if (!plan.focusMoves) return;
-    for (const other of plan.fields) if (other !== field) fields[other].input.value = text;
-    let changed = judgeField(field);
-    for (const other of plan.fields) changed = judgeField(other) || changed;
-    if (changed) announce(`${updateScore()} / ${count}`);
+    for (const other of plan.fields) {
+      if (other === field) continue;
+      core.setTyped(other, text);
+      fields[other].input.value = core.typed(other);
+    }
+    let changed = judge(field);
+    for (const other of plan.fields) changed = judge(other) || changed;
+    if (changed) {
+      updateScore();
+      announce(core.scoreText().trim());
+    }
     save();
     fields[field].input.select();
   }
@@ -264,8 +286,8 @@ async function start() {
     playing.currentTime = 0;
   }
 
-  // One clip at a time, each from its beginning: Play stops every player,
-  // then starts its own.
+  // One clip at a time, as in the program: Play stops every player, then
+  // plays its own from the beginning; Stop stops the one last played.
   function playClip(q) {
     for (const cell of cells) {
       if (cell.clip && cell.clip.src) {
@@ -290,8 +312,9 @@ async function start() {
     const label = make("label", "answer-label");
     label.htmlFor = id;
     let labelText = "";
-    if (mode === "text") {
-      label.append(make("span", "number", `${q + 1}.`), " ", make("span", "question-text", core.questionText(q)));
+    if (mode === MODE.text) {
+      const question = make("span", "question-text", core.questionText(q));
+      label.append(make("span", "number", `${q + 1}.`), " ", question);
     } else {
       labelText = perQuestion === 2 ? core.answerLabel(answer) || TEXTS.answer(answer) : "";
       // The number once, beside the question's first field.
@@ -303,6 +326,7 @@ async function start() {
     const input = make("input", "answer");
     input.id = id;
     input.type = "text";
+    input.value = core.typed(field);
     input.maxLength = core.typedAnswerMax();
     input.autocomplete = "off";
     input.spellcheck = false;
@@ -316,85 +340,104 @@ async function start() {
     const verdictText = make("span", "verdict-text");
     verdict.append(verdictText);
     line.append(label, input, verdict, make("span", "write-line"));
+    // A second answer of "-": the question has one field.
+    line.hidden = !core.fieldShown(field);
     container.append(line);
     fields[field] = { input, verdict, verdictText, question: q, answer, labelText };
   }
 
+  // A picture fitted as the program fits it: question pictures into the
+  // square box, a reveal picture into that width and its row's height.
+  function fitPicture(picture, boxHeight) {
+    const box = core.pictureBox();
+    const fitted = core.fitToBox(picture.naturalWidth, picture.naturalHeight, box, boxHeight);
+    picture.width = fitted.width;
+    picture.height = fitted.height;
+  }
+
+  function rowHeight(q) {
+    const first = q - (q % 3);
+    let height = 0;
+    for (let other = first; other < first + 3 && other < cells.length; ++other) {
+      const picture = cells[other].picture;
+      if (picture && picture.src && picture.height > height) height = picture.height;
+    }
+    return height || core.pictureBox();
+  }
+
   function makeCell(q) {
-    const item = make("li", mode === "text" ? "row" : "cell");
+    const item = make("li", mode === MODE.text ? "row" : "cell");
     item.id = `question-${q + 1}`;
-    const cell = { item, media: null, picture: null, clip: null, reveal: null };
-    if (mode === "picture") {
+    const cell = { item, media: null, picture: null, revealPicture: null, clip: null, reveal: null };
+    if (mode === MODE.picture) {
       cell.media = make("div", "picture-box");
-      // Made without a picture too: a reveal picture may come into it.
       cell.picture = make("img", "picture");
       cell.picture.alt = TEXTS.picture(q + 1);
-      cell.picture.addEventListener("load", () => {
-        const box = core.pictureBox();
-        const height = Number(cell.picture.dataset.fitHeight) || box;
-        const fitted = core.fitToBox(cell.picture.naturalWidth, cell.picture.naturalHeight, box, height);
-        cell.picture.width = fitted.width;
-        cell.picture.height = fitted.height;
-      });
+      cell.picture.decoding = "async";
+      cell.picture.addEventListener("load", () => fitPicture(cell.picture, core.pictureBox()));
       const uri = dataUri(PICTURE_ID + q + 1);
       if (uri) cell.picture.src = uri;
-      cell.picture.hidden = !uri;
+      else cell.picture.classList.add("missing");
       cell.media.append(cell.picture);
+      // Its reveal picture, given its source once revealed; never printed.
+      if (media.has(REVEAL_PICTURE_ID + q + 1)) {
+        cell.revealPicture = make("img", "reveal-picture");
+        cell.revealPicture.alt = TEXTS.picture(q + 1);
+        cell.revealPicture.addEventListener("load", () => fitPicture(cell.revealPicture, rowHeight(q)));
+        cell.media.append(cell.revealPicture);
+      }
       item.append(cell.media);
-    } else if (mode === "audio" || mode === "video") {
-      cell.media = make("div", mode === "video" ? "player-box" : "player-box audio");
-      cell.clip = make(mode === "video" ? "video" : "audio", "clip");
+    } else if (mode === MODE.audio || mode === MODE.video) {
+      cell.media = make("div", mode === MODE.video ? "player-box" : "player-box audio");
+      cell.clip = make(mode === MODE.video ? "video" : "audio", "clip");
       cell.clip.preload = "none";
       cell.clip.setAttribute("playsinline", "");
       cell.clip.setAttribute("aria-label", TEXTS.clip(q + 1));
       cell.clip.addEventListener("error", () => {
-        showMessage(mode === "video" ? TEXTS.videoNotLoaded : TEXTS.audioNotLoaded);
+        showMessage(core.interfaceText(mode === MODE.video ? INTERFACE.video : INTERFACE.audio));
       });
       cell.media.append(cell.clip);
       const buttons = make("div", "player-buttons");
-      const play = make("button", "play");
-      play.type = "button";
-      play.append(make("span", "icon", "\u25B6"), ` ${TEXTS.play}`);
-      play.firstChild.setAttribute("aria-hidden", "true");
-      play.setAttribute("aria-describedby", `number-${q + 1}`);
-      play.addEventListener("click", () => playClip(q));
-      const stop = make("button", "stop");
-      stop.type = "button";
-      stop.append(make("span", "icon", "\u25A0"), ` ${TEXTS.stop}`);
-      stop.firstChild.setAttribute("aria-hidden", "true");
-      stop.setAttribute("aria-describedby", `number-${q + 1}`);
-      stop.addEventListener("click", stopClip);
       const number = make("span", "visually-hidden", TEXTS.clip(q + 1));
-      number.id = `number-${q + 1}`;
-      buttons.append(play, stop, number);
+      number.id = `clip-${q + 1}`;
+      for (const [name, text, icon, action] of [
+        ["play", TEXTS.play, "\u25B6", () => playClip(q)],
+        ["stop", TEXTS.stop, "\u25A0", stopClip],
+      ]) {
+        const button = make("button", name);
+        button.type = "button";
+        const shown = make("span", "icon", icon);
+        shown.setAttribute("aria-hidden", "true");
+        button.append(shown, ` ${text}`);
+        button.setAttribute("aria-describedby", number.id);
+        button.addEventListener("click", action);
+        buttons.append(button);
+      }
+      buttons.append(number);
       item.append(cell.media, buttons);
     }
     cell.answers = make("div", "answers");
     item.append(cell.answers);
-    if (mode !== "text" && core.hasRevealField()) {
+    if (mode !== MODE.text && core.hasRevealField()) {
       cell.reveal = make("p", "reveal");
-      if (core.showsWordCount()) {
-        cell.reveal.textContent = core.wordCountHint(q);
-      } else {
-        cell.reveal.textContent = core.extraText(q);
-        cell.reveal.hidden = true;
-      }
       item.append(cell.reveal);
     }
     return cell;
   }
 
-  // The page as it opens: every field made, holding its saved line, and
-  // judged in field order.
-  function build(withSaved) {
+  // The page as it opens: the game reset, the saved answers taken, every
+  // field made in order (each judged on what it holds), then the score.
+  function build(saved) {
     stopClip();
+    playing = null;
     core.reset();
+    if (saved) core.restore(saved);
     fields = [null];
     cells = [];
     const list = byId("questions");
     list.replaceChildren();
     // A mode the core does not name builds no rows.
-    if (mode !== "none") {
+    if (mode === MODE.text || mode === MODE.picture || mode === MODE.audio || mode === MODE.video) {
       for (let q = 0; q < count; ++q) cells.push(makeCell(q));
       for (let field = 1; field <= core.fieldCount(); ++field) {
         const owner = core.ownerOfField(field, perQuestion, count);
@@ -402,19 +445,27 @@ async function start() {
       }
       list.append(...cells.map((cell) => cell.item));
     }
-    if (withSaved) restore();
-    for (let field = 1; field < fields.length; ++field) {
-      showVerdict(field);
-      judgeField(field);
-    }
+    for (let field = 1; field < fields.length; ++field) core.makeField(field);
+    showAll();
     updateScore();
   }
 
-  build(true);
+  build(savedAnswers());
 
+  // The field being typed in stays in view, with the picture or player it
+  // answers when there is room, also when an on-screen keyboard takes part
+  // of the screen.
+  function bringIntoView(input) {
+    input.closest("li").scrollIntoView({ block: "nearest" });
+    input.scrollIntoView({ block: "nearest" });
+  }
   const list = byId("questions");
   const fieldOfEvent = (event) =>
     event.target instanceof HTMLInputElement && event.target.dataset.field ? Number(event.target.dataset.field) : 0;
+  list.addEventListener("input", (event) => {
+    const field = fieldOfEvent(event);
+    if (field) core.setTyped(field, event.target.value);
+  });
   list.addEventListener("focusout", (event) => {
     const field = fieldOfEvent(event);
     if (field) evaluate(field);
@@ -423,38 +474,50 @@ async function start() {
     const field = fieldOfEvent(event);
     if (!field) return;
     event.target.select();
-    // The picture or player the field answers comes into view with it.
-    event.target.closest("li").scrollIntoView({ block: "nearest" });
-    event.target.scrollIntoView({ block: "nearest" });
+    bringIntoView(event.target);
   });
+  const keepFocusedInView = () => {
+    const focused = document.activeElement;
+    if (focused instanceof HTMLInputElement && focused.dataset.field) bringIntoView(focused);
+  };
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", keepFocusedInView);
+  window.addEventListener("resize", keepFocusedInView);
+  // The program's keys in an answer field: Enter judges, F1 fills, F2
+  // saves, Up and Page Up, Down and Page Down scroll by a page.
   list.addEventListener("keydown", (event) => {
     const field = fieldOfEvent(event);
-    if (!field) return;
-    if (event.key === "Enter") {
-      event.preventDefault();
-      evaluate(field);
-    } else if (event.key === "F1") {
-      event.preventDefault();
-      fill(field);
-    } else if (event.key === "F2") {
-      event.preventDefault();
-      if (save()) announce(TEXTS.saved);
+    if (!field || event.altKey || event.ctrlKey || event.metaKey) return;
+    const page = window.innerHeight * 0.9;
+    switch (event.key) {
+      case "Enter": evaluate(field); break;
+      case "F1": fill(field); break;
+      case "F2":
+        if (save()) announce(TEXTS.saved);
+        break;
+      case "ArrowUp":
+      case "PageUp": window.scrollBy(0, -page); break;
+      case "ArrowDown":
+      case "PageDown": window.scrollBy(0, page); break;
+      default: return;
     }
+    event.preventDefault();
   });
-  hideBox.addEventListener("change", applyHiding);
+  hideBox.addEventListener("change", updateScore);
   byId("save").addEventListener("click", () => {
     if (save()) announce(TEXTS.saved);
   });
   byId("forget").addEventListener("click", () => {
     if (storage) storage.removeItem(storageKey);
-    build(false);
+    build(null);
     announce(TEXTS.forgotten);
   });
   window.addEventListener("pagehide", save);
+  // As in the program, the first answer field takes the keys at once.
+  if (fields.length > 1) fields[1].input.focus();
   document.body.dataset.ready = "true";
 }
 
 start().catch((error) => {
   const message = byId("message");
-  message.append(make("p", null, `${TEXTS.loadFailed} (${error.message})`));
+  message.append(make("p", null, error.message));
 });

@@ -1,26 +1,14 @@
-// The page's core as its script drives it: three stored blocks (each behind
-// a two-byte length, after one byte that is not read, as quiz_blocks_fuzz
-// takes them, so its seeds serve) loaded, then the rest of the input typed
-// into every answer field, F1 in each, both hiding passes, and the input
-// read back as saved answers.
+// The page's core as its script drives it (src/web/web_core.h): three
+// stored blocks (each behind a two-byte length, after one byte that is not
+// read, as quiz_blocks_fuzz takes them, so its seeds serve) loaded, the
+// rest of the input restored as saved answers and typed into every answer
+// field, each field made and judged, F1 in each, the Hide box's passes,
+// and everything the page reads back.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-extern "C" {
-uint8_t* morvi_scratch(uint32_t size);
-int32_t morvi_load(const uint8_t* bytes, uint32_t size0, uint32_t size1, uint32_t size2);
-int32_t morvi_field_count();
-const int32_t* morvi_judge(int32_t field, const char* typed, const char* other);
-const int32_t* morvi_plan_fill(int32_t field, const char* text);
-const int32_t* morvi_apply_hiding(int32_t hide);
-int32_t morvi_score();
-const char* morvi_reward_code(int32_t score);
-void morvi_saved_clear();
-void morvi_saved_add(const char* text);
-void morvi_restore_begin(const uint8_t* data, uint32_t size);
-const char* morvi_restore_next();
-}
+#include "web/web_core.h"
 
 namespace {
 
@@ -50,25 +38,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t* scratch = morvi_scratch(static_cast<uint32_t>(blocks.size()) + 1);
   if (!blocks.empty()) std::memcpy(scratch, blocks.data(), blocks.size());
   morvi_load(scratch, sizes[0], sizes[1], sizes[2]);
+  const int count = morvi_question_count();
+  const int fields = morvi_field_count();
+  if (count < 0 || fields < 0 || fields > 2 * 96) __builtin_trap();
 
-  // The rest of the input as typed text, at most what a field holds.
-  const size_t typedSize = size < 259 ? size : 259;
+  // The rest of the input as saved answers, then as typed text.
+  morvi_restore(data, static_cast<uint32_t>(size));
+  const size_t typedSize = size < 300 ? size : 300;
   std::vector<char> typed(data, data + typedSize);
   typed.push_back('\0');
-  morvi_saved_clear();
-  const int fields = morvi_field_count();
   for (int field = 0; field <= fields + 1; ++field) {
-    morvi_judge(field, typed.data(), field % 2 == 0 ? typed.data() : nullptr);
+    morvi_make_field(field);
+    CheckTerminated(morvi_typed(field), 260);
+  }
+  for (int field = 0; field <= fields + 1; ++field) {
+    morvi_set_typed(field, typed.data());
+    morvi_judge(field);
     const int32_t* plan = morvi_plan_fill(field, typed.data());
     if (plan[1] < 0 || plan[1] > fields || plan[2] < 0 || plan[2] > fields) __builtin_trap();
-    morvi_saved_add(typed.data());
+    CheckTerminated(morvi_verdict_text(morvi_verdict(field)), 32);
   }
-  for (int hide : {1, 0, 1}) morvi_apply_hiding(hide);
+  for (int checked : {1, 0, 1}) {
+    morvi_set_hide_box(checked);
+    morvi_apply_hide_box();
+  }
+  for (int q = -1; q <= count; ++q) {
+    morvi_question_state(q);
+    CheckTerminated(morvi_reveal_text(q), 260);
+    CheckTerminated(morvi_question_text(q), 260);
+  }
   const int score = morvi_score();
-  if (score < 0 || score > fields) __builtin_trap();
+  if (score < 0 || score > count) __builtin_trap();
   CheckTerminated(morvi_reward_code(score), 260);
-
-  morvi_restore_begin(data, static_cast<uint32_t>(size));
-  for (int field = 0; field <= fields; ++field) CheckTerminated(morvi_restore_next(), 86);
+  CheckTerminated(morvi_score_text(), 32);
+  morvi_saved_answers();
+  if (morvi_saved_size() > static_cast<uint32_t>(fields) * 261) __builtin_trap();
   return 0;
 }

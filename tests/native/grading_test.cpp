@@ -205,11 +205,11 @@ TEST(WordCountHint, CountsWordsOfTheReadableAnswer) {
   };
   for (const auto& c : cases) {
     char hint[32];
-    WordCountHint(Accepted(c.answer).c_str(), hint);
+    recorded::WordCountHint(Accepted(c.answer).c_str(), hint);
     EXPECT_STREQ(hint, c.hint) << c.answer;
   }
   // The most an answer can hold: 259 blanks, 260 words.
   char hint[32];
-  WordCountHint(Accepted(std::string(259, ' ')).c_str(), hint);
+  recorded::WordCountHint(Accepted(std::string(259, ' ')).c_str(), hint);
   EXPECT_STREQ(hint, "en 260 mots");
 }

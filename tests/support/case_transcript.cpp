@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "support/recorded_core.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "checking/grading.h"
+#include "pack/packer.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
-#include "packer.h"
 #include "support/case_transcript.h"
 
 namespace recorded {
@@ -24,14 +25,16 @@ std::string PlainOf(const char* hidden) {
 }
 
 bool SameQuiz(const Quiz& a, const Quiz& b) {
-  if (a.questionCount != b.questionCount || a.answersPerQuestion != b.answersPerQuestion ||
-      a.questionType != b.questionType) {
+  if (a.quizMode != b.quizMode || a.questionCount != b.questionCount ||
+      a.answersPerQuestion != b.answersPerQuestion || a.questionType != b.questionType) {
     return false;
   }
   for (int q = 0; q < a.questionCount; ++q) {
     const AnswerNode* x = AnswerAt(a.answers, q);
     const AnswerNode* y = AnswerAt(b.answers, q);
     if (std::string(x->answer) != y->answer || std::string(x->secondAnswer) != y->secondAnswer ||
+        std::string(x->questionText) != y->questionText ||
+        (ExtraTextsPerQuestion(a.questionType) > 0 && std::string(x->extraText) != y->extraText) ||
         std::string(a.rewardCodes[q]) != b.rewardCodes[q]) {
       return false;
     }
@@ -39,26 +42,38 @@ bool SameQuiz(const Quiz& a, const Quiz& b) {
   return true;
 }
 
-// Names as the page's script knows them.
-const char* RevealName(Reveal reveal) {
-  switch (reveal) {
-    case Reveal::kNone: return "none";
-    case Reveal::kPicture: return "picture";
-    case Reveal::kField: return "field";
-    case Reveal::kFieldAndPicture: return "fieldAndPicture";
-    case Reveal::kExtraText: return "extraText";
-  }
-  return "?";
+int Questions(const QuizSession& session) {
+  const int count = session.quiz->questionCount;
+  return count < 0 ? 0 : count < kMaxQuestions ? count : kMaxQuestions;
 }
 
-const char* ModeName(QuizMode mode) {
-  switch (mode) {
-    case QuizMode::kText: return "text";
-    case QuizMode::kPicture: return "picture";
-    case QuizMode::kAudio: return "audio";
-    case QuizMode::kVideo: return "video";
+// What the screen shows of every question, and of the whole game: per
+// question [solved, reveal field shown, holding the extra text, reveal
+// picture, row hide state, reveal text], then the final reveal and the
+// Hide box.
+JsonList State(const QuizSession& session) {
+  JsonList questions;
+  for (int q = 0; q < Questions(session); ++q) {
+    questions.List(JsonList()
+                       .Int(session.solved[q])
+                       .Int(session.revealShown[q])
+                       .Int(session.revealHoldsExtra[q])
+                       .Int(session.revealPicture[q])
+                       .Int(session.rowHideState[q])
+                       .Text(session.QuizSession::RevealText(q)));
   }
-  return "none";
+  return JsonList().List(questions).Int(session.allSolved).Bool(session.QuizSession::HideBox());
+}
+
+JsonList Outcome(const Judgement& j, const QuizSession& session) {
+  return JsonList()
+      .Bool(j.changed)
+      .Text(VerdictText(j.verdict))
+      .Int(j.question)
+      .Bool(j.hideReveal)
+      .Int(static_cast<int>(j.reveal))
+      .Bool(j.revealAll)
+      .List(State(session));
 }
 
 }  // namespace
@@ -98,6 +113,11 @@ int FindInside(const char* accepted, const char* typed) {
   return found;
 }
 
+void WordCountHint(const char* hiddenAnswer, char* hint) {
+  ::WordCountHint(hiddenAnswer, hint);
+  RecordCase("word_count_hint", JsonList().Text(hiddenAnswer), JsonList().Text(hint));
+}
+
 FieldOwner OwnerOfField(int field, int answersPerQuestion, int questionCount) {
   const FieldOwner owner = ::OwnerOfField(field, answersPerQuestion, questionCount);
   RecordCase("owner", JsonList().Int(field).Int(answersPerQuestion).Int(questionCount),
@@ -105,133 +125,198 @@ FieldOwner OwnerOfField(int field, int answersPerQuestion, int questionCount) {
   return owner;
 }
 
-bool StartGame(QuizSession& session, std::string* error) {
-  session.Reset();
-  if (!RecordingCases()) return true;
-  const Quiz& quiz = *session.quiz;
+void Session::Reset() {
+  QuizSession::Reset();
+  if (!RecordingCases()) return;
+  const Quiz& game = *quiz;
   QuizSource source;
-  source.mode = quiz.quizMode;
-  source.answersPerQuestion = quiz.answersPerQuestion;
-  source.questionType = quiz.questionType;
-  for (int q = 0; q < quiz.questionCount; ++q) {
-    const AnswerNode* node = AnswerAt(quiz.answers, q);
+  source.mode = game.quizMode;
+  source.answersPerQuestion = game.answersPerQuestion;
+  source.questionType = game.questionType;
+  for (int q = 0; q < game.questionCount; ++q) {
+    const AnswerNode* node = AnswerAt(game.answers, q);
     QuizQuestion question;
     question.answer = PlainOf(node->answer);
     question.secondAnswer = PlainOf(node->secondAnswer);
     question.text = node->questionText;
     question.extra = node->extraText;
     source.questions.push_back(question);
-    source.rewards.push_back(quiz.rewardCodes[q]);
+    source.rewards.push_back(game.rewardCodes[q]);
   }
   PackedQuiz packed;
-  if (!PackQuiz(source, false, &packed, error)) return false;
+  std::string error;
+  ASSERT_TRUE(PackQuiz(source, false, &packed, &error)) << "the test's quiz cannot be packed: " << error;
   Quiz loaded;
   PackedQuizBlocks blocks(packed);
   const QuizLoadResult result = LoadQuizBlocks(loaded, blocks);
-  if (!result.ok || !SameQuiz(quiz, loaded)) {
-    *error = "the packed quiz does not load as the test's quiz";
-    return false;
-  }
+  ASSERT_TRUE(result.ok && SameQuiz(game, loaded)) << "the packed quiz does not load as the test's quiz";
   JsonList in;
   for (const auto& block : packed.blocks) in.Text(Base64(block));
   RecordCase("quiz", in,
              JsonList()
-                 .Int(result.ok ? -1 : result.failedBlock)
-                 .Text(ModeName(loaded.quizMode))
+                 .Int(static_cast<int>(loaded.quizMode))
                  .Int(loaded.questionCount)
                  .Int(loaded.answersPerQuestion)
-                 .Int(static_cast<int>(loaded.questionType)));
-  return true;
+                 .Int(static_cast<int>(loaded.questionType))
+                 .Int(QuizSession::FieldCount())
+                 .List(State(*this)));
 }
 
-Judgement Judge(QuizSession& session, int field, const char* typed, const char* otherTyped) {
-  const Judgement j = session.Judge(field, typed, otherTyped);
-  const int count = session.quiz->questionCount;
-  RecordCase("judge", JsonList().Int(field).Text(typed).Text(otherTyped),
-             JsonList()
-                 .Bool(j.changed)
-                 .Text(field >= 1 && field <= kMaxAnswerFields ? session.verdicts[field] : kVerdictEmpty)
-                 .Int(j.question)
-                 .Bool(j.hideReveal)
-                 .Text(RevealName(j.reveal))
-                 .Bool(j.revealAll)
-                 .Ints(session.solved, count < kMaxQuestions ? count : kMaxQuestions)
-                 .Int(session.allSolved));
+int Session::FieldCount() const {
+  const int count = QuizSession::FieldCount();
+  RecordCase("field_count", JsonList(), JsonList().Int(count));
+  return count;
+}
+
+bool Session::FieldShown(int field) const {
+  const bool shown = QuizSession::FieldShown(field);
+  RecordCase("field_shown", JsonList().Int(field), JsonList().Bool(shown));
+  return shown;
+}
+
+const char* Session::Typed(int field) const {
+  const char* text = QuizSession::Typed(field);
+  RecordCase("typed", JsonList().Int(field), JsonList().Text(text));
+  return text;
+}
+
+void Session::SetTyped(int field, const char* text) {
+  QuizSession::SetTyped(field, text);
+  RecordCase("set_typed", JsonList().Int(field).Text(text), JsonList().Text(QuizSession::Typed(field)));
+}
+
+Judgement Session::MakeField(int field) {
+  const Judgement j = QuizSession::MakeField(field);
+  RecordCase("make_field", JsonList().Int(field), Outcome(j, *this));
   return j;
 }
 
-int Score(const QuizSession& session) {
-  const int score = session.Score();
+Judgement Session::Judge(int field) {
+  const Judgement j = QuizSession::Judge(field);
+  RecordCase("judge", JsonList().Int(field), Outcome(j, *this));
+  return j;
+}
+
+Verdict Session::VerdictOf(int field) const {
+  const Verdict verdict = QuizSession::VerdictOf(field);
+  RecordCase("verdict", JsonList().Int(field), JsonList().Text(VerdictText(verdict)));
+  return verdict;
+}
+
+bool Session::IsRight(int field) const {
+  const bool right = QuizSession::IsRight(field);
+  RecordCase("is_right", JsonList().Int(field), JsonList().Bool(right));
+  return right;
+}
+
+int Session::Score() const {
+  const int score = QuizSession::Score();
   RecordCase("score", JsonList(), JsonList().Int(score));
   return score;
 }
 
-const char* RewardCode(const QuizSession& session, int score) {
-  const char* code = session.RewardCode(score);
+void Session::ScoreText(char* text) const {
+  QuizSession::ScoreText(text);
+  RecordCase("score_text", JsonList(), JsonList().Text(text));
+}
+
+const char* Session::RewardCode(int score) const {
+  const char* code = QuizSession::RewardCode(score);
   RecordCase("reward", JsonList().Int(score), JsonList().Text(code));
   return code;
 }
 
-FillPlan PlanFill(const QuizSession& session, int field, const char* text) {
-  const FillPlan plan = session.PlanFill(field, text);
+bool Session::RevealShown(int question) const {
+  const bool shown = QuizSession::RevealShown(question);
+  RecordCase("reveal_shown", JsonList().Int(question), JsonList().Bool(shown));
+  return shown;
+}
+
+const char* Session::RevealText(int question) const {
+  const char* text = QuizSession::RevealText(question);
+  RecordCase("reveal_text", JsonList().Int(question), JsonList().Text(text));
+  return text;
+}
+
+bool Session::ShowsRevealPicture(int question) const {
+  const bool shows = QuizSession::ShowsRevealPicture(question);
+  RecordCase("shows_reveal_picture", JsonList().Int(question), JsonList().Bool(shows));
+  return shows;
+}
+
+FillPlan Session::PlanFill(int field, const char* text) const {
+  const FillPlan plan = QuizSession::PlanFill(field, text);
   RecordCase("fill", JsonList().Int(field).Text(text),
              JsonList().Bool(plan.focusMoves).Ints(plan.fields, plan.count).Ints(plan.walk, plan.walkLength));
   return plan;
 }
 
-void Measure(QuizSession& session, const int32_t* rowHeights, int rows, int32_t pageHeight) {
-  for (int row = 0; row < rows && row < kMaxPictureRows; ++row)
-    session.pictureRowHeights[row] = rowHeights[row];
-  session.pageHeight = pageHeight;
-  RecordCase("measure", JsonList().Ints(rowHeights, rows).Int(pageHeight), JsonList());
+void Session::SetHideBox(bool checked) {
+  QuizSession::SetHideBox(checked);
+  RecordCase("hide_box", JsonList().Bool(checked), JsonList().Bool(QuizSession::HideBox()));
+}
+
+bool Session::RowHidden(int question) const {
+  const bool hidden = QuizSession::RowHidden(question);
+  RecordCase("row_hidden", JsonList().Int(question), JsonList().Bool(hidden));
+  return hidden;
+}
+
+void Session::RestoreSavedAnswers(const uint8_t* bytes, size_t size) {
+  QuizSession::RestoreSavedAnswers(bytes, size);
+  JsonList typed;
+  for (int f = 1; f <= QuizSession::FieldCount(); ++f) typed.Text(QuizSession::Typed(f));
+  RecordCase("restore", JsonList().Text(std::string(reinterpret_cast<const char*>(bytes), size)),
+             JsonList().List(typed));
+}
+
+size_t Session::SavedAnswersText(char* text) const {
+  const size_t size = QuizSession::SavedAnswersText(text);
+  RecordCase("saved", JsonList(), JsonList().Text(std::string(text, size)));
+  return size;
 }
 
 namespace {
 
-// Passes each step on, and keeps it as [kind, question, distance].
-class StepTee : public RowMoves {
+// Passes each step on, and keeps it as [question, kind, on]: kind 0 a row
+// hidden or shown, 1 a row collapsed or back.
+class StepTee : public RowChanges {
  public:
-  explicit StepTee(RowMoves& moves) : moves_(moves) {}
+  explicit StepTee(RowChanges* changes) : changes_(changes) {}
   JsonList steps;
-  void SetRowPicture(int k, bool show, int distance) override {
-    steps.List(JsonList().Text(show ? "showPicture" : "hidePicture").Int(k).Int(distance));
-    moves_.SetRowPicture(k, show, distance);
+  void RowHidden(int k, bool hidden) override {
+    steps.List(JsonList().Int(k).Int(0).Bool(hidden));
+    if (changes_ != nullptr) changes_->RowHidden(k, hidden);
   }
-  void ShiftRow(int k, int distance) override {
-    steps.List(JsonList().Text("shift").Int(k).Int(distance));
-    moves_.ShiftRow(k, distance);
+  void RowCollapsed(int k, bool collapsed) override {
+    steps.List(JsonList().Int(k).Int(1).Bool(collapsed));
+    if (changes_ != nullptr) changes_->RowCollapsed(k, collapsed);
   }
 
  private:
-  RowMoves& moves_;
+  RowChanges* changes_;
 };
+
+void RecordedPass(Session& session, RowChanges* changes) {
+  StepTee tee(changes);
+  ::ApplyHideBox(session, tee);
+  RecordCase("apply_hide_box", JsonList(), JsonList().List(tee.steps).List(State(session)));
+}
 
 }  // namespace
 
-void ApplyHiding(QuizSession& session, RowMoves& moves, bool hide) {
-  StepTee tee(moves);
-  if (hide) {
-    RunHidePass(session, tee);
-  } else {
-    RunShowPass(session, tee);
-  }
-  const int count = session.quiz->questionCount;
-  RecordCase("hide", JsonList().Bool(hide),
-             JsonList()
-                 .List(tee.steps)
-                 .Int(session.pageHeight)
-                 .Ints(session.rowHideState, count < kMaxQuestions ? count : kMaxQuestions));
-}
+void ApplyHideBox(Session& session, RowChanges& changes) { RecordedPass(session, &changes); }
+void ApplyHideBox(Session& session) { RecordedPass(session, nullptr); }
 
 SavedAnswerLines StartLines(const uint8_t* data, size_t size) {
-  RecordCase("restore_begin", JsonList().Text(std::string(reinterpret_cast<const char*>(data), size)),
+  RecordCase("lines_begin", JsonList().Text(std::string(reinterpret_cast<const char*>(data), size)),
              JsonList());
   return SavedAnswerLines(data, size);
 }
 
 size_t NextLine(SavedAnswerLines& lines, char* line) {
   const size_t copied = lines.Next(line);
-  RecordCase("restore_next", JsonList(), JsonList().Text(std::string(line, copied)));
+  RecordCase("lines_next", JsonList(), JsonList().Text(std::string(line, copied)));
   return copied;
 }
 

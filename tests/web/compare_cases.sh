@@ -8,8 +8,8 @@ tests=$1 core_js=$2 core_wasm=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 rm -f "$out/native.jsonl" "$out/wasm.jsonl"
-suites='JudgeAnswer.*:FindInside.*:EditDistance.*:NormaliseAnswer.*:OwnerOfField.*:QuizSession.*:Hiding.*'
-suites+=':SavedAnswerLines.*'
+suites='JudgeAnswer.*:FindInside.*:EditDistance.*:NormaliseAnswer.*:WordCountHint.*:OwnerOfField.*'
+suites+=':QuizSession.*:Hiding.*:SavedAnswerLines.*'
 MORVI_CASE_TRANSCRIPT="$out/native.jsonl" "$tests" --gtest_filter="$suites" --gtest_brief=1
 node "$here/replay_cases.mjs" "$core_js" "$core_wasm" "$out/native.jsonl" "$out/wasm.jsonl"
 if ! cmp -s "$out/native.jsonl" "$out/wasm.jsonl"; then

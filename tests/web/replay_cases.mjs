@@ -1,8 +1,8 @@
 // Asks the WebAssembly core, through the page's own script (web/core.js),
 // every call that the native tests made of the core, in the same order, and
 // writes the answers as the native transcript writes them
-// (tests/support/case_transcript.h): the two files must be the same, byte
-// for byte.
+// (tests/support/case_transcript.h, recorded_core.cpp): the two files must
+// be the same, byte for byte.
 //
 //   node replay_cases.mjs CORE.js CORE.wasm NATIVE.jsonl OUT.jsonl
 import { readFileSync, writeFileSync } from "node:fs";
@@ -12,53 +12,78 @@ if (!outFile) {
   console.error("usage: node replay_cases.mjs CORE.js CORE.wasm NATIVE.jsonl OUT.jsonl");
   process.exit(2);
 }
-const { MorviCore, morviEncode } = new Function(
-  readFileSync(coreScript, "utf8") + "\nreturn { MorviCore, morviEncode };")();
+const { MorviCore, morviEncode, morviDecode } = new Function(
+  readFileSync(coreScript, "utf8") + "\nreturn { MorviCore, morviEncode, morviDecode };")();
 const core = await MorviCore(readFileSync(wasmFile));
 
 const bit = (flag) => (flag ? 1 : 0);
-const solvedMarks = () => Array.from({ length: Math.min(core.questionCount(), 96) }, (_, q) => bit(core.solved(q)));
+const questions = () => Math.min(Math.max(core.questionCount(), 0), 96);
+// As recorded_core.cpp's State.
+const state = () => [
+  Array.from({ length: questions() }, (_, q) => {
+    const s = core.questionState(q);
+    return [s.solved, s.revealShown, s.revealHoldsExtra, s.revealPicture, s.rowHideState, core.revealText(q)];
+  }),
+  core.allSolved(),
+  bit(core.hideBox()),
+];
+const outcome = (j) =>
+  [bit(j.changed), core.verdictText(j.verdict), j.question, bit(j.hideReveal), j.reveal, bit(j.revealAll), state()];
 
 const ops = {
   grade: ([accepted, typed]) => [core.grade(accepted, typed)],
-  judge_answer: ([accepted, typed]) => [core.judgeAnswer(accepted, typed)],
+  judge_answer: ([accepted, typed]) => [core.verdictText(core.judgeTyped(accepted, typed))],
   normalise: ([typed, size]) => [core.normalise(typed, size)],
   edit_distance: ([a, b]) => [core.editDistance(a, b)],
   find_inside: ([accepted, typed]) => [core.findInside(accepted, typed)],
+  word_count_hint: ([hidden]) => [core.wordCountHint(hidden)],
   owner: ([field, n, count]) => {
     const owner = core.ownerOfField(field, n, count);
     return [owner.question, owner.answer];
   },
   quiz: (blocks) => {
     const failed = core.load(blocks.map((b) => Uint8Array.from(Buffer.from(b, "base64"))));
-    return [failed, core.mode(), core.questionCount(), core.answersPerQuestion(), core.questionType()];
+    if (failed !== -1) throw new Error(`block ${failed} of a quiz the native tests loaded does not load`);
+    return [core.mode(), core.questionCount(), core.answersPerQuestion(), core.questionType(), core.fieldCount(),
+            state()];
   },
-  judge: ([field, typed, other]) => {
-    const j = core.judge(field, typed, other);
-    return [bit(j.changed), j.verdict, j.question, bit(j.hideReveal), j.reveal, bit(j.revealAll), solvedMarks(),
-            bit(core.allSolved())];
+  field_count: () => [core.fieldCount()],
+  field_shown: ([field]) => [bit(core.fieldShown(field))],
+  typed: ([field]) => [core.typed(field)],
+  set_typed: ([field, typed]) => {
+    core.setTyped(field, typed);
+    return [core.typed(field)];
   },
+  make_field: ([field]) => outcome(core.makeField(field)),
+  judge: ([field]) => outcome(core.judge(field)),
+  verdict: ([field]) => [core.verdictText(core.verdict(field))],
+  is_right: ([field]) => [bit(core.isRight(field))],
   score: () => [core.score()],
+  score_text: () => [core.scoreText()],
   reward: ([score]) => [core.rewardCode(score)],
+  reveal_shown: ([q]) => [bit(core.revealShown(q))],
+  reveal_text: ([q]) => [core.revealText(q)],
+  shows_reveal_picture: ([q]) => [bit(core.showsRevealPicture(q))],
   fill: ([field, typed]) => {
     const plan = core.planFill(field, typed);
     return [bit(plan.focusMoves), plan.fields, plan.walk];
   },
-  measure: ([rowHeights, pageHeight]) => {
-    rowHeights.forEach((height, row) => core.setPictureRowHeight(row, height));
-    core.setPageHeight(pageHeight);
+  hide_box: ([checked]) => {
+    core.setHideBox(checked !== 0);
+    return [bit(core.hideBox())];
+  },
+  row_hidden: ([q]) => [bit(core.rowHidden(q))],
+  apply_hide_box: () => [core.applyHideBox(), state()],
+  restore: ([saved]) => {
+    core.restore(morviEncode(saved));
+    return [Array.from({ length: core.fieldCount() }, (_, i) => core.typed(i + 1))];
+  },
+  saved: () => [morviDecode(core.savedAnswers())],
+  lines_begin: ([saved]) => {
+    core.linesBegin(morviEncode(saved));
     return [];
   },
-  hide: ([hide]) => {
-    const steps = core.applyHiding(hide !== 0).map((s) => [s.kind, s.question, s.distance]);
-    const states = Array.from({ length: Math.min(core.questionCount(), 96) }, (_, q) => core.rowHideState(q));
-    return [steps, core.pageHeight(), states];
-  },
-  restore_begin: ([saved]) => {
-    core.restoreBegin(morviEncode(saved));
-    return [];
-  },
-  restore_next: () => [core.restoreNext().line],
+  lines_next: () => [core.linesNext()],
 };
 
 const lines = readFileSync(nativeFile, "utf8").split("\n").filter((line) => line !== "");
