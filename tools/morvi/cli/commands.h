@@ -42,20 +42,23 @@ inline constexpr Command kCommands[] = {
      "for questions from a CSV file). Errors stop a build; warnings are what would have a player judged\n"
      "wrong or misled. Exit status 1 when there is an error, 0 otherwise.",
      "morvi check quiz.toml"},
-    {"play", RunPlay, "morvi play QUIZ.toml | QUIZ.exe", "build the quiz and open it to try it",
+    {"play", RunPlay, "morvi play QUIZ.toml | QUIZ.exe | QUIZ.html", "build the quiz and open it to try it",
      "The quiz is built into a temporary folder and opened there (under Wine on Linux), so the answers\n"
-     "it saves stay out of your folders; the folder is removed when the quiz is closed.",
+     "it saves stay out of your folders; the folder is removed when the quiz is closed. A quiz page\n"
+     "opens in the default browser, which keeps its answers.",
      "morvi play quiz.toml"},
-    {"build", RunBuild, "morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]",
-     "make the quiz executable to share",
+    {"build", RunBuild, "morvi build QUIZ.toml -o QUIZ.exe|QUIZ.html [--arch i686|x86_64] [--keep-pictures]",
+     "make the quiz executable, or the quiz page, to share",
      "Runs the checks of morvi check first: errors stop it, warnings are printed. Pictures are fitted to\n"
-     "the boxes they show in unless --keep-pictures; --arch x86_64 makes a 64-bit program.",
-     "morvi build quiz.toml -o quiz.exe"},
-    {"extract", RunExtract, "morvi extract QUIZ.exe -o DIR",
-     "write a quiz executable's source, pictures and clips",
+     "the boxes they show in unless --keep-pictures; --arch x86_64 makes a 64-bit program. An output\n"
+     "ending in .html is a quiz page: one file any browser plays, offline, on any computer or phone\n"
+     "(its clips in MP3, WAV, Ogg, MP4 with H.264 or WebM). A made QUIZ.exe also gives its page.",
+     "morvi build quiz.toml -o quiz.html"},
+    {"extract", RunExtract, "morvi extract QUIZ.exe|QUIZ.html -o DIR",
+     "write a quiz executable's or page's source, pictures and clips",
      "DIR/quiz.toml and one file per picture or clip; morvi build makes the quiz again from them.",
      "morvi extract quiz.exe -o sources"},
-    {"show", RunShow, "morvi show QUIZ.exe | --blocks DIR", "print a quiz as JSON",
+    {"show", RunShow, "morvi show QUIZ.exe | QUIZ.html | --blocks DIR", "print a quiz as JSON",
      "The quiz as the player loads it, and its pictures and clips (their format, size and bytes).",
      "morvi show quiz.exe"},
     {"pack", RunPack, "morvi pack QUIZ.toml --blocks DIR [--plain]", "write the stored blocks and pictures",

@@ -77,8 +77,8 @@ int RunCheck(const Arguments& args) {
   return HasError(found) ? 1 : 0;
 }
 
-int RunBuild(const Arguments& given) {
-  Arguments args = given;
+int RunBuild(const Arguments& arguments) {
+  Arguments args = arguments;
   std::string output;
   BuildOptions options;
   const bool haveOutput = TakeOption(&args, "-o", &output);
@@ -86,11 +86,27 @@ int RunBuild(const Arguments& given) {
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
   if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) return UsageError("build");
   if (options.arch != "i686" && options.arch != "x86_64") return Fail("--arch is i686 or x86_64");
-  QuizSource quiz;
-  if (!ReadCheckedSource(args[0], &quiz)) return 1;
+  const std::string& given = args[0];
+  const QuizOutput& kind = QuizOutputFor(output);
   std::string error;
   std::vector<uint8_t> made;
-  if (!QuizOutputFor(output).make(quiz, options, &made, &error)) return Fail(args[0] + ": " + error);
+  if (IsMadeQuizName(given)) {
+    // What morvi made, made into another kind.
+    if (kind.remake == nullptr) {
+      return Fail(given + ": a quiz executable is made from a quiz source: morvi extract " + given +
+                  " -o DIR, then morvi build DIR/quiz.toml -o " + output);
+    }
+    std::vector<uint8_t> bytes;
+    MadeQuiz quiz;
+    if (!ReadWholeFile(given, &bytes, &error)) return Fail(error);
+    if (!QuizOutputFor(given).read(bytes, &quiz, &error) || !kind.remake(quiz, options, &made, &error)) {
+      return Fail(given + ": " + error);
+    }
+  } else {
+    QuizSource quiz;
+    if (!ReadCheckedSource(given, &quiz)) return 1;
+    if (!kind.make(quiz, options, &made, &error)) return Fail(given + ": " + error);
+  }
   if (!WriteFileAtomically(output, made, &error)) return Fail(error);
   return 0;
 }
@@ -100,6 +116,16 @@ int RunPlay(const Arguments& args) {
   const std::string& given = args[0];
   std::vector<uint8_t> exe;
   std::string error;
+  if (IsMadeQuizName(given) && QuizOutputFor(given).open != nullptr) {
+    // A page opens where it is: the browser keeps its answers, not a file.
+    const QuizOutput& kind = QuizOutputFor(given);
+    std::vector<uint8_t> bytes;
+    MadeQuiz quiz;
+    if (!ReadWholeFile(given, &bytes, &error)) return Fail(error);
+    if (!kind.read(bytes, &quiz, &error)) return Fail(given + ": " + error);
+    if (kind.open(given, &error) < 0) return Fail(error);
+    return 0;
+  }
   if (IsMadeQuizName(given)) {
     if (!ReadWholeFile(given, &exe, &error)) return Fail(error);
   } else {

@@ -9,8 +9,9 @@
 namespace {
 
 constexpr const char* kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"};
-constexpr const char* kSoundExtensions[] = {".wav", ".mp3", ".mid", ".midi", ".wma"};
-constexpr const char* kVideoExtensions[] = {".avi", ".mpg", ".mpeg", ".wmv", ".asf"};
+constexpr const char* kSoundExtensions[] = {".wav", ".mp3", ".mid",  ".midi", ".wma",
+                                            ".ogg", ".oga", ".opus", ".m4a"};
+constexpr const char* kVideoExtensions[] = {".avi", ".mpg", ".mpeg", ".wmv", ".asf", ".mp4", ".m4v", ".webm"};
 
 template <size_t N>
 bool OneOf(const std::string& extension, const char* const (&list)[N]) {
@@ -57,7 +58,8 @@ bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path&
                                                  : std::vector<std::filesystem::path>{};
   if (files.empty()) {
     *error = folder +
-             ": no picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, .mid, .avi, .mpg, .wmv) for "
+             ": no picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, .ogg, .mid, .mp4, .webm, "
+             ".avi, .mpg, .wmv) for "
              "this mode";
     return false;
   }
