@@ -1,12 +1,15 @@
-// The quiz page played in Debian's chromium, headless, as a person plays it:
-// typed answers judged on Tab and Enter, F1, "Cacher", Play and Stop, the
-// score and reward code, answers kept across a reload, storage refused, a
-// damaged package; the page checked by axe-core, shown at phone and desktop
-// sizes (screenshots kept in OUT) and printed (its text read by pdftotext).
-// Every verdict expected is the one "morvi grade" gives, every reward code
-// the quiz's own. No page may make a request of any kind.
+// Quiz pages made by morvi ("morvi build QUIZ.toml -o QUIZ.html") played in
+// Debian's chromium, headless, as a person plays them with the keyboard and
+// the mouse: the sample quizzes' end-to-end scripts, the very ones the
+// executable is played with under Wine (tests/fixtures/e2e), must give the
+// verdicts, score, reward code and saved answers the executable gives;
+// every question type's reveals, two answers, "Cacher", Play and Stop, F1,
+// answers kept across a reload, storage refused, a damaged package. Every
+// page is checked by axe-core, shown at phone and desktop sizes
+// (screenshots kept in OUT) and printed (its text read by pdftotext). No
+// page may make a request of any kind.
 //
-//   node page_test.mjs --morvi MORVI --template TEMPLATE.html --quizzes DIR --out OUT
+//   node page_test.mjs --morvi MORVI --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -18,42 +21,34 @@ import { parseArgs } from "node:util";
 import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
+const fixtures = join(here, "..", "fixtures");
 const { values: args } = parseArgs({
-  options: { morvi: { type: "string" }, template: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" } },
+  options: { morvi: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" } },
 });
-for (const key of ["morvi", "template", "quizzes", "out"]) {
+for (const key of ["morvi", "quizzes", "out"]) {
   if (!args[key]) throw new Error(`--${key} is needed`);
 }
 mkdirSync(args.out, { recursive: true });
 
 const morvi = (...command) => execFileSync(args.morvi, command, { encoding: "utf8" });
-const grades = new Map();
-const grade = (accepted, typed) => {
-  const key = `${accepted}\n${typed}`;
-  if (!grades.has(key)) grades.set(key, morvi("grade", accepted, typed).trim());
-  return grades.get(key);
-};
 
-// A quiz source made into a page as the executable would carry it; its
-// contents as the player reads them ("morvi show --blocks").
+// A quiz source made into a page by morvi; its contents as the player
+// loads them ("morvi show").
 function makePage(source, name) {
-  const blocks = join(args.out, `${name}-blocks`);
-  morvi("pack", source, "--blocks", blocks);
   const html = join(args.out, `${name}.html`);
-  execFileSync(process.execPath, [join(here, "make_page.mjs"), args.template, blocks, html]);
-  return { html, url: pathToFileURL(html).href, quiz: JSON.parse(morvi("show", "--blocks", blocks)) };
+  morvi("build", source, "-o", html);
+  return { html, url: pathToFileURL(html).href, quiz: JSON.parse(morvi("show", html)) };
 }
 
 const pages = {};
 let browser;
 
 before(async () => {
-  pages.sample = makePage(join(args.quizzes, "sample.toml"), "sample");
-  pages.formes = makePage(join(args.quizzes, "formes.toml"), "formes");
-  pages.audio = makePage(join(args.quizzes, "audio.toml"), "audio");
-  pages.video = makePage(join(args.quizzes, "video.toml"), "video");
+  for (const name of ["sample", "formes", "audio", "video"]) pages[name] = makePage(join(args.quizzes, `${name}.toml`), name);
   pages.two = makePage(join(here, "fixtures", "two.toml"), "two");
-  pages.final = makePage(join(here, "..", "fixtures", "page-final.toml"), "final");
+  pages.final = makePage(join(fixtures, "page-final.toml"), "final");
+  pages.hiding = makePage(join(fixtures, "page-hiding.toml"), "hiding");
+  pages.media = makePage(join(fixtures, "page-two.toml"), "page-two");
   // The sample with one reward code changed: another package.
   const variant = join(args.out, "sample-variant.toml");
   writeFileSync(variant, readFileSync(join(args.quizzes, "sample.toml"), "utf8").replace('"DEBUTANT"', '"NOVICE"'));
@@ -92,11 +87,14 @@ async function openContext(options = {}) {
   return context;
 }
 
-async function openPage(context, page, url) {
+const waitReady = (page) => page.waitForSelector("body[data-ready], #message p", { state: "attached" });
+
+async function openPage(context, url) {
+  const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(url);
-  await page.waitForSelector("body[data-ready], #message p", { state: "attached" });
+  await waitReady(page);
   page.morviErrors = errors;
   return page;
 }
@@ -112,40 +110,24 @@ async function expectQuiet(context, page) {
 
 const verdictOf = (page, field) => page.locator(`#verdict-${field}`).innerText();
 const valueOf = (page, field) => page.locator(`#answer-${field}`).inputValue();
-const scoreOf = async (page) => (await page.locator("#score").innerText()).trim();
-const codeOf = async (page) => (await page.locator("#code").innerText()).trim();
+const scoreOf = (page) => page.locator("#score").textContent();
+const codeOf = (page) => page.locator("#code").textContent();
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+const visible = (page, selector) => page.locator(selector).isVisible();
 
-async function typeInto(page, field, text, key) {
-  await page.locator(`#answer-${field}`).focus();
-  await page.keyboard.type(text);
-  if (key) await page.keyboard.press(key);
-}
+// What is kept of the page's answers, as bytes.
+const savedBytes = (page) => page.evaluate(() => {
+  const key = Object.keys(localStorage).find((k) => k.startsWith("morvi-"));
+  return key ? Array.from(localStorage.getItem(key), (ch) => ch.charCodeAt(0)) : null;
+});
 
-// What the executable shows for the fields' texts: verdicts by "morvi
-// grade", the score (questions whose answers are all right) and its code.
-function expectedScore(quiz, texts) {
-  const perQuestion = quiz.answers_per_question;
-  let score = 0;
-  quiz.questions.forEach((question, q) => {
-    const accepted = [question.answer, question.second_answer];
-    let right = true;
-    for (let a = 0; a < perQuestion; ++a) right &&= grade(accepted[a], texts[q * perQuestion + a]) === "BRAVO";
-    if (right) ++score;
-  });
-  return { score: `${score} / ${quiz.questions.length}`, code: score > 0 ? quiz.rewards[score - 1] : "" };
-}
-
-async function expectPageState(page, quiz, texts) {
-  const perQuestion = quiz.answers_per_question;
-  for (let field = 1; field <= texts.length; ++field) {
-    const question = quiz.questions[Math.floor((field - 1) / perQuestion)];
-    const accepted = (field - 1) % perQuestion === 0 ? question.answer : question.second_answer;
-    assert.equal(await valueOf(page, field), texts[field - 1], `text of field ${field}`);
-    assert.equal(await verdictOf(page, field), grade(accepted, texts[field - 1]), `verdict of field ${field}`);
-  }
-  const expected = expectedScore(quiz, texts);
-  assert.equal(await scoreOf(page), expected.score);
-  assert.equal(await codeOf(page), expected.code);
+// What the executable's end-to-end tests read off its window: the score
+// text, the reward code, then every verdict in field order.
+async function shownState(page, quiz) {
+  const lines = [await scoreOf(page), await codeOf(page)];
+  const fields = quiz.questions.length * quiz.answers_per_question;
+  for (let field = 1; field <= fields; ++field) lines.push(await verdictOf(page, field));
+  return lines;
 }
 
 async function checkAccessibility(page) {
@@ -155,56 +137,105 @@ async function checkAccessibility(page) {
   assert.deepEqual(found, [], "axe-core violations");
 }
 
+// Desktop and phone screenshots; on a phone nothing scrolls sideways, and
+// pictures are scaled to the screen.
 async function screenshots(page, name) {
   await page.screenshot({ path: join(args.out, `${name}-desktop.png`), fullPage: true });
   await page.setViewportSize({ width: 360, height: 740 });
   await page.screenshot({ path: join(args.out, `${name}-phone.png`), fullPage: true });
-  const sideways = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-  assert.equal(sideways, 0, "the phone-sized page scrolls sideways");
+  const widths = await page.evaluate(() => ({
+    sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    widest: Math.max(0, ...[...document.querySelectorAll("img, video")].map((e) => e.getBoundingClientRect().right)),
+  }));
+  assert.equal(widths.sideways, 0, "the phone-sized page scrolls sideways");
+  assert.ok(widths.widest <= 360, "a picture wider than the phone");
   await page.setViewportSize({ width: 1280, height: 900 });
 }
 
-describe("the text sample", () => {
-  test("plays as the executable judges it, and keeps its answers", async () => {
+// Plays an end-to-end script of the executable (run_player.sh's steps).
+// Steps about the executable's clip files ("gone", "kept") have no page
+// counterpart; a clip played is one playing in the page.
+async function playScript(page, file, name) {
+  const keys = { Return: "Enter" };
+  for (const line of readFileSync(file, "utf8").split("\n")) {
+    const [step, ...rest] = line.split(" ");
+    const argument = rest.join(" ");
+    if (step === "" || step.startsWith("#")) continue;
+    switch (step) {
+      case "type": await page.keyboard.type(argument); break;
+      case "key": await page.keyboard.press(keys[argument] || argument); break;
+      case "click-hide": await page.locator("#hide").click(); break;
+      case "click-play": await page.locator(`#question-${argument} .play`).click(); break;
+      case "click-field": await page.locator(`#question-${argument} input.answer`).first().click(); break;
+      case "shot": await page.screenshot({ path: join(args.out, `${name}-${argument}.png`), fullPage: true }); break;
+      case "clip": {
+        const q = Number(/morvi(\d+)\./.exec(argument)[1]) - 400;
+        await page.waitForFunction((q) => {
+          const clip = document.querySelector(`#question-${q} .clip`);
+          return clip && (!clip.paused || clip.ended) && clip.currentTime > 0;
+        }, q, { timeout: 5000 });
+        break;
+      }
+      case "alive": assert.deepEqual(page.morviErrors, [], "script errors"); break;
+      case "gone":
+      case "kept": break;
+      default: throw new Error(`unknown step: ${line}`);
+    }
+  }
+}
+
+describe("the sample quizzes, played as the executable is played", () => {
+  for (const name of ["sample", "formes", "audio", "video"]) {
+    test(`${name}: the same verdicts, score, code and saved answers, kept across a reload`, async () => {
+      const { url, quiz } = pages[name];
+      const e2e = (kind) => join(fixtures, "e2e", `${name}-${kind}.txt`);
+      const context = await openContext();
+      const page = await openPage(context, url);
+      assert.equal(await page.title(), quiz.title);
+      assert.equal(await focused(page), "answer-1", "the first field has the focus, as in the executable");
+      await playScript(page, e2e("play"), name);
+      const expected = readFileSync(e2e("played-verdicts"), "latin1").split(/\r?\n/).filter((l) => l !== "");
+      assert.deepEqual(await shownState(page, quiz), expected);
+      // Closed and opened again: the executable's saved file, and the same
+      // page.
+      await page.reload();
+      await waitReady(page);
+      assert.deepEqual(await savedBytes(page), [...readFileSync(e2e("played-saved"))]);
+      assert.deepEqual(await shownState(page, quiz), expected);
+      await checkAccessibility(page);
+      await screenshots(page, name);
+      await expectQuiet(context, page);
+      await context.close();
+    });
+  }
+});
+
+describe("the text layout", () => {
+  test("F1, the live region, forgetting, and the printed worksheet", async () => {
     const { url, quiz } = pages.sample;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
-    const texts = Array(quiz.questions.length).fill("");
-    assert.equal(await scoreOf(page), `0 / ${quiz.questions.length}`);
-    assert.equal(await page.title(), quiz.title);
-
-    // Right, near and wrong answers, each judged when Tab leaves its field
-    // or Enter is pressed in it.
-    const plays = [
-      [1, "loire", "Tab"], [2, "Nimes", "Tab"], [3, "mont blanc", "Enter"], [4, "Cmaembert", "Tab"],
-      [5, "Marie Antoinette", "Tab"], [6, "Louis", "Tab"], [8, "Lyon", "Enter"], [9, "  MONET ", "Tab"],
-    ];
-    for (const [field, text, key] of plays) {
-      await typeInto(page, field, text, key);
-      texts[field - 1] = text;
-      assert.equal(await verdictOf(page, field), grade(quiz.questions[field - 1].answer, text), `field ${field}`);
-      const focused = await page.evaluate(() => document.activeElement.id);
-      assert.equal(focused, key === "Tab" ? `answer-${field + 1}` : `answer-${field}`, "the focus after " + key);
-    }
-    await expectPageState(page, quiz, texts);
-    assert.match(await page.locator("#announce").innerText(), /^9\. BRAVO/);
-    await screenshots(page, "sample");
+    const page = await openPage(context, url);
+    await page.keyboard.type("loire");
+    await page.keyboard.press("Enter");
+    assert.equal(await focused(page), "answer-1", "Enter judges in place");
+    assert.equal(await verdictOf(page, 1), "BRAVO");
+    assert.equal(await page.locator("#announce").innerText(), "1. BRAVO (1 / 12)");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("Nimes");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.locator("#announce").innerText(), "2. Quasiment");
 
     // F1 puts the field's text into every field not right, each judged.
-    await typeInto(page, 7, "Corse");
+    await page.locator("#answer-7").focus();
+    await page.keyboard.type("Corse");
     await page.keyboard.press("F1");
-    for (let field = 1; field <= texts.length; ++field) {
-      if (grade(quiz.questions[field - 1].answer, texts[field - 1]) !== "BRAVO") texts[field - 1] = "Corse";
+    assert.equal(await focused(page), "answer-7");
+    for (let field = 2; field <= quiz.questions.length; ++field) {
+      assert.equal(await valueOf(page, field), "Corse", `field ${field}`);
     }
-    texts[6] = "Corse";
-    assert.equal(await page.evaluate(() => document.activeElement.id), "answer-7");
-    await expectPageState(page, quiz, texts);
-
-    // Back in a new page: every answer restored and judged again.
-    await page.reload();
-    await page.waitForSelector("body[data-ready]", { state: "attached" });
-    await expectPageState(page, quiz, texts);
-    await checkAccessibility(page);
+    assert.equal(await valueOf(page, 1), "loire", "a right field keeps its answer");
+    assert.equal(await verdictOf(page, 7), "BRAVO");
+    assert.equal((await scoreOf(page)).trim(), "2 / 12");
 
     // Printed: the worksheet, without answers, verdicts or buttons.
     const pdf = join(args.out, "sample-print.pdf");
@@ -215,43 +246,60 @@ describe("the text sample", () => {
       assert.ok(printed.includes(`${q + 1}.`), `number ${q + 1} printed`);
       assert.ok(printed.includes(question.text.replace(/\s+/g, " ")), `question ${q + 1} printed`);
     });
-    for (const unwanted of ["BRAVO", "FAUX", "Presque", "Sauver", "Oublier", "Corse", "loire", "MONET", "Code"]) {
+    for (const unwanted of ["BRAVO", "FAUX", "Presque", "Sauver", "Oublier", "Corse", "loire", "Code"]) {
       assert.ok(!printed.includes(unwanted), `"${unwanted}" printed`);
     }
-    await expectQuiet(context, page);
 
     // Forgotten: empty fields, now and after a reload.
     await page.locator("#forget").click();
-    texts.fill("");
-    await expectPageState(page, quiz, texts);
+    assert.equal(await page.locator("#announce").innerText(), "Réponses oubliées.");
+    for (let field = 1; field <= quiz.questions.length; ++field) assert.equal(await valueOf(page, field), "");
+    assert.equal((await scoreOf(page)).trim(), "0 / 12");
     assert.equal(await page.evaluate(() => localStorage.length), 0, "answers forgotten");
     await page.reload();
-    await page.waitForSelector("body[data-ready]", { state: "attached" });
-    await expectPageState(page, quiz, texts);
+    await waitReady(page);
+    assert.equal(await valueOf(page, 1), "");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("on a phone the field typed in stays above the on-screen keyboard", async () => {
+    const context = await openContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+    const page = await openPage(context, pages.sample.url);
+    await page.locator("#answer-9").tap();
+    await page.keyboard.type("Monet");
+    // The keyboard takes the lower part of the screen.
+    await page.setViewportSize({ width: 360, height: 300 });
+    await page.waitForTimeout(100);
+    const box = await page.locator("#answer-9").boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= 300, `the field at ${box.y} is under the keyboard`);
     await context.close();
   });
 
   test("keeps each quiz's answers apart, and ignores saved answers that are not answers", async () => {
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), pages.sample.url);
-    await typeInto(page, 1, "Loire", "Tab");
+    let page = await openPage(context, pages.sample.url);
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Tab");
     const keys = await page.evaluate(() => Object.keys(localStorage));
     assert.equal(keys.length, 1);
-    await expectQuiet(context, page);
     await page.close();
 
-    const other = await openPage(context, await context.newPage(), pages.variant.url);
+    // What is kept for the sample, changed from another quiz's page (which
+    // keeps its own answers apart).
+    const other = await openPage(context, pages.variant.url);
     assert.equal(await valueOf(other, 1), "", "another quiz's answer");
-    assert.equal(await scoreOf(other), `0 / ${pages.variant.quiz.questions.length}`);
-    await other.evaluate((key) => localStorage.setItem(key, "\u0100\u0101"), keys[0]);
-    await expectQuiet(context, other);
-    await other.close();
-
-    const again = await openPage(context, await context.newPage(), pages.sample.url);
-    assert.equal(await valueOf(again, 1), "", "saved text that is not bytes");
-    await typeInto(again, 2, "nîmes", "Tab");
-    assert.equal(await verdictOf(again, 2), "BRAVO");
-    await expectQuiet(context, again);
+    const keep = (value) => other.evaluate(([key, value]) => localStorage.setItem(key, value), [keys[0], value]);
+    await keep("\u0100\u0101");
+    page = await openPage(context, pages.sample.url);
+    assert.equal(await valueOf(page, 1), "", "saved text that is not bytes");
+    await page.close();
+    // Lines beyond the quiz's fields, and lines longer than a field takes.
+    await keep(`${"x".repeat(100)}\r\n${"a\r\n".repeat(40)}`);
+    page = await openPage(context, pages.sample.url);
+    assert.equal(await valueOf(page, 1), "x".repeat(85));
+    assert.equal(await valueOf(page, 12), "a");
+    await expectQuiet(context, page);
     await context.close();
   });
 
@@ -264,11 +312,13 @@ describe("the text sample", () => {
         },
       });
     });
-    const page = await openPage(context, await context.newPage(), pages.sample.url);
-    assert.match(await page.locator("#message").innerText(), /ne seront|perdues/);
-    await typeInto(page, 1, "Loire", "Tab");
+    const page = await openPage(context, pages.sample.url);
+    assert.match(await page.locator("#message").innerText(), /perdues en fermant la page/);
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Tab");
     assert.equal(await verdictOf(page, 1), "BRAVO");
-    assert.equal(await scoreOf(page), `1 / ${pages.sample.quiz.questions.length}`);
+    assert.equal((await scoreOf(page)).trim(), "1 / 12");
+    await page.keyboard.press("F2");
     await expectQuiet(context, page);
     await context.close();
   });
@@ -284,45 +334,55 @@ describe("the text sample", () => {
     assert.notEqual(damaged, html);
     const file = join(args.out, "sample-damaged.html");
     writeFileSync(file, damaged);
-    const url = pathToFileURL(file).href;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
+    // Answers kept for the sound page stay as they are.
+    let page = await openPage(context, pages.sample.url);
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Tab");
+    const kept = await page.evaluate(() => JSON.stringify(localStorage));
+    page = await openPage(context, pathToFileURL(file).href);
     assert.equal(await page.locator("#message").innerText(), "Erreur dans le déchiffrage");
     assert.equal(await page.locator("input.answer").count(), 0);
-    assert.equal(await page.evaluate(() => localStorage.length), 0);
+    await page.close();
+    page = await openPage(context, pages.sample.url);
+    assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), kept);
     await expectQuiet(context, page);
     await context.close();
   });
 });
 
 describe("picture rows", () => {
-  test("reveal pictures and hide what is found", async () => {
-    const { url, quiz } = pages.formes;
+  test("Cacher hides the rows found and gives them back; the worksheet prints every question picture", async () => {
+    const { url, quiz } = pages.hiding;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
-    const pictureOf = (q) => page.locator(`#question-${q} img.picture`);
-    const before = await pictureOf(1).getAttribute("src");
-    await typeInto(page, 1, "Cercle", "Tab");
-    await typeInto(page, 2, "carre", "Tab");
-    await typeInto(page, 5, "ovale", "Tab");
-    await expectPageState(page, quiz, ["Cercle", "carre", "", "", "ovale", ""]);
-    assert.notEqual(await pictureOf(1).getAttribute("src"), before, "the reveal picture");
-
-    await page.locator("#hide").check();
-    for (const [q, hidden] of [[1, true], [2, false], [3, false], [5, true]]) {
-      assert.equal(await pictureOf(q).isVisible(), !hidden, `picture ${q} with Cacher`);
+    const page = await openPage(context, url);
+    const pictureShown = (q) => visible(page, `#question-${q} .picture-box`);
+    for (const [field, text] of [[1, "r1"], [2, "r2"], [3, "r3"], [5, "faux"]]) {
+      await page.locator(`#answer-${field}`).fill(text);
+      await page.locator(`#answer-${field}`).press("Enter");
     }
-    // Printed, even the hidden pictures: each question with its own.
-    const pdf = join(args.out, "formes-print.pdf");
-    await page.pdf({ path: pdf, format: "A4" });
-    const images = execFileSync("pdfimages", ["-list", pdf], { encoding: "utf8" }).trim().split("\n").slice(2);
-    assert.equal(images.length, quiz.questions.length, "pictures printed");
-    const printed = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
-    for (const unwanted of ["BRAVO", "Cercle", "Sauver", "Quasiment"]) assert.ok(!printed.includes(unwanted), unwanted);
+    assert.ok(await visible(page, "#question-1 img.reveal-picture"), "the reveal picture of question 1");
+    assert.ok(!(await visible(page, "#question-1 img.picture")));
+    await page.locator("#hide").check();
+    for (let q = 1; q <= quiz.questions.length; ++q) assert.equal(await pictureShown(q), q > 3, `row ${q} with Cacher`);
+    await page.locator("#answer-5").fill("r5");
+    await page.locator("#answer-5").press("Tab");
+    assert.ok(!(await pictureShown(5)), "found while Cacher is checked: hidden at once");
     await page.locator("#hide").uncheck();
-    assert.ok(await pictureOf(1).isVisible());
+    for (let q = 1; q <= quiz.questions.length; ++q) assert.ok(await pictureShown(q), `row ${q} without Cacher`);
+    await page.locator("#hide").check();
+
+    const pdf = join(args.out, "hiding-print.pdf");
+    await page.pdf({ path: pdf, format: "A4" });
+    const widths = execFileSync("pdfimages", ["-list", pdf], { encoding: "utf8" }).trim().split("\n").slice(2)
+      .map((line) => Number(line.trim().split(/\s+/)[3]));
+    const questionWidths = quiz.questions.map((_, q) => q).filter((q) => quiz.media.some((m) => m.question === q + 1 && m.kind === "picture"))
+      .map((q) => quiz.media.find((m) => m.question === q + 1 && m.kind === "picture").width);
+    assert.deepEqual(widths, questionWidths, "the question pictures, hidden ones too, never a reveal picture");
+    const printed = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
+    for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier"]) assert.ok(!printed.includes(unwanted), unwanted);
     await checkAccessibility(page);
-    await screenshots(page, "formes");
+    await screenshots(page, "hiding");
     await expectQuiet(context, page);
     await context.close();
   });
@@ -330,17 +390,23 @@ describe("picture rows", () => {
   test("two answers solve a question together, and show its text", async () => {
     const { url, quiz } = pages.two;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
+    const page = await openPage(context, url);
     const reveal = page.locator("#question-1 .reveal");
-    await typeInto(page, 1, "cercle", "Tab");
+    await page.keyboard.type("cercle");
+    await page.keyboard.press("Tab");
     assert.equal(await reveal.isVisible(), false, "one answer of two");
-    await typeInto(page, 2, "rouge", "Tab");
-    assert.equal(await reveal.innerText(), quiz.questions[0].extra);
+    await page.keyboard.type("rouge");
+    await page.keyboard.press("Tab");
     assert.ok(await reveal.isVisible());
+    assert.equal(await reveal.innerText(), quiz.questions[0].extra);
+    assert.equal((await scoreOf(page)).trim(), "1 / 4");
+    assert.equal(await codeOf(page), "UN");
     // Focused, a field's text is selected: typing replaces it.
-    await typeInto(page, 2, "noir", "Tab");
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.type("noir");
+    await page.keyboard.press("Tab");
     assert.equal(await reveal.isVisible(), false, "a wrong answer hides it again");
-    await expectPageState(page, quiz, ["cercle", "noir", "", "", "", "", "", ""]);
+    assert.equal(await verdictOf(page, 2), "FAUX");
     assert.match(await page.locator("label[for=answer-2]").innerText(), new RegExp(quiz.labels[1]));
     await checkAccessibility(page);
     await screenshots(page, "two");
@@ -351,55 +417,117 @@ describe("picture rows", () => {
   test("the final reveal comes when every answer is right", async () => {
     const { url, quiz } = pages.final;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
-    await typeInto(page, 1, "un", "Tab");
-    assert.equal(await page.locator("#question-1 .reveal").isVisible(), false);
-    await typeInto(page, 2, "deux", "Tab");
+    const page = await openPage(context, url);
+    await page.keyboard.type("un");
+    await page.keyboard.press("Tab");
+    assert.equal(await visible(page, "#question-1 .reveal"), false);
+    await page.keyboard.type("deux");
+    await page.keyboard.press("Tab");
     for (let q = 1; q <= quiz.questions.length; ++q) {
+      assert.ok(await visible(page, `#question-${q} .reveal`));
       assert.equal(await page.locator(`#question-${q} .reveal`).innerText(), quiz.questions[q - 1].extra);
     }
-    assert.ok(await page.locator("#question-1 img.picture").isVisible(), "the reveal picture");
+    assert.ok(await visible(page, "#question-1 img.reveal-picture"), "the reveal picture");
     await checkAccessibility(page);
     await expectQuiet(context, page);
     await context.close();
   });
 });
 
+// What each question type's reveal field shows at the start, once its
+// question is solved, and after a wrong answer; and whether the reveal
+// picture replaces the question picture (as quiz_session_test.cpp expects
+// of the session).
+describe("every question type", () => {
+  const cases = [
+    { type: 1, start: null, solved: null, wrong: null, picture: true },
+    { type: 2, start: null, solved: "extra", wrong: null, picture: false },
+    { type: 3, start: null, solved: "extra", wrong: null, picture: true },
+    { type: 4, start: null, solved: null, wrong: null, picture: false },
+    { type: 5, start: "en 2 mots", solved: "en 2 mots", wrong: "en 2 mots", picture: false },
+    { type: 6, start: null, solved: null, wrong: null, picture: false },
+    { type: 7, start: "en 2 mots", solved: "extra", wrong: "extra", picture: false },
+    { type: 8, start: "extra", solved: "extra", wrong: null, picture: false },
+  ];
+  for (const c of cases) {
+    test(`type ${c.type}`, async () => {
+      const source = join(args.out, `type-${c.type}.toml`);
+      const picture = (file) => join(fixtures, "page", file).replace(/\\/g, "/");
+      writeFileSync(source, `mode = "picture"\nquestion_type = ${c.type}\n` +
+        `[[question]]\nanswer = "le chat"\nextra = "extra"\nextra2 = "autre"\npicture = "${picture("a-260x195.jpg")}"\n` +
+        `reveal_picture = "${picture("reveal-100x50.jpg")}"\n` +
+        `[[question]]\nanswer = "chien"\nextra = "e2"\nextra2 = "a2"\n`);
+      const { url } = makePage(source, `type-${c.type}`);
+      const context = await openContext();
+      const page = await openPage(context, url);
+      const reveal = async () => ((await visible(page, "#question-1 .reveal"))
+        ? page.locator("#question-1 .reveal").innerText() : null);
+      assert.equal(await reveal(), c.start, "at the start");
+      await page.keyboard.type("le chat");
+      await page.keyboard.press("Enter");
+      assert.equal(await reveal(), c.solved, "solved");
+      assert.equal(await visible(page, "#question-1 img.reveal-picture"), c.picture, "the reveal picture");
+      await page.keyboard.type("le chien");
+      await page.keyboard.press("Enter");
+      assert.equal(await reveal(), c.wrong, "after a wrong answer");
+      await checkAccessibility(page);
+      await expectQuiet(context, page);
+      await context.close();
+    });
+  }
+});
+
 describe("clips", () => {
-  test("Play and Stop, one clip at a time", async () => {
+  test("Play and Stop from the keyboard, one clip at a time", async () => {
     const { url, quiz } = pages.audio;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
+    const page = await openPage(context, url);
     // Each clip: [playing or played to its end, at its beginning].
     const clips = () => page.evaluate(() => [...document.querySelectorAll(".clip")].map((clip) =>
       [!clip.paused || clip.ended, clip.currentTime === 0]));
-    const startedOnly = (q) => Array.from({ length: quiz.questions.length }, (_, i) => [i === q - 1, i !== q - 1]);
+    const playingOnly = (q) => Array.from({ length: quiz.questions.length }, (_, i) => [i === q - 1, i !== q - 1]);
     const started = (q) => page.waitForFunction((q) => document.querySelector(`#question-${q} .clip`).currentTime > 0, q);
-    await page.locator("#question-1 .play").click();
+    const press = async (q, button) => {
+      await page.locator(`#question-${q} .${button}`).focus();
+      await page.keyboard.press(button === "play" ? "Enter" : "Space");
+    };
+    await press(1, "play");
     await started(1);
-    await page.locator("#question-7 .play").click();  // MP3, the first was WAV
+    await press(7, "play");  // MP3, the first was WAV
     await started(7);
-    assert.deepEqual(await clips(), startedOnly(7), "Play stops the other clip");
-    await page.locator("#question-1 .play").click();
+    assert.deepEqual(await clips(), playingOnly(7), "Play stops the other clip");
+    await press(1, "play");
     await started(1);
-    assert.deepEqual(await clips(), startedOnly(1), "and plays its own from the beginning");
-    await page.locator("#question-1 .stop").click();
-    assert.deepEqual(await clips(), Array(quiz.questions.length).fill([false, true]), "Stop");
-    const clipCount = quiz.questions.length;
-    await typeInto(page, 1, "bonjour", "Tab");
-    await expectPageState(page, quiz, ["bonjour", ...Array(clipCount - 1).fill("")]);
-    await checkAccessibility(page);
-    await screenshots(page, "audio");
+    assert.deepEqual(await clips(), playingOnly(1), "and plays its own from the beginning");
+    await press(4, "stop");
+    assert.deepEqual(await clips(), Array(quiz.questions.length).fill([false, true]), "Stop stops the clip playing");
     await expectQuiet(context, page);
     await context.close();
   });
 
-  test("the video sample's page is accessible", async () => {
-    const { url } = pages.video;
+  test("a video quiz with two answers, a question of one, and word counts", async () => {
+    const { url, quiz } = pages.media;
     const context = await openContext();
-    const page = await openPage(context, await context.newPage(), url);
+    const page = await openPage(context, url);
+    assert.equal(await visible(page, "#answer-4"), false, "the second answer \"-\" has no field");
+    assert.equal(await page.locator("#question-1 .reveal").innerText(), "en 2 mots");
+    await page.keyboard.type("jean-paul");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("sartre");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.locator("#question-1 .reveal").innerText(), quiz.questions[0].extra);
+    // Each cell in reading order: its clip's Play and Stop, then its fields.
+    const place = () => page.evaluate(() => [document.activeElement.closest("li").id, document.activeElement.className]);
+    assert.deepEqual(await place(), ["question-2", "play"]);
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "answer-3");
+    await page.keyboard.type("victor");
+    await page.keyboard.press("Tab");
+    assert.equal((await scoreOf(page)).trim(), "2 / 4");
+    assert.equal(await codeOf(page), "B");
     await checkAccessibility(page);
-    await screenshots(page, "video");
+    await screenshots(page, "page-two");
     await expectQuiet(context, page);
     await context.close();
   });

@@ -148,7 +148,7 @@ class MediaTest : public PlayerTest {
 
 // Each question got its player, with its controls, in a 260 x 200 field.
 TEST_F(MediaTest, EveryQuestionHasItsPlayer) {
-  for (int q = 1; q <= 9; ++q) {
+  for (int q = 1; q <= 10; ++q) {
     EXPECT_NE(SlotOfQuestion(q).player, nullptr) << q;
     EXPECT_NE(SlotOfQuestion(q).controls, nullptr) << q;
     const RECT field = PlaceInParent(GetDlgItem(page(), kPictureIdBase + q));
@@ -170,12 +170,13 @@ TEST_F(MediaTest, PlayWritesTheClipUnderItsExtension) {
     const char* extension;
   } cases[] = {
       {1, "quizzes/audio/bonjour.wav", "WAV"},        // RIFF WAVE
-      {2, "quizzes/video/sept.avi", "AVI"},           // RIFF AVI
-      {3, "quizzes/video/cinq.wmv", "WMV"},           // ASF
+      {2, "tests/fixtures/media/sept.avi", "AVI"},    // RIFF AVI
+      {3, "tests/fixtures/media/cinq.wmv", "WMV"},    // ASF
       {4, "tests/fixtures/media/la.mid", "MID"},      // Standard MIDI
       {5, "tests/fixtures/media/la-44k.mp3", "MP3"},  // frame sync FF FB
       {6, "quizzes/audio/au-revoir.mp3", "MP3"},      // ID3 tag
-      {7, "quizzes/video/trois.mpg", "MPG"},          // MPEG program stream
+      {7, "tests/fixtures/media/trois.mpg", "MPG"},   // MPEG program stream
+      {10, "quizzes/video/sept.mp4", "MPG"},          // MP4: the table's row of a first byte 0x00
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -221,11 +222,12 @@ TEST_F(MediaTest, PlayAndStopDriveThePlayers) {
 }
 
 // Every kind of clip plays: WAV, AVI, ASF, MP3 (both openings), MPEG
-// program stream. Not MIDI: Wine has no software synthesizer here (no
-// MIDI port), so its player cannot play one; the MIDI clip's file is
-// checked above.
+// program stream, and MP4 with H.264 written as .MPG (the system's media
+// player reads it by its content). Not MIDI: Wine has no software
+// synthesizer here (no MIDI port), so its player cannot play one; the MIDI
+// clip's file is checked above.
 TEST_F(MediaTest, EveryKindOfClipPlays) {
-  for (int q : {1, 2, 3, 5, 6, 7}) {
+  for (int q : {1, 2, 3, 5, 6, 7, 10}) {
     SCOPED_TRACE(q);
     Click(page(), kPlayIdBase + q);
     EXPECT_EQ(WaitForState(q, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
