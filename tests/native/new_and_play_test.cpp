@@ -2,6 +2,7 @@
 // opens the quiz from a temporary folder of its own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,33 @@ TEST_F(NewAndPlay, PlayRunsTheQuizFromATemporaryFolder) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunPlay({source, "--fullscreen"}), 2);
   testing::internal::GetCapturedStderr();
+}
+
+// A page opens where it is, in the browser, and morvi does not wait for it.
+TEST_F(NewAndPlay, PlayOpensAPageInTheBrowser) {
+  const std::string log = (dir_ / "browser.log").string();
+  const std::string browser = Write("fake-browser", "#!/bin/sh\necho \"$1\" > '" + log + "'\n");
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  const std::string source = Write("quiz/quiz.toml", "title = \"Essai\"\n[[question]]\nanswer = \"Paris\"\n");
+  const std::string page = (dir_ / "Essai.html").string();
+  ASSERT_EQ(RunBuild({source, "-o", page}), 0);
+  setenv("MORVI_BROWSER", browser.c_str(), 1);
+  ASSERT_EQ(RunPlay({page}), 0);
+  for (int tries = 0; tries < 100 && !std::filesystem::exists(log); ++tries) usleep(20000);
+  EXPECT_EQ(ReadText(log), page + "\n");
+
+  // What is no page is not opened.
+  std::filesystem::remove(log);
+  const std::string other = Write("other.html", "<p>Bonjour</p>");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlay({other}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not a quiz page"), std::string::npos);
+  setenv("MORVI_BROWSER", (dir_ / "no-browser").string().c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlay({page}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("opening a page needs"), std::string::npos);
+  unsetenv("MORVI_BROWSER");
+  EXPECT_FALSE(std::filesystem::exists(log));
 }
 
 }  // namespace
