@@ -90,8 +90,9 @@ namespace {
 // A source file of the repository, through Wine's Z: drive.
 std::string SourceFile(const std::string& relative) { return std::string(MORVI_SOURCE_DIR) + "/" + relative; }
 
-PlayStateEvents events[9];    // questions 1 ... 9 of the fixture
-AppState* running = nullptr;  // the player of the test
+constexpr int kClipQuestions = 10;       // of the fixture
+PlayStateEvents events[kClipQuestions];  // questions 1 ... 10
+AppState* running = nullptr;             // the player of the test
 
 MediaSlot& SlotOfQuestion(int q) { return running->page.players.SlotOfQuestion(q); }
 
@@ -123,7 +124,7 @@ class MediaTest : public PlayerTest {
     DeleteClipFiles();
     PlayerTest::SetUp();
     running = player_;
-    for (int q = 1; q <= 9; ++q) {
+    for (int q = 1; q <= kClipQuestions; ++q) {
       events[q - 1].states.clear();
       EXPECT_TRUE(events[q - 1].Connect(SlotOfQuestion(q).player)) << q;
     }
@@ -148,7 +149,7 @@ class MediaTest : public PlayerTest {
 
 // Each question got its player, with its controls, in a 260 x 200 field.
 TEST_F(MediaTest, EveryQuestionHasItsPlayer) {
-  for (int q = 1; q <= 10; ++q) {
+  for (int q = 1; q <= kClipQuestions; ++q) {
     EXPECT_NE(SlotOfQuestion(q).player, nullptr) << q;
     EXPECT_NE(SlotOfQuestion(q).controls, nullptr) << q;
     const RECT field = PlaceInParent(GetDlgItem(page(), kPictureIdBase + q));
@@ -237,10 +238,10 @@ TEST_F(MediaTest, EveryKindOfClipPlays) {
 // Stop before any Play does nothing: no player is asked anything, no file
 // is written.
 TEST_F(MediaTest, StopBeforeAnyPlayDoesNothing) {
-  WmpPlayState before[9];
-  for (int q = 1; q <= 9; ++q) before[q - 1] = StateOf(q);
-  for (int q = 1; q <= 9; ++q) Click(page(), kStopIdBase + q);
-  for (int q = 1; q <= 9; ++q) {
+  WmpPlayState before[kClipQuestions];
+  for (int q = 1; q <= kClipQuestions; ++q) before[q - 1] = StateOf(q);
+  for (int q = 1; q <= kClipQuestions; ++q) Click(page(), kStopIdBase + q);
+  for (int q = 1; q <= kClipQuestions; ++q) {
     EXPECT_EQ(StateOf(q), before[q - 1]) << q;
     EXPECT_EQ(SlotOfQuestion(q).playState, SlotState::kNone) << q;
   }
@@ -388,7 +389,7 @@ class PageStoppedEarly : public PlayerTest {
     PlayerTest::SetUp();
   }
   static constexpr const char* kSaved =
-      "un\r\ndeux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\n";
+      "un\r\ndeux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\ndix\r\n";
   MessageBoxWatcher watcher_;
 };
 
@@ -403,7 +404,7 @@ TEST_F(PageStoppedEarly, KeepsTheSavedLinesOfTheFieldsItNeverMade) {
   EXPECT_EQ(GetDlgItem(page(), AnswerFieldId(2)), nullptr);
   SetDlgItemTextA(page(), AnswerFieldId(1), "wave");
   SendMessageA(header(), WM_COMMAND, kSaveButtonId, 0);
-  const std::string kept = "deux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\n";
+  const std::string kept = "deux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\ndix\r\n";
   EXPECT_EQ(ReadWhole(SavedPath()), "wave\r\n" + kept);
   SetDlgItemTextA(page(), AnswerFieldId(1), "avi");
   EXPECT_EQ(Close(), 0);
