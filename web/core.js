@@ -36,7 +36,8 @@ function morviDecode(bytes) {
 }
 
 async function MorviCore(wasmBytes) {
-  const module = await WebAssembly.compile(wasmBytes);
+  // Compiled at once: the module is small, and the page waits for it.
+  const module = new WebAssembly.Module(wasmBytes);
   // The module needs nothing from outside: whatever it imports (only the
   // exit of a failed assertion, which never returns) fails loudly.
   const imports = {};
@@ -46,7 +47,7 @@ async function MorviCore(wasmBytes) {
       throw new Error("morvi core: " + entry.name);
     };
   }
-  const instance = await WebAssembly.instantiate(module, imports);
+  const instance = new WebAssembly.Instance(module, imports);
   const x = instance.exports;
   x._initialize();
   const bytes = () => new Uint8Array(x.memory.buffer);

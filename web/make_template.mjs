@@ -1,7 +1,8 @@
 // Makes the quiz page template: web/page.html with its style, its script
 // (core.js then page.js, one module) and the WebAssembly core put inline,
-// the script allowed by its hash alone. The template keeps the mark
-// <!--MORVI-QUIZ--> where a quiz's data goes (see page.js).
+// the script allowed by its hash alone. The template keeps the marks
+// <!--MORVI-QUESTIONS--> and <!--MORVI-QUIZ--> where a quiz's questions
+// and its data go (see page.js).
 //
 //   node make_template.mjs CORE.wasm OUT.html
 import { createHash } from "node:crypto";
@@ -36,6 +37,8 @@ for (const mark of Object.keys(marks)) {
 // One pass, so that nothing put in is read again as a mark.
 const page = template.replace(/\/\*MORVI-STYLE\*\/|\/\*MORVI-SCRIPT\*\/|MORVI-SCRIPT-HASH|MORVI-CORE/g,
                               (mark) => marks[mark]);
-if (!page.includes("<!--MORVI-QUIZ-->")) throw new Error("page.html must hold <!--MORVI-QUIZ-->");
+for (const mark of ["<!--MORVI-QUESTIONS-->", "<!--MORVI-QUIZ-->"]) {
+  if (page.split(mark).length !== 2) throw new Error(`page.html must hold ${mark} once`);
+}
 writeFileSync(`${outFile}.tmp`, page);
 renameSync(`${outFile}.tmp`, outFile);

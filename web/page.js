@@ -3,12 +3,13 @@
 // row, F1 fill and saved line comes from the core, as do the program's own
 // texts and colours.
 //
-// The quiz lies in the page as data, as "morvi build -o QUIZ.html" writes
-// it: the three stored blocks of its package, base64, in <script
-// id="morvi-quiz" data-blocks="SIZE0 SIZE1 SIZE2">, and each picture or
-// clip in a <script data-media="ID" data-type="MIME">, base64, ID being its
-// resource number in the executable (400 + q the picture or clip of
-// question q, 10400 + q its reveal picture).
+// "morvi build -o QUIZ.html" writes the questions as the page shows them
+// (<ol id="questions">: answer fields "answer-F" with their verdicts
+// "verdict-F", rows or cells "question-Q"), each picture and clip inline as
+// a data URI (question pictures in src, reveal pictures and clips in
+// data-src until they are needed), and the three stored blocks of the
+// quiz's package, base64, in <script id="morvi-quiz" data-blocks="SIZE0
+// SIZE1 SIZE2">.
 
 // The core's numbers (web_core.h).
 const MODE = { text: 0, picture: 1, audio: 2, video: 3 };
@@ -24,22 +25,13 @@ const TEXTS = {
   storageFull: "Vos réponses n'ont pas pu être gardées : la place manque dans ce navigateur.",
   saved: "Réponses gardées.",
   forgotten: "Réponses oubliées.",
-  play: "Lire",
-  stop: "Arrêter",
-  question: (q) => `Question ${q}`,
-  picture: (q) => `Image de la question ${q}`,
-  clip: (q) => `Extrait de la question ${q}`,
-  answer: (a) => `Réponse ${a}`,
 };
 const STORAGE_PREFIX = "morvi-";
-const PICTURE_ID = 400;
-const REVEAL_PICTURE_ID = 10400;
 
 const byId = (id) => document.getElementById(id);
-const make = (tag, className, text) => {
+const make = (tag, text) => {
   const element = document.createElement(tag);
-  if (className) element.className = className;
-  if (text !== undefined) element.textContent = text;
+  element.textContent = text;
   return element;
 };
 
@@ -62,12 +54,13 @@ function linkTarget(link) {
   return null;
 }
 
+// The browser's storage, or null when it refuses it (a write that fails
+// later, storage being full, is said when it happens).
 function storageOrNull() {
   try {
-    const probe = `${STORAGE_PREFIX}probe`;
-    window.localStorage.setItem(probe, "1");
-    window.localStorage.removeItem(probe);
-    return window.localStorage;
+    const storage = window.localStorage;
+    storage.getItem(STORAGE_PREFIX);
+    return storage;
   } catch {
     return null;
   }
@@ -82,15 +75,6 @@ const bytesToString = (bytes) => {
 
 async function start() {
   const core = await MorviCore(base64Bytes(byId("morvi-core").textContent));
-  const media = new Map();
-  for (const element of document.querySelectorAll("script[data-media]")) {
-    media.set(Number(element.dataset.media), element);
-  }
-  const dataUri = (id) => {
-    const element = media.get(id);
-    return element ? `data:${element.dataset.type};base64,${element.textContent.trim()}` : null;
-  };
-
   const quizElement = byId("morvi-quiz");
   const sizes = quizElement ? quizElement.dataset.blocks.split(" ").map(Number) : [0, 0, 0];
   const packed = quizElement ? base64Bytes(quizElement.textContent) : new Uint8Array(0);
@@ -100,13 +84,17 @@ async function start() {
     packed.subarray(sizes[0] + sizes[1], sizes[0] + sizes[1] + sizes[2]),
   ];
   const loaded = core.load(blocks) === -1;
+  const list = byId("questions");
 
   const messages = byId("message");
-  const showMessage = (text) => messages.append(make("p", null, text));
+  const showMessage = (text) => messages.append(make("p", text));
   if (core.outOfMemory()) showMessage(core.interfaceText(INTERFACE.outOfMemory));
-  if (!loaded) showMessage(core.interfaceText(INTERFACE.loadFailed));
-
-  // A quiz that did not load keeps no answers, and wipes none.
+  // A quiz that did not load shows no question, keeps no answers and wipes
+  // none.
+  if (!loaded) {
+    showMessage(core.interfaceText(INTERFACE.loadFailed));
+    list.replaceChildren();
+  }
   const storage = loaded ? storageOrNull() : null;
   const storageKey = STORAGE_PREFIX + core.packageKey();
   if (loaded && !storage) showMessage(TEXTS.storageRefused);
@@ -114,8 +102,6 @@ async function start() {
   const mode = core.mode();
   const count = core.questionCount();
   const perQuestion = core.answersPerQuestion();
-  const modeName = Object.keys(MODE).find((name) => MODE[name] === mode) || "none";
-  const verdictTexts = new Map();
 
   document.title = core.title() || document.title;
   // A page has its heading even when the quiz has no title.
@@ -139,33 +125,53 @@ async function start() {
   }
   const style = document.body.style;
   style.setProperty("--page-colour", cssColour(core.pageColour()));
-  style.setProperty("--header-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.header)));
-  style.setProperty("--link-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.link)));
-  style.setProperty("--credits-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.credits)));
-  style.setProperty("--question-colour", cssColour(core.interfaceColour(INTERFACE_COLOUR.question)));
+  for (const [name, which] of Object.entries(INTERFACE_COLOUR)) {
+    style.setProperty(`--${name}-colour`, cssColour(core.interfaceColour(which)));
+  }
   COLOURS.forEach((name, colour) => {
     if (colour === 0) return;
     style.setProperty(`--${name}-fill`, cssColour(core.verdictBrush(colour)));
     style.setProperty(`--${name}-text`, cssColour(core.verdictBackground(colour)));
   });
-  document.body.classList.add(`mode-${modeName}`);
   // As in the program, "Cacher" only in the picture layout.
   const hideBox = byId("hide");
-  byId("hide-box").hidden = mode !== MODE.picture;
+  byId("hide-box").hidden = !loaded || mode !== MODE.picture;
   byId("save").hidden = !loaded;
   byId("forget").hidden = !loaded;
 
   const announce = (text) => {
     byId("announce").textContent = text;
   };
+  const verdictTexts = new Map();
   const verdictText = (verdict) => {
     if (!verdictTexts.has(verdict)) verdictTexts.set(verdict, core.verdictText(verdict));
     return verdictTexts.get(verdict);
   };
 
-  // The page's parts, by answer field (from 1) and by question (from 0).
-  let fields = [];
-  let cells = [];
+  // The page's parts, by answer field (from 1) and by question (from 0),
+  // as morvi wrote them.
+  const fields = [null];
+  const cells = [];
+  if (loaded) {
+    // Each cell's parts are among its children: picture or player box,
+    // then its answers, then its reveal field.
+    const pick = (item, className) => [...item.children].find((child) => child.classList.contains(className));
+    for (const item of list.children) {
+      const pictures = pick(item, "picture-box");
+      const player = pick(item, "player-box");
+      cells.push({
+        item,
+        media: pictures || null,
+        revealPicture: pictures ? pictures.querySelector(".reveal-picture") : null,
+        clip: player ? player.firstChild : null,
+        reveal: pick(item, "reveal") || null,
+      });
+    }
+    for (const input of list.querySelectorAll("input.answer")) {
+      const verdict = input.nextElementSibling;
+      fields.push({ input, verdict, verdictText: verdict.firstChild });
+    }
+  }
   let playing = null;
 
   function showVerdict(field) {
@@ -179,22 +185,17 @@ async function start() {
   // picture field shows, and whether "Cacher" hides its row.
   function showQuestion(q) {
     const cell = cells[q];
-    if (!cell) return;
+    if (!cell || !cell.item) return;
     if (cell.reveal) {
       cell.reveal.textContent = core.revealText(q);
       cell.reveal.hidden = !core.revealShown(q);
     }
-    if (cell.picture) {
-      const revealed = cell.revealPicture && core.showsRevealPicture(q);
-      if (revealed && !cell.revealPicture.src) cell.revealPicture.src = dataUri(REVEAL_PICTURE_ID + q + 1);
-      cell.item.classList.toggle("revealed", Boolean(revealed));
+    if (cell.media) {
+      const revealed = Boolean(cell.revealPicture) && core.showsRevealPicture(q);
+      if (revealed && !cell.revealPicture.src) cell.revealPicture.src = cell.revealPicture.dataset.src;
+      cell.item.classList.toggle("revealed", revealed);
       cell.media.classList.toggle("row-hidden", core.rowHidden(q));
     }
-  }
-
-  function showAll() {
-    for (let field = 1; field < fields.length; ++field) showVerdict(field);
-    for (let q = 0; q < cells.length; ++q) showQuestion(q);
   }
 
   function showJudgement(field, j) {
@@ -250,10 +251,11 @@ async function start() {
     const before = core.score();
     if (judge(field)) {
       updateScore();
-      const f = fields[field];
+      const caption = fields[field].input.labels[0].querySelector(".caption");
+      const label = caption ? `${caption.textContent} ` : "";
       const score = core.score();
-      const label = f.labelText ? `${f.labelText} ` : "";
-      announce(`${f.question + 1}. ${label}${verdictText(core.verdict(field))}` +
+      announce(`${core.ownerOfField(field, perQuestion, count).question + 1}. ${label}` +
+               `${verdictText(core.verdict(field))}` +
                (score !== before ? ` (${core.scoreText().trim()})` : ""));
     }
     save();
@@ -296,161 +298,31 @@ async function start() {
       }
     }
     const clip = cells[q].clip;
-    if (!clip.src) {
-      const uri = dataUri(PICTURE_ID + q + 1);
-      if (!uri) return;
-      clip.src = uri;
-    }
+    if (!clip.dataset.src) return;
+    if (!clip.src) clip.src = clip.dataset.src;
     playing = clip;
     clip.currentTime = 0;
     clip.play().catch(() => {});
   }
 
-  function makeAnswer(field, q, answer, container) {
-    const id = `answer-${field}`;
-    const line = make("div", "answer-line");
-    const label = make("label", "answer-label");
-    label.htmlFor = id;
-    let labelText = "";
-    if (mode === MODE.text) {
-      const question = make("span", "question-text", core.questionText(q));
-      label.append(make("span", "number", `${q + 1}.`), " ", question);
-    } else {
-      labelText = perQuestion === 2 ? core.answerLabel(answer) || TEXTS.answer(answer) : "";
-      // The number once, beside the question's first field.
-      const number = make("span", "number", answer === 1 ? `${q + 1}.` : "");
-      number.setAttribute("aria-hidden", "true");
-      label.append(number, make("span", "visually-hidden", TEXTS.question(q + 1)));
-      if (labelText) label.append(" ", make("span", "caption", labelText));
-    }
-    const input = make("input", "answer");
-    input.id = id;
-    input.type = "text";
-    input.value = core.typed(field);
-    input.maxLength = core.typedAnswerMax();
-    input.autocomplete = "off";
-    input.spellcheck = false;
-    input.setAttribute("autocapitalize", "off");
-    input.setAttribute("autocorrect", "off");
-    input.setAttribute("enterkeyhint", "done");
-    input.setAttribute("aria-describedby", `verdict-${field}`);
-    input.dataset.field = field;
-    const verdict = make("span", "verdict");
-    verdict.id = `verdict-${field}`;
-    const verdictText = make("span", "verdict-text");
-    verdict.append(verdictText);
-    line.append(label, input, verdict, make("span", "write-line"));
-    // A second answer of "-": the question has one field.
-    line.hidden = !core.fieldShown(field);
-    container.append(line);
-    fields[field] = { input, verdict, verdictText, question: q, answer, labelText };
-  }
-
-  // A picture fitted as the program fits it: question pictures into the
-  // square box, a reveal picture into that width and its row's height.
-  function fitPicture(picture, boxHeight) {
-    const box = core.pictureBox();
-    const fitted = core.fitToBox(picture.naturalWidth, picture.naturalHeight, box, boxHeight);
-    picture.width = fitted.width;
-    picture.height = fitted.height;
-  }
-
-  function rowHeight(q) {
-    const first = q - (q % 3);
-    let height = 0;
-    for (let other = first; other < first + 3 && other < cells.length; ++other) {
-      const picture = cells[other].picture;
-      if (picture && picture.src && picture.height > height) height = picture.height;
-    }
-    return height || core.pictureBox();
-  }
-
-  function makeCell(q) {
-    const item = make("li", mode === MODE.text ? "row" : "cell");
-    item.id = `question-${q + 1}`;
-    const cell = { item, media: null, picture: null, revealPicture: null, clip: null, reveal: null };
-    if (mode === MODE.picture) {
-      cell.media = make("div", "picture-box");
-      cell.picture = make("img", "picture");
-      cell.picture.alt = TEXTS.picture(q + 1);
-      cell.picture.decoding = "async";
-      cell.picture.addEventListener("load", () => fitPicture(cell.picture, core.pictureBox()));
-      const uri = dataUri(PICTURE_ID + q + 1);
-      if (uri) cell.picture.src = uri;
-      else cell.picture.classList.add("missing");
-      cell.media.append(cell.picture);
-      // Its reveal picture, given its source once revealed; never printed.
-      if (media.has(REVEAL_PICTURE_ID + q + 1)) {
-        cell.revealPicture = make("img", "reveal-picture");
-        cell.revealPicture.alt = TEXTS.picture(q + 1);
-        cell.revealPicture.addEventListener("load", () => fitPicture(cell.revealPicture, rowHeight(q)));
-        cell.media.append(cell.revealPicture);
-      }
-      item.append(cell.media);
-    } else if (mode === MODE.audio || mode === MODE.video) {
-      cell.media = make("div", mode === MODE.video ? "player-box" : "player-box audio");
-      cell.clip = make(mode === MODE.video ? "video" : "audio", "clip");
-      cell.clip.preload = "none";
-      cell.clip.setAttribute("playsinline", "");
-      cell.clip.setAttribute("aria-label", TEXTS.clip(q + 1));
-      cell.clip.addEventListener("error", () => {
-        showMessage(core.interfaceText(mode === MODE.video ? INTERFACE.video : INTERFACE.audio));
-      });
-      cell.media.append(cell.clip);
-      const buttons = make("div", "player-buttons");
-      const number = make("span", "visually-hidden", TEXTS.clip(q + 1));
-      number.id = `clip-${q + 1}`;
-      for (const [name, text, icon, action] of [
-        ["play", TEXTS.play, "\u25B6", () => playClip(q)],
-        ["stop", TEXTS.stop, "\u25A0", stopClip],
-      ]) {
-        const button = make("button", name);
-        button.type = "button";
-        const shown = make("span", "icon", icon);
-        shown.setAttribute("aria-hidden", "true");
-        button.append(shown, ` ${text}`);
-        button.setAttribute("aria-describedby", number.id);
-        button.addEventListener("click", action);
-        buttons.append(button);
-      }
-      buttons.append(number);
-      item.append(cell.media, buttons);
-    }
-    cell.answers = make("div", "answers");
-    item.append(cell.answers);
-    if (mode !== MODE.text && core.hasRevealField()) {
-      cell.reveal = make("p", "reveal");
-      item.append(cell.reveal);
-    }
-    return cell;
-  }
-
-  // The page as it opens: the game reset, the saved answers taken, every
-  // field made in order (each judged on what it holds), then the score.
-  function build(saved) {
+  // The game as the page opens: every field takes its saved line (or what
+  // the player typed before the script ran) and is made in order, each
+  // judged on what it holds; then the score.
+  function begin(saved) {
     stopClip();
-    playing = null;
     core.reset();
     if (saved) core.restore(saved);
-    fields = [null];
-    cells = [];
-    const list = byId("questions");
-    list.replaceChildren();
-    // A mode the core does not name builds no rows.
-    if (mode === MODE.text || mode === MODE.picture || mode === MODE.audio || mode === MODE.video) {
-      for (let q = 0; q < count; ++q) cells.push(makeCell(q));
-      for (let field = 1; field <= core.fieldCount(); ++field) {
-        const owner = core.ownerOfField(field, perQuestion, count);
-        if (owner.question >= 0) makeAnswer(field, owner.question, owner.answer, cells[owner.question].answers);
-      }
-      list.append(...cells.map((cell) => cell.item));
+    for (let field = 1; field < fields.length; ++field) {
+      const input = fields[field].input;
+      if (input.value !== "") core.setTyped(field, input.value);
+      input.value = core.typed(field);
+      core.makeField(field);
+      if (core.verdict(field) !== 0) showVerdict(field);
     }
-    for (let field = 1; field < fields.length; ++field) core.makeField(field);
-    showAll();
     updateScore();
   }
 
-  build(savedAnswers());
+  begin(savedAnswers());
 
   // The field being typed in stays in view, with the picture or player it
   // answers when there is room, also when an on-screen keyboard takes part
@@ -459,7 +331,6 @@ async function start() {
     input.closest("li").scrollIntoView({ block: "nearest" });
     input.scrollIntoView({ block: "nearest" });
   }
-  const list = byId("questions");
   const fieldOfEvent = (event) =>
     event.target instanceof HTMLInputElement && event.target.dataset.field ? Number(event.target.dataset.field) : 0;
   list.addEventListener("input", (event) => {
@@ -476,6 +347,20 @@ async function start() {
     event.target.select();
     bringIntoView(event.target);
   });
+  list.addEventListener("click", (event) => {
+    const button = event.target instanceof Element ? event.target.closest("button") : null;
+    if (!button) return;
+    const q = Number(button.closest("li").id.slice("question-".length)) - 1;
+    if (button.classList.contains("play")) playClip(q);
+    else stopClip();
+  });
+  for (const cell of cells) {
+    if (cell.clip) {
+      cell.clip.addEventListener("error", () => {
+        showMessage(core.interfaceText(mode === MODE.video ? INTERFACE.video : INTERFACE.audio));
+      });
+    }
+  }
   const keepFocusedInView = () => {
     const focused = document.activeElement;
     if (focused instanceof HTMLInputElement && focused.dataset.field) bringIntoView(focused);
@@ -508,16 +393,15 @@ async function start() {
   });
   byId("forget").addEventListener("click", () => {
     if (storage) storage.removeItem(storageKey);
-    build(null);
+    for (let field = 1; field < fields.length; ++field) fields[field].input.value = "";
+    begin(null);
+    for (let field = 1; field < fields.length; ++field) showVerdict(field);
     announce(TEXTS.forgotten);
   });
   window.addEventListener("pagehide", save);
-  // As in the program, the first answer field takes the keys at once.
-  if (fields.length > 1) fields[1].input.focus();
   document.body.dataset.ready = "true";
 }
 
 start().catch((error) => {
-  const message = byId("message");
-  message.append(make("p", null, error.message));
+  byId("message").append(make("p", error.message));
 });

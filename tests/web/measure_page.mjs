@@ -1,21 +1,29 @@
-// Times the quiz page in headless chromium: the WebAssembly judging call
-// alone, and a key press to its verdict shown (the DOM changed, then the
-// next frame), medians of RUNS runs.
+// Times quiz pages in headless chromium, medians of RUNS runs, ratios
+// within one run of this script:
+//   - opening a page to interactive, against a floor page holding the same
+//     pictures as plain data-URI images and as many plain input fields,
+//     opened alternately: to every field there to type in (the document
+//     parsed: morvi writes the fields in the page, and the script takes
+//     what was typed before it ran), and to the page's script ready to
+//     judge (every field made in the core, its saved answer restored);
+//   - the WebAssembly judging call alone (a judge of one field through
+//     core.js), and a key press to its verdict shown (the DOM changed, then
+//     the next frame), in the text sample's page.
 //
-//   node measure_page.mjs PAGE.html [RUNS]
-import { readFileSync } from "node:fs";
+//   node measure_page.mjs SAMPLE.html RUNS OPENED.html...
+import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [pageFile, runsText] = process.argv.slice(2);
-if (!pageFile) {
-  console.error("usage: node measure_page.mjs PAGE.html [RUNS]");
+const [sampleFile, runsText, ...opened] = process.argv.slice(2);
+if (!sampleFile || !runsText) {
+  console.error("usage: node measure_page.mjs SAMPLE.html RUNS OPENED.html...");
   process.exit(2);
 }
-const runs = Number(runsText || 21);
+const runs = Number(runsText);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const browser = await chromium.launch({
@@ -26,13 +34,74 @@ const browser = await chromium.launch({
 const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
 await context.route("**/*", (route) =>
   route.request().isNavigationRequest() && route.request().url().startsWith("file:") ? route.continue() : route.abort());
+// When the page is ready to type in: the quiz page marks its body once
+// every field is made; the floor page once its last input is parsed.
+await context.addInitScript(() => {
+  new MutationObserver((changes, observer) => {
+    if (document.body && document.body.dataset.ready) {
+      window.morviReady = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
+});
+
+// The floor of a quiz page: every picture it holds (question and reveal
+// pictures) as <img src="data:...">, and as many <input> as it has answer
+// fields, nothing else.
+function floorOf(pageFile, fields) {
+  const html = readFileSync(pageFile, "utf8");
+  const images = [...html.matchAll(/<img [^>]*?data-media="\d+" (?:data-)?src="(data:image[^"]+)"/g)]
+    .map(([, uri]) => `<img alt="" src="${uri}">`);
+  const inputs = Array.from({ length: fields }, (_, i) => `<input aria-label="${i + 1}">`);
+  return `<!DOCTYPE html><html lang="fr"><head><meta charset="utf-8"><title>floor</title></head><body>\n` +
+    `${images.join("\n")}\n${inputs.join("\n")}\n<script>document.body.dataset.ready = "true";</script>\n` +
+    "</body></html>\n";
+}
+
+// [document parsed, script ready], in ms from the navigation's start.
+async function openTime(url) {
+  const page = await context.newPage();
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  await page.waitForFunction(() => window.morviReady !== undefined);
+  const times = await page.evaluate(() =>
+    [performance.getEntriesByType("navigation")[0].domInteractive, window.morviReady]);
+  await page.close();
+  return times;
+}
+
+for (const pageFile of opened) {
+  const url = pathToFileURL(resolve(pageFile)).href;
+  // The field count, read from the page once opened.
+  const probe = await context.newPage();
+  await probe.goto(url);
+  await probe.waitForSelector("body[data-ready]", { state: "attached" });
+  const fields = await probe.locator("input.answer").count();
+  await probe.close();
+  const floorFile = pageFile.replace(/\.html$/, "-floor.html");
+  writeFileSync(floorFile, floorOf(pageFile, fields));
+  const floorUrl = pathToFileURL(resolve(floorFile)).href;
+  const quiz = [], floor = [];
+  await openTime(url);  // the first opening of each warms the browser's caches
+  await openTime(floorUrl);
+  for (let run = 0; run < runs; ++run) {
+    quiz.push(await openTime(url));
+    floor.push(await openTime(floorUrl));
+  }
+  const typed = median(quiz.map((t) => t[0])), ready = median(quiz.map((t) => t[1]));
+  const f = median(floor.map((t) => t[1]));
+  console.log(`${pageFile} (${fields} fields, ${runs} runs each): floor ${f.toFixed(1)} ms; ` +
+              `page fields there ${typed.toFixed(1)} ms (ratio ${(typed / f).toFixed(2)}), ` +
+              `script ready ${ready.toFixed(1)} ms (ratio ${(ready / f).toFixed(2)})`);
+}
+
 const page = await context.newPage();
-await page.goto(pathToFileURL(resolve(pageFile)).href);
+await page.goto(pathToFileURL(resolve(sampleFile)).href);
 await page.waitForSelector("body[data-ready]", { state: "attached" });
 
 // The call alone: a second instance of the page's core, fed the page's own
 // quiz, judging field 1 back and forth between a near miss and the answer
-// (each call changes the verdict). Batches of calls, the timer being coarse.
+// (each judgement changes the verdict). Batches of calls, the timer being
+// coarse.
 const coreScript = readFileSync(join(here, "..", "..", "web", "core.js"), "utf8");
 const perCall = await page.evaluate(async ({ coreScript, runs }) => {
   const { MorviCore } = new Function(`${coreScript}\nreturn { MorviCore };`)();
@@ -43,11 +112,15 @@ const perCall = await page.evaluate(async ({ coreScript, runs }) => {
   const all = decode(element.textContent);
   core.load([all.subarray(0, sizes[0]), all.subarray(sizes[0], sizes[0] + sizes[1]),
              all.subarray(sizes[0] + sizes[1])]);
+  for (let field = 1; field <= core.fieldCount(); ++field) core.makeField(field);
   const batch = 2000;
   const times = [];
   for (let run = 0; run < runs; ++run) {
     const start = performance.now();
-    for (let i = 0; i < batch; ++i) core.judge(1, i % 2 ? "Loir" : "Loire", null);
+    for (let i = 0; i < batch; ++i) {
+      core.setTyped(1, i % 2 ? "Loir" : "Loire");
+      core.judge(1);
+    }
     times.push((performance.now() - start) / batch);
   }
   return times;
@@ -76,6 +149,7 @@ for (let run = 0; run < runs; ++run) {
 const keyTimes = await page.evaluate(() => window.morviTimes);
 await browser.close();
 
-console.log(`judging call alone (WebAssembly, through core.js): median ${(median(perCall) * 1000).toFixed(2)} us`);
+console.log(`judging call alone (set the text and judge, WebAssembly through core.js): ` +
+            `median ${(median(perCall) * 1000).toFixed(2)} us`);
 console.log(`Enter to verdict in the page: median ${median(keyTimes.map((t) => t[0])).toFixed(2)} ms, ` +
             `to the next frame ${median(keyTimes.map((t) => t[1])).toFixed(2)} ms (${runs} runs)`);

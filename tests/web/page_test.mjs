@@ -427,7 +427,11 @@ describe("picture rows", () => {
       assert.ok(await visible(page, `#question-${q} .reveal`));
       assert.equal(await page.locator(`#question-${q} .reveal`).innerText(), quiz.questions[q - 1].extra);
     }
-    assert.ok(await visible(page, "#question-1 img.reveal-picture"), "the reveal picture");
+    // Its reveal picture comes, fitted into its row's height as in the
+    // executable: a row without question pictures is 0 high.
+    const reveal = page.locator("#question-1 img.reveal-picture");
+    assert.match(await reveal.getAttribute("src"), /^data:image\/jpeg;base64,/);
+    assert.equal(await reveal.getAttribute("height"), "0");
     await checkAccessibility(page);
     await expectQuiet(context, page);
     await context.close();
