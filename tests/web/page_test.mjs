@@ -215,6 +215,15 @@ describe("the text layout", () => {
     const { url, quiz } = pages.sample;
     const context = await openContext();
     const page = await openPage(context, url);
+    // The quiz's texts, link and colour around the questions.
+    assert.equal(await page.locator("h1").innerText(), quiz.title);
+    assert.equal(await page.locator("#description").innerText(), quiz.description);
+    assert.equal(await page.locator(".author p").innerText(), `Par : ${quiz.author}`);
+    assert.equal(await page.locator("#link").getAttribute("href"), quiz.link);
+    assert.equal(await page.locator("#credits").innerText(), quiz.credits);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+                 `rgb(${quiz.page_colour.join(", ")})`);
+    assert.equal(await visible(page, "#hide-box"), false, "Cacher only in the picture layout");
     await page.keyboard.type("loire");
     await page.keyboard.press("Enter");
     assert.equal(await focused(page), "answer-1", "Enter judges in place");
