@@ -6,9 +6,12 @@
 //     parsed: morvi writes the fields in the page, and the script takes
 //     what was typed before it ran), and to the page's script ready to
 //     judge (every field made in the core, its saved answer restored);
-//   - the WebAssembly judging call alone (a judge of one field through
-//     core.js), and a key press to its verdict shown (the DOM changed, then
-//     the next frame), in the text sample's page.
+//   - the WebAssembly judging call alone, through core.js: a field of the
+//     text sample judged, and a 259-byte near miss graded against a
+//     259-byte answer, as the executable's EvaluateAnswer is timed
+//     (scripts/measure.sh; a source's answers are at most 85 bytes);
+//   - a key press to its verdict shown (the DOM changed, then the next
+//     frame), in the text sample's page.
 //
 //   node measure_page.mjs SAMPLE.html RUNS OPENED.html...
 import { readFileSync, writeFileSync } from "node:fs";
@@ -94,37 +97,51 @@ for (const pageFile of opened) {
               `script ready ${ready.toFixed(1)} ms (ratio ${(ready / f).toFixed(2)})`);
 }
 
+// The call alone: a second instance of the page's core, fed the page's own
+// quiz, judging field 1 back and forth between a near miss and the answer
+// (each judgement changes the verdict), and grading a 259-byte near miss.
+// Batches of calls, the timer being coarse.
+const coreScript = readFileSync(join(here, "..", "..", "web", "core.js"), "utf8");
+async function callTime(file) {
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(resolve(file)).href);
+  await page.waitForSelector("body[data-ready]", { state: "attached" });
+  const times = await page.evaluate(async ({ coreScript, runs }) => {
+    const { MorviCore } = new Function(`${coreScript}\nreturn { MorviCore };`)();
+    const decode = (text) => Uint8Array.from(atob(text.replace(/\s+/g, "")), (c) => c.charCodeAt(0));
+    const core = await MorviCore(decode(document.getElementById("morvi-core").textContent));
+    const element = document.getElementById("morvi-quiz");
+    const sizes = element.dataset.blocks.split(" ").map(Number);
+    const all = decode(element.textContent);
+    core.load([all.subarray(0, sizes[0]), all.subarray(sizes[0], sizes[0] + sizes[1]),
+               all.subarray(sizes[0] + sizes[1])]);
+    for (let field = 1; field <= core.fieldCount(); ++field) core.makeField(field);
+    const batch = 500;
+    const judged = [], graded = [];
+    const accepted = "A".repeat(259);
+    const typed = (c) => Array.from({ length: 259 }, (_, i) => (i === 1 ? c : i % 37 === 0 ? "B" : "A")).join("");
+    for (let run = 0; run < runs; ++run) {
+      let start = performance.now();
+      for (let i = 0; i < batch; ++i) {
+        core.setTyped(1, i % 2 ? "Loir" : "Loire");
+        if (!core.judge(1).changed) throw new Error("the verdict did not change");
+      }
+      judged.push((performance.now() - start) / batch);
+      const texts = [typed("C"), typed("D")];
+      start = performance.now();
+      for (let i = 0; i < batch; ++i) core.grade(accepted, texts[i % 2]);
+      graded.push((performance.now() - start) / batch);
+    }
+    return [judged, graded];
+  }, { coreScript, runs });
+  await page.close();
+  return times.map(median);
+}
+const [shortCall, longCall] = await callTime(sampleFile);
+
 const page = await context.newPage();
 await page.goto(pathToFileURL(resolve(sampleFile)).href);
 await page.waitForSelector("body[data-ready]", { state: "attached" });
-
-// The call alone: a second instance of the page's core, fed the page's own
-// quiz, judging field 1 back and forth between a near miss and the answer
-// (each judgement changes the verdict). Batches of calls, the timer being
-// coarse.
-const coreScript = readFileSync(join(here, "..", "..", "web", "core.js"), "utf8");
-const perCall = await page.evaluate(async ({ coreScript, runs }) => {
-  const { MorviCore } = new Function(`${coreScript}\nreturn { MorviCore };`)();
-  const decode = (text) => Uint8Array.from(atob(text.replace(/\s+/g, "")), (c) => c.charCodeAt(0));
-  const core = await MorviCore(decode(document.getElementById("morvi-core").textContent));
-  const element = document.getElementById("morvi-quiz");
-  const sizes = element.dataset.blocks.split(" ").map(Number);
-  const all = decode(element.textContent);
-  core.load([all.subarray(0, sizes[0]), all.subarray(sizes[0], sizes[0] + sizes[1]),
-             all.subarray(sizes[0] + sizes[1])]);
-  for (let field = 1; field <= core.fieldCount(); ++field) core.makeField(field);
-  const batch = 2000;
-  const times = [];
-  for (let run = 0; run < runs; ++run) {
-    const start = performance.now();
-    for (let i = 0; i < batch; ++i) {
-      core.setTyped(1, i % 2 ? "Loir" : "Loire");
-      core.judge(1);
-    }
-    times.push((performance.now() - start) / batch);
-  }
-  return times;
-}, { coreScript, runs });
 
 // A key press to its verdict: Enter in field 1, alternately holding a near
 // miss and the answer; from the key event to the verdict's text changed,
@@ -149,7 +166,8 @@ for (let run = 0; run < runs; ++run) {
 const keyTimes = await page.evaluate(() => window.morviTimes);
 await browser.close();
 
-console.log(`judging call alone (set the text and judge, WebAssembly through core.js): ` +
-            `median ${(median(perCall) * 1000).toFixed(2)} us`);
+console.log(`judging call alone (set the text and judge, WebAssembly through core.js), medians: ` +
+            `a sample field judged ${(shortCall * 1000).toFixed(2)} us, 259-byte texts graded ` +
+            `${(longCall * 1000).toFixed(2)} us`);
 console.log(`Enter to verdict in the page: median ${median(keyTimes.map((t) => t[0])).toFixed(2)} ms, ` +
             `to the next frame ${median(keyTimes.map((t) => t[1])).toFixed(2)} ms (${runs} runs)`);
