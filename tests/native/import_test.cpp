@@ -376,6 +376,8 @@ TEST(GiftWriter, TwoAnswersAsTwoQuestionsAndFilesInComments) {
   question.text = "Qui ?";
   question.answer = "a->b";
   question.secondAnswer = "c";
+  question.extra = "x->y";
+  question.extra2 = "u->v";  // the general feedback is read apart
   quiz.questions.push_back(question);
   std::vector<std::string> warnings;
   EXPECT_EQ(QuizGift(quiz, &warnings),
@@ -385,10 +387,90 @@ TEST(GiftWriter, TwoAnswersAsTwoQuestionsAndFilesInComments) {
             "// picture: photos/hugo.jpg\n"
             "::Question 1 (Nom)::Question 1 (Nom){\n\t=Hugo#1802-1885\n}\n\n"
             "::Question 1 (Prénom)::Question 1 (Prénom){\n\t=Victor\n}\n\n"
-            "::Question 2 (Nom)::Qui ? (Nom){\n\t=a->b\n}\n\n"
+            "::Question 2 (Nom)::Qui ? (Nom){\n\t=a->b#x->y\n\t####u->v\n}\n\n"
             "::Question 2 (Prénom)::Qui ? (Prénom){\n\t=c\n}\n\n");
-  EXPECT_EQ(warnings, std::vector<std::string>{
-                          "question 2: answer: holds \"->\", which Moodle reads as a matching question"});
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "question 2: answer: holds \"->\", which Moodle reads as a matching question",
+                          "question 2: extra: holds \"->\", which Moodle reads as a matching question"}));
+}
+
+// morvi new --from FILE writes the questions it read, and says what it
+// left out; morvi export writes a source or an executable as GIFT that
+// reads back the same.
+TEST_F(Import, NewFromAFileThenExport) {
+  const std::string bank = Write("bank.gift",
+                                 "Qui a écrit Les Misérables ?{=Victor Hugo#En 1862}\n\n"
+                                 "Qui est enterré ici ?{~Grant =personne}\n\n"
+                                 "Capitale du Japon ?{=Tokyo =Edo}\n");
+  const std::filesystem::path quiz = dir_ / "quiz" / "quiz.toml";
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunNew({(dir_ / "quiz").string(), "--from", bank}), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("quiz.toml: 2 questions to edit"), std::string::npos);
+  EXPECT_EQ(said,
+            bank +
+                ":3:1: warning: skipped: a multiple-choice question; only questions with a typed answer "
+                "are read\n" +
+                bank +
+                ":5:28: warning: question 2: answer: \"Edo\" dropped: a question accepts one typed "
+                "answer here (\"Tokyo\" is kept)\n");
+  EXPECT_NE(
+      ReadText(quiz).find("[[question]]\ntext = \"Qui a écrit Les Misérables ?\"\nanswer = \"Victor Hugo\"\n"
+                          "extra = \"En 1862\"\n"),
+      std::string::npos)
+      << ReadText(quiz);
+  QuizSource made;
+  EXPECT_FALSE(HasError(ReadAndCheckQuizSource(quiz.string(), &made)));
+
+  const std::string gift = (dir_ / "quiz.gift").string();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunExport({quiz.string(), "-o", gift}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), gift + ": 2 questions\n");
+  QuizSource again;
+  EXPECT_TRUE(ReadFile("quiz.gift", ReadText(gift), &again).empty());
+  EXPECT_EQ(Questions(again), Questions(made));
+
+  // Flash cards, the side to type chosen; an option that does not fit.
+  const std::string cards = Write("cards.txt", "chat\tcat\nchien\tdog\n");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunNew({(dir_ / "cards").string(), "--from", cards, "--answer-side", "definition"}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(ReadText(dir_ / "cards" / "quiz.toml").find("text = \"chat\"\nanswer = \"cat\"\n"),
+            std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--from", cards, "--answer-side", "recto"}), 2);
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--answer-side", "term"}), 2);
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--from", bank, "--answer-side", "term"}), 1);
+  EXPECT_EQ(RunExport({quiz.string(), "-o", (dir_ / "quiz.doc").string()}), 1);
+  EXPECT_EQ(RunExport({quiz.string()}), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("holds no flash cards"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x" / "quiz.toml"));
+}
+
+TEST_F(Import, ExportOfAnExecutableNamesItsPicturesAsExtractWrites) {
+  Write("rond.bmp", Bmp24(40, 40, '\x40'));
+  const std::string source =
+      Write("quiz.toml",
+            "mode = \"picture\"\nanswers_per_question = 2\nlabels = [\"Nom\", \"Prénom\"]\n"
+            "[[question]]\ntext = \"Qui ?\"\nanswer = \"Hugo\"\nsecond_answer = \"Victor\"\n"
+            "picture = \"rond.bmp\"\n");
+  const std::string exe = (dir_ / "quiz.exe").string(), gift = (dir_ / "quiz.gift").string();
+  ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunExport({exe, "-o", gift}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "1 questions, each of two answers written as two questions"),
+            std::string::npos);
+  const std::string written = ReadText(gift);
+  EXPECT_NE(written.find("// picture: q01-picture.png\n::Question 1 (Nom)::Qui ? (Nom){\n\t=Hugo\n}\n\n"
+                         "::Question 1 (Prénom)::Qui ? (Prénom){\n\t=Victor\n}\n"),
+            std::string::npos)
+      << written;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunExport({source, "-o", gift}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(ReadText(gift).find("// picture: rond.bmp\n"), std::string::npos) << ReadText(gift);
 }
 
 }  // namespace

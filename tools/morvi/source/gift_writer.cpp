@@ -74,14 +74,17 @@ std::string QuizGift(const QuizSource& quiz, std::vector<std::string>* warnings)
       if (key.file && !file.empty()) out += "// " + std::string(key.name) + ": " + OneLine(file) + "\n";
     }
     const std::string answers[] = {Cp1252ToUtf8(question.answer), Cp1252ToUtf8(question.secondAnswer)};
-    for (int k = 0; k < (two ? 2 : 1); ++k) {
-      if (answers[k].find(kMatchingArrow) != std::string::npos) {
-        warnings->push_back("question " + number + ": " + (k == 0 ? "answer" : "second_answer") +
+    const std::string text = Cp1252ToUtf8(question.text);
+    const std::string extra = Cp1252ToUtf8(question.extra), extra2 = Cp1252ToUtf8(question.extra2);
+    // What goes inside the answer block, but for the general feedback.
+    const std::pair<const char*, const std::string*> inBlock[] = {
+        {"answer", &answers[0]}, {"second_answer", &answers[1]}, {"extra", &extra}};
+    for (const auto& [key, value] : inBlock) {
+      if (value->find(kMatchingArrow) != std::string::npos && (two || value != &answers[1])) {
+        warnings->push_back("question " + number + ": " + key +
                             ": holds \"->\", which Moodle reads as a matching question");
       }
     }
-    const std::string text = Cp1252ToUtf8(question.text);
-    const std::string extra = Cp1252ToUtf8(question.extra), extra2 = Cp1252ToUtf8(question.extra2);
     if (!two) {
       WriteQuestion("Question " + number, text, answers[0], extra, extra2, &out);
       continue;
