@@ -148,12 +148,14 @@ TEST_F(Import, GiftShortAnswersWithTheirMessages) {
         {"17:1: warning", "skipped: a question with no right answer"}}},
       // An exact number; a partly right answer alone; Markdown.
       {"Année ? {#1515}\n\n"
-       "Une ville du Nord ? {=%50%Lille#Oui}\n\n"
+       "Une ville du Nord ? {=%30%Lens =%50%Lille#Oui}\n\n"
        "[markdown]Le **chat** est un _félin_, voir [ici](http://x.fr) ?{oui}\n",
        {{"Année ?", "1515", "", ""},
         {"Une ville du Nord ?", "Lille", "Oui", ""},
         {"Le chat est un félin, voir ici ?", "oui", "", ""}},
-       {{"3:22: warning", "\"Lille\" is worth 50% only"}, {"5:1: warning", "[markdown] markup taken out"}}},
+       {{"3:22: warning", "\"Lens\" dropped"},
+        {"3:32: warning", "\"Lille\" is worth 50% only"},
+        {"5:1: warning", "[markdown] markup taken out"}}},
       // Windows-1252 and CR LF, as an old editor saves it.
       {"Ann\xE9"
        "e de Marignan ?\r\n{=1515#Fran\xE7ois Ier}\r\n\r\nO\xF9 ?{=l\xE0}\r\n",
@@ -250,7 +252,7 @@ TEST_F(Import, FlashCardsEachSideWhereItBelongs) {
        {{"6:1: warning", "question 1: text: HTML markup taken out"},
         {"7:1: warning", "question 2: text: HTML markup taken out"}}},
       {"deck.txt",
-       "#separator:Pipe\n#tags column:3\n# a comment\nchat|cat|animaux\nchien|dog|animaux\n",
+       "#separator:Pipe\n#tags column:3\n# a comment\nchat|cat|animaux\n  \nchien|dog|animaux\n",
        CardSide::kTerm,
        {{"cat", "chat", "", ""}, {"dog", "chien", "", ""}},
        {}},

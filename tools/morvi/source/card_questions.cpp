@@ -154,7 +154,9 @@ bool ReadNotes(const std::string& text, size_t start, char separator, std::vecto
       more = i < text.size() && text[i] == separator;
       ++i;
     }
-    cards->push_back(std::move(card));
+    bool blank = true;
+    for (const CardField& field : card.fields) blank = blank && TrimBlanks(field.text).empty();
+    if (!blank) cards->push_back(std::move(card));
   }
   return true;
 }

@@ -196,7 +196,7 @@ std::vector<GiftAnswer> SplitAnswers(const Glyphs& g, Span block) {
   auto add = [&](Span piece, size_t at) {
     GiftAnswer answer{{}, {kNone, kNone}, kFullWeight, at};
     piece = Trim(g, piece);
-    if (IsMark(g, piece.begin, '%') && !piece.empty()) {
+    if (!piece.empty() && IsMark(g, piece.begin, '%')) {
       const size_t end = Find(g, {piece.begin + 1, piece.end}, '%');
       double weight = 0;
       if (end != kNone && ParseNumber(Text(g, {piece.begin + 1, end}), &weight)) {
@@ -321,7 +321,9 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
   for (size_t k = 0; k < answers.size() && kept == kNone; ++k) {
     if (answers[k].weight >= kFullWeight) kept = k;
   }
-  for (size_t k = 0; k < answers.size() && kept == kNone; ++k) {
+  // Failing that, the first of the best partly right ones.
+  const bool fullyRight = kept != kNone;
+  for (size_t k = 0; k < answers.size() && !fullyRight; ++k) {
     if (answers[k].weight > 0 && (kept == kNone || answers[k].weight > answers[kept].weight)) kept = k;
   }
   if (kept == kNone) return Skip(questionSpot, "a question with no right answer");
