@@ -18,7 +18,7 @@ expect() {  # STATUS PATTERN ARGS...
 }
 expect 0 "example: morvi new" --help
 expect 0 "example: morvi play" help
-for command in new check play build extract show pack scramble grade; do
+for command in new check play build extract export show pack scramble grade; do
   expect 0 "^  morvi $command" help "$command"
   expect 0 "^example:" "$command" --help
 done
@@ -28,4 +28,6 @@ expect 2 "^usage: morvi COMMAND"
 expect 2 "^usage: morvi build QUIZ.toml -o QUIZ.exe" build quiz.toml -o quiz.exe --fast
 expect 2 "^usage: morvi check QUIZ.toml" check
 expect 2 "^usage: morvi new DIR" new dir --mode radio
+expect 2 "^usage: morvi new DIR" new dir --from cards.txt --answer-side recto
+expect 2 "^usage: morvi export QUIZ.toml|QUIZ.exe -o QUIZ.gift" export quiz.toml
 exit $fail

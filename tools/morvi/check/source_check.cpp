@@ -271,6 +271,7 @@ class Checker {
 
 std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) {
   std::vector<Diagnostic> found = Checker(quiz).Run();
+  found.insert(found.end(), quiz.readingWarnings.begin(), quiz.readingWarnings.end());
   // In the order of the files, as an author reads them.
   std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return std::tie(a.spot.file, a.spot.line, a.spot.column) <
@@ -281,7 +282,10 @@ std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) {
 
 std::vector<Diagnostic> ReadAndCheckQuizSource(const std::string& path, QuizSource* quiz) {
   std::vector<Diagnostic> failures;
-  if (!ReadQuizSource(path, quiz, &failures)) return failures;
+  if (!ReadQuizSource(path, quiz, &failures)) {
+    failures.insert(failures.end(), quiz->readingWarnings.begin(), quiz->readingWarnings.end());
+    return failures;
+  }
   return CheckQuizSource(*quiz);
 }
 

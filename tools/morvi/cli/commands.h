@@ -16,6 +16,7 @@ int RunPlay(const Arguments& args);
 int RunBuild(const Arguments& args);
 int RunExtract(const Arguments& args);
 int RunShow(const Arguments& args);
+int RunExport(const Arguments& args);
 int RunPack(const Arguments& args);
 int RunScramble(const Arguments& args);
 int RunGrade(const Arguments& args);
@@ -31,11 +32,15 @@ struct Command {
 
 // In the order "morvi help" lists them.
 inline constexpr Command kCommands[] = {
-    {"new", RunNew, "morvi new DIR [--mode text|picture|audio|video] [--from FOLDER]",
+    {"new", RunNew,
+     "morvi new DIR [--mode text|picture|audio|video] [--from FOLDER|FILE] [--answer-side term|definition]",
      "start a quiz: write DIR/quiz.toml, every key explained",
-     "With --from, one question per picture or clip of FOLDER, in name order, the file's name\n"
+     "With --from FOLDER, one question per picture or clip of FOLDER, in name order, the file's name\n"
      "(underscores as blanks) as a first guess of the answer; the mode is guessed from the files\n"
-     "unless --mode says it. An existing quiz.toml is never overwritten.",
+     "unless --mode says it. With --from FILE, the questions of a Moodle GIFT file, of flash cards\n"
+     "exported from Quizlet or Anki, or of a spreadsheet saved as CSV, told apart by name and content;\n"
+     "what is left out is listed. --answer-side says which side of the cards the player types (by\n"
+     "default Quizlet's term and Anki's back). An existing quiz.toml is never overwritten.",
      "morvi new animaux --from photos"},
     {"check", RunCheck, "morvi check QUIZ.toml", "list every problem of a quiz source, line by line",
      "Each problem as FILE:LINE:COLUMN: error|warning|note: message (the spreadsheet's row and column\n"
@@ -58,6 +63,13 @@ inline constexpr Command kCommands[] = {
      "write a quiz executable's or page's source, pictures and clips",
      "DIR/quiz.toml and one file per picture or clip; morvi build makes the quiz again from them.",
      "morvi extract quiz.exe -o sources"},
+    {"export", RunExport, "morvi export QUIZ.toml|QUIZ.exe -o QUIZ.gift",
+     "write a quiz as Moodle GIFT questions, to import into a learning platform",
+     "Each question as a short-answer question, its extra text as the answer's feedback and its second\n"
+     "extra text as the general feedback; a question of two answers as two questions, each with its\n"
+     "label. Pictures and clips are named in comments, as GIFT carries no file. Reading the GIFT file\n"
+     "back (questions = \"QUIZ.gift\") gives the same questions and answers.",
+     "morvi export quiz.toml -o quiz.gift"},
     {"show", RunShow, "morvi show QUIZ.exe | QUIZ.html | --blocks DIR", "print a quiz as JSON",
      "The quiz as the player loads it, and its pictures and clips (their format, size and bytes).",
      "morvi show quiz.exe"},

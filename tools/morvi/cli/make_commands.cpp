@@ -19,6 +19,7 @@
 #include "source/new_quiz.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
+#include "source/source_formats.h"
 
 namespace {
 
@@ -48,24 +49,49 @@ bool MakeTemporaryFolder(std::filesystem::path* folder, std::string* error) {
 
 int RunNew(const Arguments& given) {
   Arguments args = given;
-  std::string modeName, from;
+  std::string modeName, from, sideName;
   const bool modeGiven = TakeOption(&args, "--mode", &modeName);
   const bool haveFrom = TakeOption(&args, "--from", &from);
+  const bool sideGiven = TakeOption(&args, "--answer-side", &sideName);
   QuizMode mode = QuizMode::kText;
-  if (args.size() != 1 || HasStrayOption(args) || (modeGiven && !ModeOfName(modeName, &mode))) {
+  CardSide side = CardSide::kTerm;
+  if (args.size() != 1 || HasStrayOption(args) || (modeGiven && !ModeOfName(modeName, &mode)) ||
+      (sideGiven && (!CardSideOfName(sideName, &side) || !haveFrom))) {
     return UsageError("new");
   }
   const std::filesystem::path dir = args[0];
   const std::filesystem::path source = dir / "quiz.toml";
   if (std::filesystem::exists(source)) return Fail(source.string() + ": already there; it is left as it is");
-  std::vector<NewQuestion> questions;
-  std::string error;
-  if (haveFrom && !QuestionsFromFolder(from, dir, modeGiven, &mode, &questions, &error)) return Fail(error);
+  std::string toml, error;
+  size_t count = 0;
+  if (haveFrom && std::filesystem::is_regular_file(from)) {
+    QuizSource quiz;
+    quiz.mode = mode;
+    AnswerSideChoice answerSide;
+    if (sideGiven) answerSide = {side, {from, 0, 0}};
+    std::vector<Diagnostic> failures;
+    const bool read = ReadQuestionsOf(from, answerSide, &quiz, &failures);
+    for (const Diagnostic& diagnostic : failures) std::cerr << diagnostic.Text() << '\n';
+    for (const Diagnostic& warning : quiz.readingWarnings) std::cerr << warning.Text() << '\n';
+    if (!read) return 1;
+    if (quiz.questions.empty()) return Fail(from + ": no question to make a quiz of");
+    for (const QuizQuestion& question : quiz.questions) {
+      if (!question.secondAnswer.empty() && mode != QuizMode::kText) quiz.answersPerQuestion = 2;
+    }
+    toml = NewQuizTomlFrom(quiz, dir);
+    count = quiz.questions.size();
+  } else {
+    std::vector<NewQuestion> questions;
+    if (sideGiven) return Fail("--answer-side: " + from + " is no file of flash cards");
+    if (haveFrom && !QuestionsFromFolder(from, dir, modeGiven, &mode, &questions, &error)) return Fail(error);
+    toml = NewQuizToml(mode, questions);
+    count = questions.empty() ? 2 : questions.size();
+  }
   std::error_code failed;
   std::filesystem::create_directories(dir, failed);
-  if (!WriteFileAtomically(source.string(), NewQuizToml(mode, questions), &error)) return Fail(error);
-  std::cout << source.string() << ": " << (questions.empty() ? 2 : questions.size())
-            << " questions to edit; then: morvi check " << source.string() << "\n";
+  if (!WriteFileAtomically(source.string(), toml, &error)) return Fail(error);
+  std::cout << source.string() << ": " << count << " questions to edit; then: morvi check " << source.string()
+            << "\n";
   return 0;
 }
 

@@ -1,5 +1,5 @@
-// The commands that read what morvi made: extract, show, and the player's
-// own judging and scrambling (grade, scramble).
+// The commands that read what morvi made: extract, show, export, and the
+// player's own judging and scrambling (grade, scramble).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +16,7 @@
 #include "pack/package_files.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
+#include "source/gift_writer.h"
 #include "source/quiz_keys.h"
 #include "source/source_writer.h"
 
@@ -65,6 +66,17 @@ void WriteQuizKeys(JsonWriter& json, const Quiz& state) {
 const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
   const char* name = media.reveal ? "reveal_picture" : IsMediaMode(mode) ? "clip" : "picture";
   return *FindQuestionKey(name);
+}
+
+// The name extract writes a stored picture or clip as.
+std::string MediaFileName(QuizMode mode, const MediaResource& media) {
+  char name[64];
+  std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
+                media.reveal        ? "reveal"
+                : IsMediaMode(mode) ? "clip"
+                                    : "picture",
+                MediaExtension(media).c_str());
+  return name;
 }
 
 // A made quiz read back; false when it is none, the reason printed.
@@ -158,12 +170,7 @@ int RunExtract(const Arguments& given) {
   // names is.
   for (const MediaResource& media : quiz.media) {
     const QuestionKey& key = MediaKey(source.mode, media);
-    char name[64];
-    std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
-                  media.reveal               ? "reveal"
-                  : IsMediaMode(source.mode) ? "clip"
-                                             : "picture",
-                  MediaExtension(media).c_str());
+    const std::string name = MediaFileName(source.mode, media);
     if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
     source.questions[media.question - 1].*key.field = name;
   }
@@ -173,6 +180,54 @@ int RunExtract(const Arguments& given) {
   }
   if (!WriteFileAtomically((folder / "quiz.toml").string(), QuizSourceToml(source), &error))
     return Fail(error);
+  return 0;
+}
+
+int RunExport(const Arguments& given) {
+  Arguments args = given;
+  std::string output;
+  if (!TakeOption(&args, "-o", &output) || args.size() != 1 || output.empty() || HasStrayOption(args)) {
+    return UsageError("export");
+  }
+  static constexpr const char* kGiftExtensions[] = {".gift", ".txt"};
+  const std::string extension = LowerCaseExtension(output);
+  if (extension != kGiftExtensions[0] && extension != kGiftExtensions[1]) {
+    return Fail(output + ": export writes Moodle GIFT; name the file .gift or .txt");
+  }
+  const std::string& path = args[0];
+  QuizSource quiz;
+  if (IsMadeQuizName(path)) {
+    MadeQuiz made;
+    if (!ReadMadeQuiz(path, &made)) return 1;
+    quiz = std::move(made.source);
+    // Named as extract writes them.
+    for (const MediaResource& media : made.media) {
+      quiz.questions[media.question - 1].*MediaKey(quiz.mode, media).field = MediaFileName(quiz.mode, media);
+    }
+  } else {
+    std::vector<Diagnostic> failures;
+    const bool read = ReadQuizSource(path, &quiz, &failures);
+    for (const Diagnostic& diagnostic : failures) std::cerr << diagnostic.Text() << '\n';
+    for (const Diagnostic& warning : quiz.readingWarnings) std::cerr << warning.Text() << '\n';
+    if (!read) return 1;
+    // Named from the source's folder, as its author wrote them.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (QuizQuestion& question : quiz.questions) {
+      for (const QuestionKey& key : kQuestionKeys) {
+        std::string& file = question.*key.field;
+        const std::filesystem::path relative = std::filesystem::path(file).lexically_relative(folder);
+        if (key.file && !file.empty() && !folder.empty() && !relative.empty())
+          file = relative.generic_string();
+      }
+    }
+  }
+  std::vector<std::string> warnings;
+  const std::string gift = QuizGift(quiz, &warnings);
+  for (const std::string& warning : warnings) std::cerr << path << ": warning: " << warning << '\n';
+  std::string error;
+  if (!WriteFileAtomically(output, gift, &error)) return Fail(error);
+  std::cout << output << ": " << quiz.questions.size() << " questions"
+            << (quiz.answersPerQuestion == 2 ? ", each of two answers written as two questions" : "") << '\n';
   return 0;
 }
 

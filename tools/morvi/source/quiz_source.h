@@ -72,6 +72,10 @@ struct QuizSource {
   std::string icon;  // an .ico file for the program's icon; relative ones resolved like pictures
   SourceSpot spot;   // the source file itself
   std::map<std::string, SourceSpot, std::less<>> spots;  // of each top-level key given
+  // What reading another program's file of questions left out or changed
+  // (questions of other kinds, answers dropped, markup taken out): shown
+  // with the checks' findings.
+  std::vector<Diagnostic> readingWarnings;
 
   const SourceSpot& SpotOf(std::string_view key) const;
 };

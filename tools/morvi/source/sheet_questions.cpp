@@ -5,6 +5,30 @@
 #include "source/csv_reader.h"
 #include "source/quiz_keys.h"
 
+namespace {
+
+// A header cell's text as a column name: blanks at either end dropped, in
+// lower case.
+std::string ColumnName(const std::string& cell) {
+  std::string name = cell;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+bool SheetNamesColumns(std::string_view bytes) {
+  CsvTable sheet;
+  CsvError unused;
+  if (!ParseCsv(bytes, &sheet, &unused) || sheet.rows.empty()) return false;
+  for (const CsvCell& cell : sheet.rows[0]) {
+    if (FindQuestionColumn(ColumnName(cell.text)) != nullptr) return true;
+  }
+  return false;
+}
+
 void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
   const std::string& path = file.path;
   CsvTable sheet;
@@ -21,10 +45,7 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
   std::vector<std::string> names;        // by column: its key's name, or as written (lower case)
   std::string unknown;
   for (const CsvCell& cell : sheet.rows[0]) {
-    std::string name = cell.text;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string name = ColumnName(cell.text);
     const QuestionKey* key = FindQuestionColumn(name);
     if (key != nullptr) name = key->name;
     if (!name.empty() && key == nullptr) unknown += (unknown.empty() ? "\"" : ", \"") + cell.text + "\"";

@@ -12,6 +12,14 @@ void AddRefusal(std::vector<Diagnostic>* failures, const SourceSpot& spot, std::
   failures->push_back(std::move(failure));
 }
 
+void AddReadingWarning(QuizSource* quiz, const SourceSpot& spot, std::string message) {
+  Diagnostic warning;
+  warning.spot = spot;
+  warning.severity = Severity::kWarning;
+  warning.message = std::move(message);
+  quiz->readingWarnings.push_back(std::move(warning));
+}
+
 std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics) {
   std::string text;
   for (const Diagnostic& diagnostic : diagnostics) text += (text.empty() ? "" : "\n") + diagnostic.Text();

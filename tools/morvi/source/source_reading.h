@@ -39,6 +39,8 @@ bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQ
 
 // Adds an error at spot.
 void AddRefusal(std::vector<Diagnostic>* failures, const SourceSpot& spot, std::string message);
+// Adds a warning at spot to quiz->readingWarnings.
+void AddReadingWarning(QuizSource* quiz, const SourceSpot& spot, std::string message);
 
 // The diagnostics as text, one line each.
 std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics);

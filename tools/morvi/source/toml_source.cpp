@@ -127,24 +127,37 @@ bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSourc
 }
 
 // questions = "FILE": the questions from a file of their own, read by its
-// format.
+// format; answer_side = "term" | "definition" for flash cards.
 void ReadQuestionsKey(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
+  AnswerSideChoice answerSide;
+  if (const toml::node* side = root.get("answer_side")) {
+    answerSide.spot = reader.Spot(root, "answer_side");
+    CardSide chosen = CardSide::kTerm;
+    if (!side->is_string() || !CardSideOfName(**side->as_string(), &chosen)) {
+      reader.Fail(answerSide.spot, "answer_side", "must be " + CardSideChoices());
+    } else if (!root.contains("questions")) {
+      reader.Fail(answerSide.spot, "answer_side",
+                  "says which side of flash cards (questions = \"FILE\") to type");
+    }
+    answerSide.side = chosen;
+  }
   const toml::node* node = root.get("questions");
   if (node == nullptr) return;
   const SourceSpot keySpot = reader.Spot(root, "questions");
   if (!node->is_string() || node->as_string()->get().empty()) {
-    reader.Fail(keySpot, "questions", "must be the file name of a spreadsheet saved as CSV");
+    reader.Fail(keySpot, "questions", "must be the file name of a spreadsheet, a GIFT file or flash cards");
   } else if (root.contains("question")) {
-    reader.Fail(keySpot, "questions", "a spreadsheet or [[question]] tables, not both");
+    reader.Fail(keySpot, "questions", "a file of questions or [[question]] tables, not both");
   } else {
-    ReadQuestionFile(**node->as_string(), reader.name(), keySpot, reader, quiz);
+    ReadQuestionFile(**node->as_string(), reader.name(), keySpot, answerSide, reader, quiz);
   }
 }
 
 // The quiz's own keys.
 constexpr std::string_view kQuizKeys[] = {
     "title",  "author",        "description", "link",    "credits",  "mode",      "answers_per_question",
-    "labels", "question_type", "page_colour", "rewards", "question", "questions", "icon"};
+    "labels", "question_type", "page_colour", "rewards", "question", "questions", "answer_side",
+    "icon"};
 
 }  // namespace
 
