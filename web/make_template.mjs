@@ -1,5 +1,6 @@
 // Makes the quiz page template: web/page.html with its style, its script
-// (core.js then page.js, one module) and the WebAssembly core put inline,
+// (core.js then page.js, one script, run as the page ends: before it is
+// first drawn) and the WebAssembly core put inline,
 // the script allowed by its hash alone. The template keeps the marks
 // <!--MORVI-QUESTIONS--> and <!--MORVI-QUIZ--> where a quiz's questions
 // and its data go (see page.js).

@@ -1,11 +1,11 @@
 // Times quiz pages in headless chromium, medians of RUNS runs, ratios
 // within one run of this script:
-//   - opening a page to interactive, against a floor page holding the same
-//     pictures as plain data-URI images and as many plain input fields,
-//     opened alternately: to every field there to type in (the document
-//     parsed: morvi writes the fields in the page, and the script takes
-//     what was typed before it ran), and to the page's script ready to
-//     judge (every field made in the core, its saved answer restored);
+//   - opening a page to interactive (every field there, made in the core
+//     with its saved answer, ready to be typed in and judged: the page's
+//     script runs as its last element is parsed), against a floor page
+//     holding the same pictures as plain data-URI images and as many plain
+//     input fields (ready when its last element is parsed), opened
+//     alternately;
 //   - the WebAssembly judging call alone, through core.js: a field of the
 //     text sample judged, and a 259-byte near miss graded against a
 //     259-byte answer, as the executable's EvaluateAnswer is timed
@@ -34,9 +34,9 @@ const browser = await chromium.launch({
   args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync"],
 });
+// No request interception: the pages make none (the browser tests check
+// it), and intercepting slows the loading of the pages measured.
 const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-await context.route("**/*", (route) =>
-  route.request().isNavigationRequest() && route.request().url().startsWith("file:") ? route.continue() : route.abort());
 // When the page is ready to type in: the quiz page marks its body once
 // every field is made; the floor page once its last input is parsed.
 await context.addInitScript(() => {
@@ -61,15 +61,14 @@ function floorOf(pageFile, fields) {
     "</body></html>\n";
 }
 
-// [document parsed, script ready], in ms from the navigation's start.
+// When the page was ready, in ms from the navigation's start.
 async function openTime(url) {
   const page = await context.newPage();
   await page.goto(url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction(() => window.morviReady !== undefined);
-  const times = await page.evaluate(() =>
-    [performance.getEntriesByType("navigation")[0].domInteractive, window.morviReady]);
+  const ready = await page.evaluate(() => window.morviReady);
   await page.close();
-  return times;
+  return ready;
 }
 
 for (const pageFile of opened) {
@@ -90,11 +89,9 @@ for (const pageFile of opened) {
     quiz.push(await openTime(url));
     floor.push(await openTime(floorUrl));
   }
-  const typed = median(quiz.map((t) => t[0])), ready = median(quiz.map((t) => t[1]));
-  const f = median(floor.map((t) => t[1]));
-  console.log(`${pageFile} (${fields} fields, ${runs} runs each): floor ${f.toFixed(1)} ms; ` +
-              `page fields there ${typed.toFixed(1)} ms (ratio ${(typed / f).toFixed(2)}), ` +
-              `script ready ${ready.toFixed(1)} ms (ratio ${(ready / f).toFixed(2)})`);
+  const q = median(quiz), f = median(floor);
+  console.log(`${pageFile}: opening to interactive, ${fields} fields: page ${q.toFixed(1)} ms, ` +
+              `floor ${f.toFixed(1)} ms, ratio ${(q / f).toFixed(2)} (medians of ${runs} runs each)`);
 }
 
 // The call alone: a second instance of the page's core, fed the page's own
