@@ -1,6 +1,7 @@
 #!/bin/bash
 # morvi's help and usage: every command has help with an example; a wrong
-# command or option gets the usage line and status 2.
+# command or option gets the usage line and status 2 (a wrong mode, the
+# modes there are).
 set -u
 morvi=$1
 fail=0
@@ -28,4 +29,8 @@ expect 2 "^usage: morvi COMMAND"
 expect 2 "^usage: morvi build QUIZ.toml -o QUIZ.exe" build quiz.toml -o quiz.exe --fast
 expect 2 "^usage: morvi check QUIZ.toml" check
 expect 2 "^usage: morvi new DIR" new dir --mode radio
+expect 2 'the modes are "text", "picture", "audio" or "video"' new dir --mode image
+# œ and Œ are one letter, in the player and in grade alike.
+expect 0 "^BRAVO$" grade "Œuf" "œuf"
+expect 0 "^BRAVO$" grade "cœur" "CŒUR"
 exit $fail

@@ -62,9 +62,24 @@ TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
   Write("photos/zèbre_.bmp", Bmp24(40, 50, '\x40'));
   Write("photos/notes.txt", "pas une image");
   Write("photos/cri.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
+  Write("photos/IMG_0042.HEIC", "ftypheic");
+  Write("photos/vacances/plage.jpg", "not read");
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / "photos").string()}), 0);
-  testing::internal::GetCapturedStdout();
+  // Every file that makes no question, in name order, and why.
+  const std::string photos = (dir_ / "photos").string() + "/";
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(
+      said.substr(0, said.find("quiz.toml")),
+      photos + "cri.wav: skipped: a sound, and this is a picture quiz\n" + photos +
+          "IMG_0042.HEIC: skipped: an HEIC photo (iPhone), which morvi does not read: convert it to JPEG "
+          "(on Windows, open it in Photos and choose \"Save as\" with the type JPEG; on the iPhone, "
+          "Settings > Camera > Formats > \"Most Compatible\" takes JPEG photos from then on)\n" +
+          photos +
+          "notes.txt: skipped: not a picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, "
+          ".mid, .avi, .mpg, .wmv) morvi reads\n" +
+          photos + "vacances: skipped: a folder: the files in it are not read\n" + (dir_ / "quiz").string() +
+          "/");
   const std::string toml = ReadText(dir_ / "quiz" / "quiz.toml");
   EXPECT_NE(toml.find("mode = \"picture\""), std::string::npos);
   const size_t dog = toml.find("answer = \"A chien\"\npicture = \"../photos/A_chien.BMP\"");

@@ -22,6 +22,48 @@
 
 namespace {
 
+// A program larger than this, with its pictures kept as given, is worth a
+// warning (quizzes are shared by e-mail and on USB sticks); each kept
+// picture larger than kLargePicture is named.
+constexpr uintmax_t kLargeProgram = 4 * 1024 * 1024;
+constexpr uintmax_t kLargePicture = 1024 * 1024;
+
+// "3.2 MB"
+std::string Megabytes(uintmax_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024 * 1024));
+  return text;
+}
+
+void Warn(const SourceSpot& spot, const std::string& message) {
+  Diagnostic warning;
+  warning.spot = spot;
+  warning.severity = Severity::kWarning;
+  warning.message = message;
+  std::cerr << warning.Text() << '\n';
+}
+
+// The pictures --keep-pictures stored as given, when they make the program
+// large: its size, and each large picture's.
+void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
+  if (programSize <= kLargeProgram) return;
+  Warn(quiz.spot,
+       "the program is " + Megabytes(programSize) +
+           ": its pictures are kept as given (--keep-pictures); without the option each is fitted to "
+           "its box, a few tens of KB");
+  for (size_t i = 0; i < quiz.questions.size(); ++i) {
+    const QuizQuestion& question = quiz.questions[i];
+    for (const auto& [key, file] : {std::pair<const char*, const std::string*>{"picture", &question.picture},
+                                    {"reveal_picture", &question.revealPicture}}) {
+      std::error_code failed;
+      const uintmax_t size = file->empty() ? 0 : std::filesystem::file_size(PathOf(*file), failed);
+      if (failed || size <= kLargePicture) continue;
+      Warn(question.SpotOf(key), "question " + std::to_string(i + 1) + ": " + key + ": " + *file + " is " +
+                                     Megabytes(size) + ", kept as given");
+    }
+  }
+}
+
 // Reads and checks the source, every problem printed to stderr; false when
 // one is an error.
 bool ReadCheckedSource(const std::string& path, QuizSource* quiz) {
@@ -52,20 +94,40 @@ int RunNew(const Arguments& given) {
   const bool modeGiven = TakeOption(&args, "--mode", &modeName);
   const bool haveFrom = TakeOption(&args, "--from", &from);
   QuizMode mode = QuizMode::kText;
-  if (args.size() != 1 || HasStrayOption(args) || (modeGiven && !ModeOfName(modeName, &mode))) {
+  if (modeGiven && !ModeOfName(modeName, &mode)) {
+    std::cerr << "morvi: --mode " << modeName << ": the modes are " << QuizModeChoices() << "\n";
     return UsageError("new");
   }
-  const std::filesystem::path dir = args[0];
-  const std::filesystem::path source = dir / "quiz.toml";
-  if (std::filesystem::exists(source)) return Fail(source.string() + ": already there; it is left as it is");
-  std::vector<NewQuestion> questions;
-  std::string error;
-  if (haveFrom && !QuestionsFromFolder(from, dir, modeGiven, &mode, &questions, &error)) return Fail(error);
+  if (args.size() != 1 || HasStrayOption(args)) return UsageError("new");
+  const std::filesystem::path dir = PathOf(args[0]);
+  const std::string source = Utf8Of(dir / "quiz.toml");
   std::error_code failed;
+  if (std::filesystem::exists(PathOf(source), failed))
+    return Fail(source + ": already there; it is left as it is");
+  if (std::filesystem::exists(dir, failed) && !std::filesystem::is_directory(dir, failed)) {
+    return Fail(args[0] + ": a file, not a folder: name the folder the quiz is to be made in");
+  }
+  std::vector<NewQuestion> questions;
+  std::vector<SkippedFile> skipped;
+  std::string error;
+  const bool read =
+      !haveFrom || QuestionsFromFolder(from, dir, modeGiven, &mode, &questions, &error, &skipped);
+  for (const SkippedFile& file : skipped) std::cout << file.path << ": skipped: " << file.why << "\n";
+  if (!read) return Fail(error);
+  // The folders made for the source go again when it cannot be written.
+  std::filesystem::path made = dir;
+  while (!made.parent_path().empty() && made.parent_path() != made &&
+         !std::filesystem::exists(made.parent_path(), failed)) {
+    made = made.parent_path();
+  }
+  const bool fresh = !std::filesystem::exists(made, failed);
   std::filesystem::create_directories(dir, failed);
-  if (!WriteFileAtomically(source.string(), NewQuizToml(mode, questions), &error)) return Fail(error);
-  std::cout << source.string() << ": " << (questions.empty() ? 2 : questions.size())
-            << " questions to edit; then: morvi check " << source.string() << "\n";
+  if (!WriteFileAtomically(source, NewQuizToml(mode, questions), &error)) {
+    if (fresh) std::filesystem::remove_all(made, failed);
+    return Fail(error);
+  }
+  std::cout << source << ": " << (questions.empty() ? 2 : questions.size())
+            << " questions to edit; then: morvi check " << source << "\n";
   return 0;
 }
 
@@ -91,6 +153,7 @@ int RunBuild(const Arguments& given) {
   std::string error;
   std::vector<uint8_t> made;
   if (!QuizOutputFor(output).make(quiz, options, &made, &error)) return Fail(args[0] + ": " + error);
+  if (options.keepPictures) WarnOfKeptPictures(quiz, made.size());
   if (!WriteFileAtomically(output, made, &error)) return Fail(error);
   return 0;
 }
@@ -101,7 +164,9 @@ int RunPlay(const Arguments& args) {
   std::vector<uint8_t> exe;
   std::string error;
   if (IsMadeQuizName(given)) {
-    if (!ReadWholeFile(given, &exe, &error)) return Fail(error);
+    MadeQuiz made;
+    if (!ReadGivenFile(given, &exe)) return 1;
+    if (!QuizOutputFor(given).read(exe, &made, &error)) return Fail(given + ": " + error);
   } else {
     QuizSource quiz;
     if (!ReadCheckedSource(given, &quiz)) return 1;
@@ -111,10 +176,11 @@ int RunPlay(const Arguments& args) {
   // answers it saves there never land beside the author's files.
   std::filesystem::path folder;
   if (!MakeTemporaryFolder(&folder, &error)) return Fail(error);
-  const std::filesystem::path program = folder / (std::filesystem::path(given).stem().string() + ".exe");
+  std::filesystem::path program = folder / PathOf(given).stem();
+  program += ".exe";
   int status = -1;
-  if (WriteFileAtomically(program.string(), exe, &error))
-    status = RunQuizProgram(program.string(), folder.string(), &error);
+  if (WriteFileAtomically(Utf8Of(program), exe, &error))
+    status = RunQuizProgram(Utf8Of(program), Utf8Of(folder), &error);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (status < 0) return Fail(error);

@@ -70,11 +70,8 @@ const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
 // A made quiz read back; false when it is none, the reason printed.
 bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
   std::vector<uint8_t> bytes;
+  if (!ReadGivenFile(path, &bytes)) return false;
   std::string error;
-  if (!ReadWholeFile(path, &bytes, &error)) {
-    Fail(error);
-    return false;
-  }
   if (!QuizOutputFor(path).read(bytes, quiz, &error)) {
     Fail(path + ": " + error);
     return false;
@@ -149,9 +146,9 @@ int RunExtract(const Arguments& given) {
   }
   MadeQuiz quiz;
   if (!ReadMadeQuiz(args[0], &quiz)) return 1;
+  const std::filesystem::path folder = PathOf(dir);
   std::error_code made;
-  std::filesystem::create_directories(dir, made);
-  const std::filesystem::path folder(dir);
+  std::filesystem::create_directories(folder, made);
   QuizSource& source = quiz.source;
   std::string error;
   // Every file first, the source last: a source is only there once what it
@@ -164,15 +161,14 @@ int RunExtract(const Arguments& given) {
                   : IsMediaMode(source.mode) ? "clip"
                                              : "picture",
                   MediaExtension(media).c_str());
-    if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
+    if (!WriteFileAtomically(Utf8Of(folder / name), media.bytes, &error)) return Fail(error);
     source.questions[media.question - 1].*key.field = name;
   }
   if (!quiz.icon.empty()) {
-    if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
+    if (!WriteFileAtomically(Utf8Of(folder / "icon.ico"), quiz.icon, &error)) return Fail(error);
     source.icon = "icon.ico";
   }
-  if (!WriteFileAtomically((folder / "quiz.toml").string(), QuizSourceToml(source), &error))
-    return Fail(error);
+  if (!WriteFileAtomically(Utf8Of(folder / "quiz.toml"), QuizSourceToml(source), &error)) return Fail(error);
   return 0;
 }
 
@@ -202,8 +198,8 @@ int RunGrade(const Arguments& args) {
 int RunScramble(const Arguments& args) {
   if (args.size() != 2 || HasStrayOption(args)) return UsageError("scramble");
   std::vector<uint8_t> bytes;
+  if (!ReadGivenFile(args[0], &bytes)) return 1;
   std::string error;
-  if (!ReadWholeFile(args[0], &bytes, &error)) return Fail(error);
   RotateNibbles(bytes.data(), bytes.data(), bytes.size());
   if (!WriteFileAtomically(args[1], bytes, &error)) return Fail(error);
   return 0;

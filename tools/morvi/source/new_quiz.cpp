@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/files.h"
 #include "source/quiz_keys.h"
 #include "source/source_writer.h"
 
@@ -102,7 +103,7 @@ page_colour = %COLOUR%
 }  // namespace
 
 std::string AnswerFromFileName(const std::string& fileName) {
-  std::string answer = std::filesystem::path(fileName).stem().string();
+  std::string answer = Utf8Of(PathOf(fileName).stem());
   std::replace(answer.begin(), answer.end(), '_', ' ');
   // Blanks only between words: outer or doubled ones could never be typed.
   std::string tidy;
