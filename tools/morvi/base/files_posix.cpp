@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr size_t kReadChunk = 64 * 1024;
+
 FileOutcome Problem(int error) {
   FileOutcome outcome;
   outcome.code = static_cast<unsigned long>(error);
@@ -46,15 +48,20 @@ FileOutcome SystemRead(const std::string& path, size_t limit, std::vector<uint8_
   } else if (S_ISDIR(status.st_mode)) {
     outcome.problem = FileProblem::kFolder;
   } else {
-    if (S_ISREG(status.st_mode)) bytes->reserve(std::min(limit, static_cast<size_t>(status.st_size)));
-    uint8_t chunk[64 * 1024];
-    while (bytes->size() < limit) {
-      const ssize_t got = read(file, chunk, std::min(sizeof chunk, limit - bytes->size()));
+    // Read straight into the bytes, sized for the whole file (and the one
+    // read more that finds its end); a file that grows meanwhile is read on.
+    const size_t known = S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0;
+    bytes->resize(std::min(limit, known + 1));
+    size_t filled = 0;
+    while (filled < limit) {
+      if (filled == bytes->size()) bytes->resize(std::min(limit, filled + std::max(filled, kReadChunk)));
+      const ssize_t got = read(file, bytes->data() + filled, bytes->size() - filled);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) outcome = Problem(errno);
       if (got <= 0) break;
-      bytes->insert(bytes->end(), chunk, chunk + got);
+      filled += static_cast<size_t>(got);
     }
+    bytes->resize(filled);
   }
   close(file);
   return outcome;

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr size_t kReadChunk = 64 * 1024;
+
 std::wstring Wide(const std::string& path) { return PathOf(path).wstring(); }
 
 // What the error of a call on the file at path means; access denied is
@@ -47,22 +49,25 @@ FileOutcome SystemRead(const std::string& path, size_t limit, std::vector<uint8_
       CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Problem(GetLastError(), name);
+  // Read straight into the bytes, sized for the whole file (and the one
+  // read more that finds its end); a file that grows meanwhile is read on.
   FileOutcome outcome;
   LARGE_INTEGER size;
-  if (GetFileSizeEx(file, &size)) {
-    bytes->reserve(std::min(limit, static_cast<size_t>(size.QuadPart)));
-  }
-  uint8_t chunk[64 * 1024];
-  while (bytes->size() < limit) {
+  const size_t known = GetFileSizeEx(file, &size) ? static_cast<size_t>(size.QuadPart) : 0;
+  bytes->resize(std::min(limit, known + 1));
+  size_t filled = 0;
+  while (filled < limit) {
+    if (filled == bytes->size()) bytes->resize(std::min(limit, filled + std::max(filled, kReadChunk)));
     DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min(sizeof chunk, limit - bytes->size()));
-    if (!ReadFile(file, chunk, want, &got, nullptr)) {
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes->size() - filled, 1u << 30));
+    if (!ReadFile(file, bytes->data() + filled, want, &got, nullptr)) {
       outcome = Problem(GetLastError(), name);
       break;
     }
     if (got == 0) break;
-    bytes->insert(bytes->end(), chunk, chunk + got);
+    filled += got;
   }
+  bytes->resize(filled);
   CloseHandle(file);
   return outcome;
 }

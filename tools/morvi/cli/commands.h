@@ -35,7 +35,8 @@ inline constexpr Command kCommands[] = {
      "start a quiz: write DIR/quiz.toml, every key explained",
      "With --from, one question per picture or clip of FOLDER, in name order, the file's name\n"
      "(underscores as blanks) as a first guess of the answer; the mode is guessed from the files\n"
-     "unless --mode says it. An existing quiz.toml is never overwritten.",
+     "unless --mode says it, and every other file is listed with why it was skipped. An existing\n"
+     "quiz.toml is never overwritten.",
      "morvi new animaux --from photos"},
     {"check", RunCheck, "morvi check QUIZ.toml", "list every problem of a quiz source, line by line",
      "Each problem as FILE:LINE:COLUMN: error|warning|note: message (the spreadsheet's row and column\n"
@@ -49,7 +50,8 @@ inline constexpr Command kCommands[] = {
     {"build", RunBuild, "morvi build QUIZ.toml -o QUIZ.exe [--arch i686|x86_64] [--keep-pictures]",
      "make the quiz executable to share",
      "Runs the checks of morvi check first: errors stop it, warnings are printed. Pictures are fitted to\n"
-     "the boxes they show in unless --keep-pictures; --arch x86_64 makes a 64-bit program.",
+     "the boxes they show in unless --keep-pictures (a program they make larger than 4 MB is warned\n"
+     "of); --arch x86_64 makes a 64-bit program.",
      "morvi build quiz.toml -o quiz.exe"},
     {"extract", RunExtract, "morvi extract QUIZ.exe -o DIR",
      "write a quiz executable's source, pictures and clips",
