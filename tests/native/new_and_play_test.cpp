@@ -104,6 +104,19 @@ TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "films" / "quiz.toml"));
 }
 
+// A source that cannot be written leaves no folder behind: here the
+// folders fit the system's longest path, the source's name no longer does.
+TEST_F(NewAndPlay, NothingLeftWhenTheSourceCannotBeWritten) {
+  std::filesystem::path deep = dir_ / "nouveau";
+  while (deep.string().size() < 3800) deep /= std::string(200, 'd');
+  deep /= std::string(4090 - deep.string().size() - 1, 'e');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunNew({deep.string()}), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("quiz.toml: cannot be written: the name is too long"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "nouveau"));
+}
+
 // Wine stood in for by a script that notes where it was run and what it
 // was given, and saves answers in its current folder as the player does.
 TEST_F(NewAndPlay, PlayRunsTheQuizFromATemporaryFolder) {

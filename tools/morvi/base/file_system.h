@@ -16,6 +16,7 @@ enum class FileProblem {
   kReadOnly,
   kInUse,  // another program holds it open, or runs from it
   kDiskFull,
+  kNameTooLong,
   kOther,
 };
 

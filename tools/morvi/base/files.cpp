@@ -22,6 +22,7 @@ std::string Why(FileOutcome outcome, bool writing) {
     case FileProblem::kInUse:
       return "another program has it open (is the quiz still running? close it and try again)";
     case FileProblem::kDiskFull: return "the disk is full";
+    case FileProblem::kNameTooLong: return "the name is too long for the system";
     case FileProblem::kOther: break;
   }
   return "the system refused (error " + std::to_string(outcome.code) + ")";

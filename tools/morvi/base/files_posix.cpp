@@ -26,6 +26,7 @@ FileOutcome Problem(int error) {
     case EBUSY: outcome.problem = FileProblem::kInUse; break;
     case ENOSPC:
     case EDQUOT: outcome.problem = FileProblem::kDiskFull; break;
+    case ENAMETOOLONG: outcome.problem = FileProblem::kNameTooLong; break;
     default: outcome.problem = FileProblem::kOther; break;
   }
   return outcome;

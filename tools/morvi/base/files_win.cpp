@@ -27,6 +27,7 @@ FileOutcome Problem(DWORD error, const std::wstring& path) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: outcome.problem = FileProblem::kDiskFull; break;
     case ERROR_WRITE_PROTECT: outcome.problem = FileProblem::kReadOnly; break;
+    case ERROR_FILENAME_EXCED_RANGE: outcome.problem = FileProblem::kNameTooLong; break;
     case ERROR_ACCESS_DENIED: {
       const DWORD attributes = GetFileAttributesW(path.c_str());
       outcome.problem = attributes == INVALID_FILE_ATTRIBUTES          ? FileProblem::kDenied

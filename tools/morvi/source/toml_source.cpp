@@ -24,8 +24,7 @@ struct ParseWords {
 
 constexpr const char kBackslash[] =
     "a backslash starts an escape inside double quotes (\\n, \\\"): write \\\\ for a backslash itself, or "
-    "put the "
-    "text between single quotes, as in 'C:\\Photos'";
+    "put the text between single quotes, as in 'C:\\Photos'";
 
 constexpr ParseWords kParseWords[] = {
     {"redefine existing table 'question' as array-of-tables",
