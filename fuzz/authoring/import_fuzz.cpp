@@ -20,12 +20,10 @@ bool ReadWith(QuestionReader reader, const std::string& bytes, QuizSource* quiz,
   QuestionFile file;
   file.path = "f";
   file.bytes = bytes;
-  std::vector<Diagnostic> failures;
-  SourceRefusals refusals(&failures);
+  messages->clear();
+  SourceRefusals refusals(messages);
   reader(file, refusals, quiz);
-  *messages = failures;
-  messages->insert(messages->end(), quiz->readingWarnings.begin(), quiz->readingWarnings.end());
-  return failures.empty();
+  return !refusals.Refused();
 }
 
 void ExpectSpotsInside(const std::vector<Diagnostic>& messages, const std::string& bytes) {

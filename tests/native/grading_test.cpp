@@ -52,6 +52,14 @@ TEST(JudgeAnswer, Verdicts) {
       {"Hélène", "HÉLÈNE", "BRAVO"},
       {"Hélène", "helene", "Presque"},
       {"Noël", "NOËL", "BRAVO"},
+      // The letters outside those ranges, in either case, as one letter.
+      {"cœur", "CŒUR", "BRAVO"},
+      {"Œuf", "œuf", "BRAVO"},
+      {"Škoda", "škoda", "BRAVO"},
+      {"Žižek", "ŽIŽEK", "BRAVO"},
+      {"L'Haÿ-les-Roses", "L'HAŸ-LES-ROSES", "BRAVO"},
+      {"cœur", "coeur", "Presque"},  // œ stays one letter, never "oe"
+      {"Œuvre", "œuvres", "Quasiment"},
       {"chat", "", "?"},
       {"chat", "  ", "?"},
       {"chat", " Chat  ", "BRAVO"},
@@ -141,8 +149,14 @@ TEST(NormaliseAnswer, TrimsUpperCasesAndHides) {
     const char* typed;
     const char* plain;  // the upper-cased text before SwapNibbles
   } cases[] = {
-      {"  roi  ", "ROI"},       {"a b", "A B"},   {" \t ", "\t"}, {"", ""}, {"\xE9\xF7\xFF", "\xC9\xD7\xDF"},
-      {"\xDF\xB5", "\xDF\xB5"}, {"{|}~", "{|}~"},
+      {"  roi  ", "ROI"},
+      {"a b", "A B"},
+      {" \t ", "\t"},
+      {"", ""},
+      {"\xE9\xF7\xFF", "\xC9\xD7\xDF"},
+      {"\xDF\xB5", "\xDF\xB5"},
+      {"{|}~", "{|}~"},
+      {"\x9A\x9C\x9E\x9F", "\x8A\x8C\x8E\xDF"},
   };
   for (const auto& c : cases) {
     std::string expected;

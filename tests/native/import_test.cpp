@@ -63,14 +63,13 @@ struct Said {
 class Import : public TestFolder {
  protected:
   // Reads a file of that name and bytes as "morvi new --from" does; every
-  // message, errors first, then warnings in file order.
+  // message, in file order.
   std::vector<Diagnostic> ReadFile(const std::string& name, const std::string& bytes, QuizSource* quiz,
                                    std::optional<CardSide> side = {}) {
     std::vector<Diagnostic> messages;
     AnswerSideChoice choice;
     choice.side = side;
     ReadQuestionsOf(Write(name, bytes), choice, quiz, &messages);
-    messages.insert(messages.end(), quiz->readingWarnings.begin(), quiz->readingWarnings.end());
     return messages;
   }
 
@@ -168,6 +167,10 @@ TEST_F(Import, GiftShortAnswersWithTheirMessages) {
        {{"1:12: error", "the answer block opened here is not closed"},
         {"3:1: error", "the title opened here with \"::\" is not closed"}}},
       {"Œuvre ? {=Ő}\n", {}, {{"1:10: error", "question 1: answer: the character U+0150"}}},
+      // A no-break space at the end of an answer, which no player types.
+      {"Capitale ? {=Paris\u00a0}\n",
+       {{"Capitale ?", "Paris", "", ""}},
+       {{"1:13: warning", "question 1: answer: typed answers lose their outer blanks"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gift);
@@ -263,6 +266,11 @@ TEST_F(Import, FlashCardsEachSideWhereItBelongs) {
        {{"2:6: error", "a field in quotes is not closed"}}},
       {"deck.txt", "#separator:Slash\nchat/cat\n", {}, {}, {{"1:1: error", "#separator: \"Slash\" is none"}}},
       {"deck.csv", "#separator:Semicolon\nchat;cat\n", {}, {{"chat", "cat", "", ""}}, {}},
+      {"set.txt",
+       "\u00a0chat\tcat\nchien\tdog\n",
+       {},
+       {{"cat", "chat", "", ""}, {"dog", "chien", "", ""}},
+       {{"1:1: warning", "question 1: answer: typed answers lose their outer blanks"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -447,6 +455,14 @@ TEST_F(Import, NewFromAFileThenExport) {
   EXPECT_EQ(RunExport({quiz.string(), "-o", (dir_ / "quiz.doc").string()}), 1);
   EXPECT_EQ(RunExport({quiz.string()}), 2);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("holds no flash cards"), std::string::npos);
+  // A file of questions that is empty or not there.
+  const std::string empty = Write("vide.gift", "");
+  const std::string missing = (dir_ / "absent.gift").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--from", empty}), 1);
+  EXPECT_EQ(RunNew({(dir_ / "x").string(), "--from", missing}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            empty + ": error: the file is empty\nmorvi: " + missing + ": there is no such file or folder\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x" / "quiz.toml"));
 }
 

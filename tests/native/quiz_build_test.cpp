@@ -277,3 +277,109 @@ TEST_F(QuizBuild, PagesRefuseClipsBrowsersDoNotPlayAndWhatIsNoPage) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("not a quiz page made by morvi"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "quiz.toml"));
 }
+
+// A folder, an empty file or a missing one given where a file is read, each
+// refused with its reason by every command that reads one.
+TEST_F(QuizBuild, EveryCommandRefusesAFolderAnEmptyOrAMissingFile) {
+  std::filesystem::create_directories(dir_ / "dossier.exe");
+  Write("dossier.exe/quiz.toml", "[[question]]\nanswer = \"Paris\"\n");
+  Write("vide.exe", "");
+  const std::string out = (dir_ / "out").string();
+  const std::pair<std::string, std::string> givens[] = {
+      {"dossier.exe", "it is a folder"}, {"vide.exe", "empty"}, {"absent.exe", "no such file"}};
+  for (const auto& [name, says] : givens) {
+    const std::string given = (dir_ / name).string();
+    const std::pair<int (*)(const Arguments&), Arguments> commands[] = {
+        {RunCheck, {given}},
+        {RunBuild, {given, "-o", out + ".exe"}},
+        {RunPlay, {given}},
+        {RunShow, {given}},
+        {RunExtract, {given, "-o", out}},
+        {RunScramble, {given, out}},
+        {RunPack, {given, "--blocks", out}},
+        {RunExport, {given, "-o", out + ".gift"}}};
+    for (const auto& [run, args] : commands) {
+      SCOPED_TRACE(args[0] + " " + std::to_string(&run - &commands[0].first));
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(run(args), 1);
+      const std::string said =
+          testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+      EXPECT_NE(said.find(says), std::string::npos) << said;
+    }
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunCheck({(dir_ / "dossier.exe").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("name the quiz source in it"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(out + ".exe"));
+  EXPECT_FALSE(std::filesystem::exists(out + ".gift"));
+}
+
+// "cannot be written" says why: a folder, a folder that is not there, a
+// full disk (the temporary file beside the output a link to /dev/full).
+TEST_F(QuizBuild, WriteFailuresSayWhy) {
+  const std::string source = Write("quiz.toml", "[[question]]\nanswer = \"Paris\"\n");
+  std::filesystem::create_directories(dir_ / "sortie");
+  std::filesystem::create_symlink("/dev/full", dir_ / "plein.exe.morvi-tmp");
+  const std::pair<std::string, std::string> cases[] = {
+      {"sortie", "cannot be written: it is a folder"},
+      {"absent/quiz.exe", "cannot be written: its folder does not exist"},
+      {"plein.exe", "cannot be written: the disk is full"},
+  };
+  for (const auto& [output, says] : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({source, "-o", (dir_ / output).string()}), 1) << output;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "plein.exe"));
+}
+
+// Answers are built without the outer blanks a typed answer loses, with a
+// warning; the extracted source holds them so.
+TEST_F(QuizBuild, AnswersAreBuiltWithoutOuterBlanks) {
+  Write("q.csv", "question;answer\nCapitale ?;Paris \nFleuve ?;\xC2\xA0Seine\n");
+  const std::string source = Write("quiz.toml", "questions = \"q.csv\"\n");
+  const std::string exe = (dir_ / "quiz.exe").string();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      said.find("q.csv:2:2: warning: question 1: answer: typed answers lose their outer blanks, so it is "
+                "built without them, as \"Paris\""),
+      std::string::npos)
+      << said;
+  EXPECT_NE(said.find("q.csv:3:2: warning: question 2: answer:"), std::string::npos) << said;
+  MadeQuiz quiz;
+  std::string error;
+  ASSERT_TRUE(ReadQuizExecutable(Read(exe), &quiz, &error)) << error;
+  EXPECT_EQ(quiz.source.questions[0].answer, "Paris");
+  EXPECT_EQ(quiz.source.questions[1].answer, "Seine");
+}
+
+// Pictures kept as given that make the program large are named with their
+// sizes; fitted, the same pictures make a small program and no warning.
+TEST_F(QuizBuild, LargeKeptPicturesAreNamedWithTheirSize) {
+  Write("grande.bmp", Bmp24(1400, 1000, '\x50'));  // 4.0 MB
+  Write("petite.bmp", Bmp24(400, 300, '\x50'));
+  const std::string source =
+      Write("quiz.toml",
+            "mode = \"picture\"\n[[question]]\nanswer = \"Grande\"\npicture = \"grande.bmp\"\n"
+            "[[question]]\nanswer = \"Petite\"\npicture = \"petite.bmp\"\nreveal_picture = \"grande.bmp\"\n");
+  const std::string exe = (dir_ / "quiz.exe").string();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--keep-pictures"}), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("quiz.toml: warning: the program is 8."), std::string::npos) << said;
+  EXPECT_NE(said.find(" MB: its pictures are kept as given"), std::string::npos) << said;
+  EXPECT_NE(said.find("quiz.toml:4:1: warning: question 1: picture: " + (dir_ / "grande.bmp").string() +
+                      " is 4.0 MB, kept as given"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("quiz.toml:8:1: warning: question 2: reveal_picture:"), std::string::npos) << said;
+  EXPECT_EQ(said.find("petite.bmp"), std::string::npos) << said;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

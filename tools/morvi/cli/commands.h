@@ -37,10 +37,11 @@ inline constexpr Command kCommands[] = {
      "start a quiz: write DIR/quiz.toml, every key explained",
      "With --from FOLDER, one question per picture or clip of FOLDER, in name order, the file's name\n"
      "(underscores as blanks) as a first guess of the answer; the mode is guessed from the files\n"
-     "unless --mode says it. With --from FILE, the questions of a Moodle GIFT file, of flash cards\n"
-     "exported from Quizlet or Anki, or of a spreadsheet saved as CSV, told apart by name and content;\n"
-     "what is left out is listed. --answer-side says which side of the cards the player types (by\n"
-     "default Quizlet's term and Anki's back). An existing quiz.toml is never overwritten.",
+     "unless --mode says it, and every other file is listed with why it was skipped. With --from FILE,\n"
+     "the questions of a Moodle GIFT file, of flash cards exported from Quizlet or Anki, or of a\n"
+     "spreadsheet saved as CSV, told apart by name and content; what is left out is listed.\n"
+     "--answer-side says which side of the cards the player types (by default Quizlet's term and\n"
+     "Anki's back). An existing quiz.toml is never overwritten.",
      "morvi new animaux --from photos"},
     {"check", RunCheck, "morvi check QUIZ.toml", "list every problem of a quiz source, line by line",
      "Each problem as FILE:LINE:COLUMN: error|warning|note: message (the spreadsheet's row and column\n"
@@ -55,9 +56,10 @@ inline constexpr Command kCommands[] = {
     {"build", RunBuild, "morvi build QUIZ.toml -o QUIZ.exe|QUIZ.html [--arch i686|x86_64] [--keep-pictures]",
      "make the quiz executable, or the quiz page, to share",
      "Runs the checks of morvi check first: errors stop it, warnings are printed. Pictures are fitted to\n"
-     "the boxes they show in unless --keep-pictures; --arch x86_64 makes a 64-bit program. An output\n"
-     "ending in .html is a quiz page: one file any browser plays, offline, on any computer or phone\n"
-     "(its clips in MP3, WAV, Ogg, MP4 with H.264 or WebM). A made QUIZ.exe also gives its page.",
+     "the boxes they show in unless --keep-pictures (a program they make larger than 4 MB is warned\n"
+     "of); --arch x86_64 makes a 64-bit program. An output ending in .html is a quiz page: one file\n"
+     "any browser plays, offline, on any computer or phone (its clips in MP3, WAV, Ogg, MP4 with\n"
+     "H.264 or WebM). A made QUIZ.exe also gives its page.",
      "morvi build quiz.toml -o quiz.html"},
     {"extract", RunExtract, "morvi extract QUIZ.exe|QUIZ.html -o DIR",
      "write a quiz executable's or page's source, pictures and clips",

@@ -82,11 +82,8 @@ std::string MediaFileName(QuizMode mode, const MediaResource& media) {
 // A made quiz read back; false when it is none, the reason printed.
 bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
   std::vector<uint8_t> bytes;
+  if (!ReadGivenFile(path, &bytes)) return false;
   std::string error;
-  if (!ReadWholeFile(path, &bytes, &error)) {
-    Fail(error);
-    return false;
-  }
   if (!QuizOutputFor(path).read(bytes, quiz, &error)) {
     Fail(path + ": " + error);
     return false;
@@ -161,9 +158,9 @@ int RunExtract(const Arguments& given) {
   }
   MadeQuiz quiz;
   if (!ReadMadeQuiz(args[0], &quiz)) return 1;
+  const std::filesystem::path folder = PathOf(dir);
   std::error_code made;
-  std::filesystem::create_directories(dir, made);
-  const std::filesystem::path folder(dir);
+  std::filesystem::create_directories(folder, made);
   QuizSource& source = quiz.source;
   std::string error;
   // Every file first, the source last: a source is only there once what it
@@ -171,15 +168,14 @@ int RunExtract(const Arguments& given) {
   for (const MediaResource& media : quiz.media) {
     const QuestionKey& key = MediaKey(source.mode, media);
     const std::string name = MediaFileName(source.mode, media);
-    if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
+    if (!WriteFileAtomically(Utf8Of(folder / name), media.bytes, &error)) return Fail(error);
     source.questions[media.question - 1].*key.field = name;
   }
   if (!quiz.icon.empty()) {
-    if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
+    if (!WriteFileAtomically(Utf8Of(folder / "icon.ico"), quiz.icon, &error)) return Fail(error);
     source.icon = "icon.ico";
   }
-  if (!WriteFileAtomically((folder / "quiz.toml").string(), QuizSourceToml(source), &error))
-    return Fail(error);
+  if (!WriteFileAtomically(Utf8Of(folder / "quiz.toml"), QuizSourceToml(source), &error)) return Fail(error);
   return 0;
 }
 
@@ -205,19 +201,19 @@ int RunExport(const Arguments& given) {
       quiz.questions[media.question - 1].*MediaKey(quiz.mode, media).field = MediaFileName(quiz.mode, media);
     }
   } else {
-    std::vector<Diagnostic> failures;
-    const bool read = ReadQuizSource(path, &quiz, &failures);
-    for (const Diagnostic& diagnostic : failures) std::cerr << diagnostic.Text() << '\n';
-    for (const Diagnostic& warning : quiz.readingWarnings) std::cerr << warning.Text() << '\n';
+    std::vector<Diagnostic> found;
+    const bool read = ReadQuizSource(path, &quiz, &found);
+    for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
     if (!read) return 1;
     // Named from the source's folder, as its author wrote them.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = PathOf(path).parent_path();
     for (QuizQuestion& question : quiz.questions) {
       for (const QuestionKey& key : kQuestionKeys) {
+        // Only file names are UTF-8: the texts are Windows-1252.
         std::string& file = question.*key.field;
-        const std::filesystem::path relative = std::filesystem::path(file).lexically_relative(folder);
-        if (key.file && !file.empty() && !folder.empty() && !relative.empty())
-          file = relative.generic_string();
+        if (!key.file || file.empty() || folder.empty()) continue;
+        const std::filesystem::path relative = PathOf(file).lexically_relative(folder);
+        if (!relative.empty()) file = GenericUtf8Of(relative);
       }
     }
   }
@@ -257,8 +253,8 @@ int RunGrade(const Arguments& args) {
 int RunScramble(const Arguments& args) {
   if (args.size() != 2 || HasStrayOption(args)) return UsageError("scramble");
   std::vector<uint8_t> bytes;
+  if (!ReadGivenFile(args[0], &bytes)) return 1;
   std::string error;
-  if (!ReadWholeFile(args[0], &bytes, &error)) return Fail(error);
   RotateNibbles(bytes.data(), bytes.data(), bytes.size());
   if (!WriteFileAtomically(args[1], bytes, &error)) return Fail(error);
   return 0;

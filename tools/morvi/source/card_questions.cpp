@@ -387,7 +387,7 @@ void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizS
         sides.push_back(&card.fields[column - 1]);
     }
     if (sides.size() < 2) {
-      AddReadingWarning(quiz, spotAt(card.offset), "skipped: a card with one side");
+      refusals.Warn(spotAt(card.offset), "skipped", "a card with one side");
       continue;
     }
     const int number = static_cast<int>(questions.size()) + 1;
@@ -409,18 +409,18 @@ void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizS
                        &(question.*FindQuestionKey(key)->field), true);
     }
     if (removed) {
-      AddReadingWarning(quiz, question.spot,
-                        SourceRefusals::Where("text", number) +
-                            ": HTML markup taken out; the player shows texts as they are written");
+      refusals.Warn(question.spot, SourceRefusals::Where("text", number),
+                    "HTML markup taken out; the player shows texts as they are written");
     }
     CheckQuestion(refusals, *quiz, question, number);
     questions.push_back(std::move(question));
   }
+  // Too many are refused, and kept all the same: each one's own problems
+  // show at once.
   if (questions.size() > kSourceMaxQuestions) {
     refusals.Fail(questions[kSourceMaxQuestions].spot, kWhere,
                   std::to_string(questions.size()) + " cards, at most " +
                       std::to_string(kSourceMaxQuestions) + " questions fit");
-    return;
   }
   for (QuizQuestion& question : questions) quiz->questions.push_back(std::move(question));
 }

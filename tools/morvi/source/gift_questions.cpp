@@ -232,13 +232,13 @@ class GiftReader {
 
   void ReadQuestion(const Glyphs& g);
 
-  // The questions read into the quiz, when they fit.
+  // The questions read into the quiz; too many are refused, and kept all
+  // the same, so the checks see each one's own problems at once.
   void Finish() {
     if (questions_.size() > kSourceMaxQuestions) {
       refusals_.Fail(questions_[kSourceMaxQuestions].spot, kWhere,
                      std::to_string(questions_.size()) + " questions, at most " +
                          std::to_string(kSourceMaxQuestions) + " fit");
-      return;
     }
     for (QuizQuestion& question : questions_) quiz_->questions.push_back(std::move(question));
   }
@@ -250,7 +250,7 @@ class GiftReader {
   }
 
   void Skip(const SourceSpot& spot, const std::string& kind) {
-    AddReadingWarning(quiz_, spot, "skipped: " + kind + "; only questions with a typed answer are read");
+    refusals_.Warn(spot, "skipped", kind + "; only questions with a typed answer are read");
   }
 
   // The text of s without its markup; notes which marker took some out.
@@ -385,21 +385,18 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
   }
   for (size_t k = 0; k < answers.size(); ++k) {
     if (k == kept || answers[k].weight <= 0) continue;
-    AddReadingWarning(
-        quiz_, SpotAt(g, answers[k].at),
-        SourceRefusals::Where("answer", number) + ": \"" + Part(g, answers[k].text, markup, marker, false) +
-            "\" dropped: a question accepts one typed answer here (\"" + answer + "\" is kept)");
+    refusals_.Warn(SpotAt(g, answers[k].at), SourceRefusals::Where("answer", number),
+                   "\"" + Part(g, answers[k].text, markup, marker, false) +
+                       "\" dropped: a question accepts one typed answer here (\"" + answer + "\" is kept)");
   }
   if (answers[kept].weight < kFullWeight) {
-    AddReadingWarning(quiz_, question.SpotOf("answer"),
-                      SourceRefusals::Where("answer", number) + ": \"" + answer + "\" is worth " +
-                          WeightText(answers[kept].weight) +
-                          " only; no answer is fully right, so it is taken as the right one");
+    refusals_.Warn(question.SpotOf("answer"), SourceRefusals::Where("answer", number),
+                   "\"" + answer + "\" is worth " + WeightText(answers[kept].weight) +
+                       " only; no answer is fully right, so it is taken as the right one");
   }
   if (!removedBy_.empty()) {
-    AddReadingWarning(quiz_, questionSpot,
-                      SourceRefusals::Where("text", number) + ": " + std::string(removedBy_) +
-                          " markup taken out; the player shows texts as they are written");
+    refusals_.Warn(questionSpot, SourceRefusals::Where("text", number),
+                   std::string(removedBy_) + " markup taken out; the player shows texts as they are written");
   }
   CheckQuestion(refusals_, *quiz_, question, number);
   questions_.push_back(std::move(question));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "source/quiz_keys.h"
 #include "source/source_writer.h"
 
@@ -106,7 +107,7 @@ page_colour = %COLOUR%
 }  // namespace
 
 std::string AnswerFromFileName(const std::string& fileName) {
-  std::string answer = std::filesystem::path(fileName).stem().string();
+  std::string answer = Utf8Of(PathOf(fileName).stem());
   std::replace(answer.begin(), answer.end(), '_', ' ');
   // Blanks only between words: outer or doubled ones could never be typed.
   std::string tidy;
@@ -144,10 +145,10 @@ std::string Header(QuizMode mode, int answersPerQuestion) {
 // file (as found from the current folder) as named from dir.
 std::string NamedFrom(const std::filesystem::path& dir, const std::string& file) {
   std::error_code failed;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, failed);
+  const std::filesystem::path absolute = std::filesystem::absolute(PathOf(file), failed);
   const std::filesystem::path relative =
       std::filesystem::relative(absolute, std::filesystem::absolute(dir, failed), failed);
-  return (failed || relative.empty() ? absolute : relative).generic_string();
+  return GenericUtf8Of(failed || relative.empty() ? absolute : relative);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/files.h"
 #include "source/csv_reader.h"
 #include "source/quiz_keys.h"
 
@@ -63,11 +64,12 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
                   "unknown columns " + unknown + " (known: " + QuestionColumnNames() + ")");
     return;
   }
+  // Too many rows are refused, and every row read all the same: its own
+  // problems show at once.
   if (sheet.rows.size() - 1 > kSourceMaxQuestions) {
     refusals.Fail({path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, "spreadsheet",
                   std::to_string(sheet.rows.size() - 1) + " questions, at most " +
                       std::to_string(kSourceMaxQuestions) + " fit");
-    return;
   }
   for (size_t r = 1; r < sheet.rows.size(); ++r) {
     const int number = static_cast<int>(r);
@@ -85,7 +87,7 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
       question.spots[std::string(key.name)] = spot;
       std::string* field = &(question.*key.field);
       if (key.file) {
-        *field = (file.mediaFolder / cell.text).string();
+        *field = Utf8Of(file.mediaFolder / PathOf(cell.text));
       } else {
         refusals.Convert(cell.text, spot, SourceRefusals::Where(key.column, number), kSourceTextMax, field,
                          true);

@@ -37,7 +37,7 @@ using QuizSourceReader = bool (*)(std::string_view text, const std::string& name
                                   std::vector<Diagnostic>* failures);
 // Appends the questions of a file to quiz->questions, each checked against
 // the quiz's layout (CheckQuestion); refusals are noted, reading goes on.
-// What it leaves out or changes is a warning in quiz->readingWarnings.
+// What it leaves out or changes is noted as a warning (SourceRefusals::Warn).
 using QuestionReader = void (*)(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz);
 
 // An extension of a format's files. Where formats share one, claims tells
@@ -69,8 +69,10 @@ bool ReadQuestionFile(const std::string& name, const std::string& quizPath, cons
                       const AnswerSideChoice& answerSide, SourceRefusals& refusals, QuizSource* quiz);
 
 // Reads the file of questions at path on its own (for "morvi new --from")
-// into quiz->questions, judged against quiz's layout; the files it names
-// are kept as found from the current folder. Warnings go to
-// quiz->readingWarnings.
+// into quiz->questions, judged against quiz's layout, answers without
+// outer blanks as ReadQuizSource has them; the files it names are kept as
+// found from the current folder. Refusals (a missing, unreadable or empty
+// file among them) and warnings go to diagnostics, in file order; false
+// when something was refused.
 bool ReadQuestionsOf(const std::string& path, const AnswerSideChoice& answerSide, QuizSource* quiz,
-                     std::vector<Diagnostic>* failures);
+                     std::vector<Diagnostic>* diagnostics);

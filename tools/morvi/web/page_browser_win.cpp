@@ -2,10 +2,13 @@
 
 #include <shellapi.h>
 
+#include "base/files.h"
 #include "web/page_output.h"
 
 int OpenQuizPage(const std::string& path, std::string* error) {
-  const HINSTANCE opened = ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // The name is UTF-8: the wide call opens a page named in any script.
+  const std::wstring name = PathOf(path).wstring();
+  const HINSTANCE opened = ShellExecuteW(nullptr, L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if (reinterpret_cast<INT_PTR>(opened) <= 32) {
     *error = path + ": no browser opens it (error " + std::to_string(reinterpret_cast<INT_PTR>(opened)) + ")";
     return -1;
