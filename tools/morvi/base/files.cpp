@@ -39,6 +39,18 @@ bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* b
   return !file.bad();
 }
 
+bool ReadFileTail(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return false;
+  const std::streamoff size = file.tellg();
+  const std::streamoff start =
+      size > static_cast<std::streamoff>(limit) ? size - static_cast<std::streamoff>(limit) : 0;
+  if (size < 0 || !file.seekg(start)) return false;
+  bytes->resize(static_cast<size_t>(size - start));
+  file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  return static_cast<size_t>(file.gcount()) == bytes->size();
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   const std::string temporary = path + ".morvi-tmp";
   {

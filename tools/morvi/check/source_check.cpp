@@ -185,8 +185,11 @@ class Checker {
     }
   }
 
-  // The size of the picture at path; false (with an error added) when it
-  // is missing or no picture.
+  // The size of the picture at path as it shows; false (with an error
+  // added) when it is missing, no picture, or does not hold its whole
+  // picture. A file larger than its head is read whole only when the head
+  // does not tell its size, or its last bytes are not how a whole picture
+  // of its format ends.
   bool PictureFileSize(const std::string& path, const SourceSpot& spot, const std::string& where, int* width,
                        int* height) {
     std::vector<uint8_t> head;
@@ -198,13 +201,25 @@ class Checker {
       Add(spot, Severity::kError, where + path + " is empty");
       return false;
     }
-    if (PictureSize(head, width, height)) return true;
+    const bool headIsAll = head.size() < kPictureHead;
     std::vector<uint8_t> whole;
-    std::string unused;
-    if (head.size() == kPictureHead && ReadWholeFile(path, &whole, &unused) &&
-        PictureSize(whole, width, height))
+    auto all = [&]() -> const std::vector<uint8_t>& {
+      std::string unused;
+      if (!headIsAll && whole.empty()) ReadWholeFile(path, &whole, &unused);
+      return headIsAll ? head : whole;
+    };
+    if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
+      Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
+      return false;
+    }
+    std::vector<uint8_t> tail;
+    if (!headIsAll && ReadFileTail(path, kPictureEndBytes, &tail) &&
+        PictureEndsWhole(SniffPictureFormat(head), tail)) {
       return true;
-    Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
+    }
+    const std::string damage = PictureDamage(all());
+    if (damage.empty()) return true;
+    Add(spot, Severity::kError, where + path + ": " + damage);
     return false;
   }
 

@@ -10,7 +10,8 @@
 #include "source/quiz_source.h"
 
 // The problems of a quiz read without error. Reads only the head of each
-// picture, clip and icon file it names.
+// clip and icon file it names, and the head and last bytes of each picture
+// (the whole file when they do not show it whole: see PictureEndsWhole).
 std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz);
 
 // Reads the source at path into quiz and checks it: the reader's refusal,
