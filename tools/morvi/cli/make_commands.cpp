@@ -1,22 +1,18 @@
 // The commands that make: new, check, build, play, and pack for the build
 // of this project.
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <random>
 
 #include "base/files.h"
 #include "check/source_check.h"
 #include "cli/arguments.h"
+#include "cli/authoring.h"
 #include "cli/commands.h"
 #include "cli/quiz_outputs.h"
-#include "exe/launch.h"
 #include "exe/quiz_builder.h"
-#include "media/media_files.h"
 #include "media/quiz_media.h"
 #include "pack/package_files.h"
 #include "pack/packer.h"
-#include "source/new_quiz.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 
@@ -30,20 +26,6 @@ bool ReadCheckedSource(const std::string& path, QuizSource* quiz) {
   return !HasError(found);
 }
 
-// A new folder of its own under the system's temporary folder.
-bool MakeTemporaryFolder(std::filesystem::path* folder, std::string* error) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "morvi-play-%08x", static_cast<unsigned>(random()));
-    std::error_code failed;
-    *folder = std::filesystem::temp_directory_path(failed) / name;
-    if (!failed && std::filesystem::create_directory(*folder, failed) && !failed) return true;
-  }
-  *error = "cannot make a temporary folder";
-  return false;
-}
-
 }  // namespace
 
 int RunNew(const Arguments& given) {
@@ -52,20 +34,14 @@ int RunNew(const Arguments& given) {
   const bool modeGiven = TakeOption(&args, "--mode", &modeName);
   const bool haveFrom = TakeOption(&args, "--from", &from);
   QuizMode mode = QuizMode::kText;
-  if (args.size() != 1 || HasStrayOption(args) || (modeGiven && !ModeOfName(modeName, &mode))) {
+  if (args.size() != 1 || HasStrayOption(args) || (modeGiven && !ModeOfName(modeName, &mode)) ||
+      (haveFrom && from.empty())) {
     return UsageError("new");
   }
-  const std::filesystem::path dir = args[0];
-  const std::filesystem::path source = dir / "quiz.toml";
-  if (std::filesystem::exists(source)) return Fail(source.string() + ": already there; it is left as it is");
-  std::vector<NewQuestion> questions;
-  std::string error;
-  if (haveFrom && !QuestionsFromFolder(from, dir, modeGiven, &mode, &questions, &error)) return Fail(error);
-  std::error_code failed;
-  std::filesystem::create_directories(dir, failed);
-  if (!WriteFileAtomically(source.string(), NewQuizToml(mode, questions), &error)) return Fail(error);
-  std::cout << source.string() << ": " << (questions.empty() ? 2 : questions.size())
-            << " questions to edit; then: morvi check " << source.string() << "\n";
+  std::string source, error;
+  size_t questions = 0;
+  if (!WriteNewQuiz(args[0], mode, modeGiven, from, &source, &questions, &error)) return Fail(error);
+  std::cout << source << ": " << questions << " questions to edit; then: morvi check " << source << "\n";
   return 0;
 }
 
@@ -107,17 +83,8 @@ int RunPlay(const Arguments& args) {
     if (!ReadCheckedSource(given, &quiz)) return 1;
     if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error)) return Fail(given + ": " + error);
   }
-  // The quiz runs from a folder of its own, its current folder, so the
-  // answers it saves there never land beside the author's files.
-  std::filesystem::path folder;
-  if (!MakeTemporaryFolder(&folder, &error)) return Fail(error);
-  const std::filesystem::path program = folder / (std::filesystem::path(given).stem().string() + ".exe");
-  int status = -1;
-  if (WriteFileAtomically(program.string(), exe, &error))
-    status = RunQuizProgram(program.string(), folder.string(), &error);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  if (status < 0) return Fail(error);
+  const std::string name = std::filesystem::path(given).stem().string() + ".exe";
+  if (!PlayInTemporaryFolder(exe, name, &error)) return Fail(error);
   return 0;
 }
 
