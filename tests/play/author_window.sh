@@ -2,7 +2,9 @@
 # The author window of morvi.exe as a teacher uses it. Started with a quiz
 # source as its one argument (as Explorer starts it with the file dropped
 # on its icon, with no console of its own), it checks the source, lists
-# its warning with file, line and column, and makes quiz.exe beside it. A
+# its warning with file, line and column, and makes quiz.exe beside it,
+# which its Play button opens (from a temporary folder: nothing is left
+# beside the source). A
 # folder of photos dropped on the window becomes a quiz.toml (as "morvi
 # new --from" writes it) and its quiz.exe; a source with an error dropped
 # next is listed with the error, and nothing is made of it.
@@ -38,6 +40,8 @@ expect() { grep -q -- "$1" <<<"$out" || { echo "not shown: $1"; exit 1; }; }
 expect '^row: quiz.toml|4|1|Attention : question 1: answer: holds a curly apostrophe'
 expect '^status: Quiz fabriqué : .*\\texte\\quiz.exe (1 avertissement ci-dessus)$'
 [ -s "$work/texte/quiz.exe" ]
+expect '^played: '
+[ "$(ls -A "$work/texte")" = "$(printf 'quiz.exe\nquiz.toml')" ] || { ls -A "$work/texte"; exit 1; }
 expect '^row: quiz.toml|||Remarque : écrit par morvi'
 expect '^status: Quiz fabriqué : .*\\photos\\quiz.exe$'
 grep -q 'picture = "chat_noir.jpg"' "$work/photos/quiz.toml"

@@ -1,13 +1,15 @@
 // Watches the author window of morvi.exe from another process, as a person
-// would: waits for it to be done with what it was started with, drops each
+// would: waits for it to be done with what it was started with, plays the
+// quiz it made (its button, then the player's window closed), drops each
 // PATH on it in turn (WM_DROPFILES, as Explorer does), and prints after
 // each what it shows, then closes it.
 //   author_window_probe SECONDS [PATH...]
-// Prints, in UTF-8, for each step:
-//   status: <the status line>
+// Prints, in UTF-8:
+//   status: <the status line>                  (after each step)
 //   row: <file>|<line>|<column>|<message>      (one per listed message)
-// Exits 0 once the window is gone; 1 when it did not open, finish or close
-// within SECONDS.
+//   played: <the title of the player's window>
+// Exits 0 once the window is gone; 1 when it or the player did not open,
+// finish or close within SECONDS.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/main_window_win.h"
 #include "gui/author_window_win.h"
 
 namespace {
@@ -123,6 +126,27 @@ void Drop(HWND window, const std::wstring& path) {
   remote.at = nullptr;  // the window's now: DragFinish lets it go
 }
 
+// Plays the quiz made last, and closes it once its window shows.
+bool Play(HWND window) {
+  PostMessageW(window, WM_COMMAND, kPlayButtonId, 0);
+  HWND player = nullptr;
+  for (DWORD waited = 0; player == nullptr && waited < limit; waited += kPollMilliseconds) {
+    player = FindWindowA(kMainWindowClass, nullptr);
+    if (player == nullptr || !IsWindowVisible(player)) player = nullptr, Sleep(kPollMilliseconds);
+  }
+  if (player == nullptr) {
+    std::printf("no player window within %lu s\n", static_cast<unsigned long>(limit / 1000));
+    return false;
+  }
+  wchar_t title[kTextMax] = L"";
+  GetWindowTextW(player, title, kTextMax);
+  std::printf("played: %s\n", Utf8(title).c_str());
+  PostMessageW(player, WM_CLOSE, 0, 0);
+  for (DWORD waited = 0; IsWindow(player) && waited < limit; waited += kPollMilliseconds)
+    Sleep(kPollMilliseconds);
+  return !IsWindow(player);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +162,7 @@ int main(int argc, char** argv) {
   }
   if (!WaitDone(window, L"")) return 1;
   Print(window);
+  if (!Play(window)) return 1;
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 2; i < count; ++i) {

@@ -50,7 +50,8 @@ enum ControlId {
   kPlayId,
   kOpenFolderId,
 };
-static_assert(kMessageListId == 102 && kStatusId == 103, "the ids others read stay apart");
+static_assert(kMessageListId == 102 && kStatusId == 103 && kPlayId == kPlayButtonId,
+              "the ids others read are these");
 
 // Messages from the worker threads, whose lParam is theirs to delete.
 constexpr UINT kMadeMessage = WM_APP + 1;    // a Made
@@ -114,6 +115,7 @@ struct Window {
   std::wstring pending;  // dropped while another was being handled
   std::wstring program;  // the quiz executable made last
   bool working = false;
+  bool closing = false;  // closed while working: gone once the work is done
 };
 
 Window state;
@@ -327,9 +329,19 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
           break;
       }
       return 0;
+    case WM_CLOSE:
+      // A quiz half written would be left beside the source.
+      if (!state.working) break;
+      state.closing = true;
+      ShowWindow(window, SW_HIDE);
+      return 0;
     case kMadeMessage: {
       std::unique_ptr<Made> made(reinterpret_cast<Made*>(lParam));
       state.working = false;
+      if (state.closing) {
+        DestroyWindow(window);
+        return 0;
+      }
       ShowMade(*made);
       std::wstring next;
       next.swap(state.pending);

@@ -12,6 +12,7 @@
 constexpr wchar_t kAuthorWindowClass[] = L"MorviAuthorWindow";
 constexpr int kMessageListId = 102;  // a list view: file, line, column, message
 constexpr int kStatusId = 103;       // what is being done, or what was made
+constexpr int kPlayButtonId = 107;   // opens the quiz made last
 
 // Runs the window until it is closed, after handling first (a file or
 // folder, as if dropped on it) when it is not empty. Returns the process
