@@ -46,29 +46,40 @@ std::string Corners(const DecodedPicture& picture) {
 }  // namespace
 
 TEST(PictureFitting, EveryExifOrientationIsStoredUpright) {
-  const std::string photo = Jpeg(Quadrants(64, 32));  // red, green / blue, yellow as stored
+  // Red, green / blue, yellow as stored; the large one is reduced as it is
+  // decoded.
+  const std::string small = Jpeg(Quadrants(64, 32)), large = Jpeg(Quadrants(1600, 800));
+  const struct {
+    const char* what;
+    const std::string& photo;
+    bool keep;
+    int longSide;  // of the picture stored
+  } ways[] = {{"fitted", small, false, kPictureBox},
+              {"kept", small, true, 64},
+              {"reduced", large, false, kPictureBox}};
   const struct {
     int orientation;
     const char* shows;  // the quadrants from the top left, as the camera saw them
   } cases[] = {{1, "RGBY"}, {2, "GRYB"}, {3, "YBGR"}, {4, "BYRG"},
                {5, "RBGY"}, {6, "BRYG"}, {7, "YGBR"}, {8, "GYRB"}};
   for (const auto& c : cases) {
-    const std::vector<uint8_t> file = Bytes(WithOrientation(photo, c.orientation, c.orientation % 2 == 0));
     const bool sideways = c.orientation >= 5;
-    int width = 0, height = 0;
-    ASSERT_TRUE(PictureSize(file, &width, &height));
-    EXPECT_EQ(width, sideways ? 32 : 64) << "orientation " << c.orientation;
-    for (const bool keep : {false, true}) {
-      SCOPED_TRACE("orientation " + std::to_string(c.orientation) + (keep ? ", kept" : ", fitted"));
+    for (const auto& way : ways) {
+      SCOPED_TRACE("orientation " + std::to_string(c.orientation) + ", " + way.what);
+      const std::vector<uint8_t> file =
+          Bytes(WithOrientation(way.photo, c.orientation, c.orientation % 2 == 0));
+      int width = 0, height = 0;
+      ASSERT_TRUE(PictureSize(file, &width, &height));
+      EXPECT_EQ(width > height, !sideways) << "the size as it shows";
       StoredPicture stored;
       std::string error;
-      ASSERT_TRUE(FitPictureFile(file, kPictureBox, kPictureBox, keep, Rgb{}, &stored, &error)) << error;
-      EXPECT_EQ(stored.bytes == file, keep && c.orientation == 1) << "only an upright file is kept as given";
+      ASSERT_TRUE(FitPictureFile(file, kPictureBox, kPictureBox, way.keep, Rgb{}, &stored, &error)) << error;
+      EXPECT_EQ(stored.bytes == file, way.keep && c.orientation == 1)
+          << "only an upright file is kept as given";
       DecodedPicture shown;
       ASSERT_TRUE(DecodePicture(stored.bytes, &shown, &error)) << error;
-      const int longSide = keep ? 64 : kPictureBox;
-      EXPECT_EQ(shown.width, sideways ? longSide / 2 : longSide);
-      EXPECT_EQ(shown.height, sideways ? longSide : longSide / 2);
+      EXPECT_EQ(shown.width, sideways ? way.longSide / 2 : way.longSide);
+      EXPECT_EQ(shown.height, sideways ? way.longSide : way.longSide / 2);
       EXPECT_EQ(Corners(shown), c.shows);
     }
   }

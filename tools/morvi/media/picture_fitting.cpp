@@ -1,5 +1,7 @@
 #include "media/picture_fitting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -227,12 +229,82 @@ JpegDecoding DecodeJpegNear(const std::vector<uint8_t>& file, int width, int hei
 }
 #endif
 
+// Samples in linear light, 0 to kLinearOne, from sRGB bytes, and back from
+// linear values taken to kLinearSteps steps: what a box of pixels averages
+// in, as light mixes (averaged as stored, a fine pattern of black and
+// white would come out too dark).
+constexpr uint32_t kLinearOne = 65535;
+constexpr int kLinearBits = 12;
+constexpr uint32_t kLinearSteps = 1u << kLinearBits;
+
+// The largest factor a box of kLinearOne samples adds up within 32 bits at.
+constexpr int kMostReduced = 64;
+static_assert(uint64_t{kMostReduced} * kMostReduced * kLinearOne < (uint64_t{1} << 32), "box sums fit");
+
+struct LightTables {
+  uint16_t linear[256];
+  uint8_t srgb[kLinearSteps];
+};
+
+const LightTables& Light() {
+  static const LightTables tables = [] {
+    LightTables made{};
+    for (int i = 0; i < 256; ++i) {
+      const double v = i / 255.0;
+      const double l = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      made.linear[i] = static_cast<uint16_t>(l * kLinearOne + 0.5);
+    }
+    for (uint32_t i = 0; i < kLinearSteps; ++i) {
+      const double l = (i + 0.5) / kLinearSteps;
+      const double v = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+      made.srgb[i] = static_cast<uint8_t>(std::min(255.0, v * 255 + 0.5));
+    }
+    return made;
+  }();
+  return tables;
+}
+
+// B, G, R rows reduced by factor each way into opaque RGBA, each pixel the
+// mean light of its factor x factor box (the right and bottom edges that
+// fill no whole box are left out).
+DecodedPicture ReduceBgr(const uint8_t* bgr, size_t stride, int width, int height, int factor) {
+  const LightTables& light = Light();
+  DecodedPicture reduced;
+  reduced.width = width / factor;
+  reduced.height = height / factor;
+  reduced.rgba.resize(static_cast<size_t>(reduced.width) * reduced.height * 4);
+  const uint32_t box = static_cast<uint32_t>(factor * factor);
+  std::vector<uint32_t> sums(static_cast<size_t>(reduced.width) * 3);
+  uint8_t* to = reduced.rgba.data();
+  for (int y = 0; y < reduced.height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int row = 0; row < factor; ++row) {
+      const uint8_t* from = bgr + stride * (static_cast<size_t>(y) * factor + row);
+      uint32_t* sum = sums.data();
+      for (int x = 0; x < reduced.width; ++x, sum += 3) {
+        for (int column = 0; column < factor; ++column, from += 3) {
+          sum[0] += light.linear[from[2]];
+          sum[1] += light.linear[from[1]];
+          sum[2] += light.linear[from[0]];
+        }
+      }
+    }
+    for (size_t i = 0; i < sums.size(); i += 3, to += 4) {
+      for (int c = 0; c < 3; ++c) to[c] = light.srgb[sums[i + c] / box * kLinearSteps / (kLinearOne + 1)];
+      to[3] = kOpaque;
+    }
+  }
+  return reduced;
+}
+
 // A JPEG decoded by the player's own decoder, which takes the baseline
-// JPEGs cameras and phones write. kRefused for a JPEG it does not take
-// (progressive, CMYK ...); kDamaged, with why, when the picture data ends
-// early or does not decode.
-JpegDecoding DecodeJpegAsThePlayer(const std::vector<uint8_t>& file, DecodedPicture* picture,
-                                   std::string* why) {
+// JPEGs cameras and phones write, then reduced by a whole factor when it
+// still holds twice width x height after it (0 x 0: kept at its own size),
+// so the resizer's filter has little left to do. kRefused for a JPEG the
+// decoder does not take (progressive, CMYK ...); kDamaged, with why, when
+// the picture data ends early or does not decode.
+JpegDecoding DecodeJpegAsThePlayer(const std::vector<uint8_t>& file, int width, int height,
+                                   DecodedPicture* picture, std::string* why) {
   JpegSize size;
   int32_t result = JpegReadSize(file.data(), file.size(), &size);
   if (result == kJpegOk) {
@@ -240,20 +312,10 @@ JpegDecoding DecodeJpegAsThePlayer(const std::vector<uint8_t>& file, DecodedPict
     std::vector<uint8_t> bgr(stride * size.height);
     result = JpegDecodeBgr(file.data(), file.size(), bgr.data(), stride, bgr.size());
     if (result == kJpegOk) {
-      picture->width = static_cast<int>(size.width);
-      picture->height = static_cast<int>(size.height);
-      picture->alpha = false;
-      picture->rgba.resize(static_cast<size_t>(size.width) * size.height * 4);
-      uint8_t* to = picture->rgba.data();
-      for (uint32_t y = 0; y < size.height; ++y) {
-        const uint8_t* from = &bgr[stride * y];
-        for (uint32_t x = 0; x < size.width; ++x, from += 3, to += 4) {
-          to[0] = from[2];
-          to[1] = from[1];
-          to[2] = from[0];
-          to[3] = kOpaque;
-        }
-      }
+      const int sides[2] = {static_cast<int>(size.width), static_cast<int>(size.height)};
+      const int factor =
+          width > 0 && height > 0 ? std::min(sides[0] / (2 * width), sides[1] / (2 * height)) : 1;
+      *picture = ReduceBgr(bgr.data(), stride, sides[0], sides[1], std::clamp(factor, 1, kMostReduced));
       return JpegDecoding::kDone;
     }
   }
@@ -273,11 +335,10 @@ bool Decode(const std::vector<uint8_t>& file, int width, int height, DecodedPict
 #if MORVI_HAVE_LIBJPEG
     JpegDecoding decoding = DecodeJpegNear(file, width, height, picture, &said);
 #else
-    (void)width;
-    (void)height;
     JpegDecoding decoding = JpegDecoding::kRefused;
 #endif
-    if (decoding == JpegDecoding::kRefused) decoding = DecodeJpegAsThePlayer(file, picture, &said);
+    if (decoding == JpegDecoding::kRefused)
+      decoding = DecodeJpegAsThePlayer(file, width, height, picture, &said);
     switch (decoding) {
       case JpegDecoding::kDone: return true;
       case JpegDecoding::kDamaged:
