@@ -39,16 +39,24 @@ bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* b
   return !file.bad();
 }
 
-bool ReadFileTail(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
+bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, std::vector<uint8_t>* head,
+                  std::vector<uint8_t>* tail) {
+  std::ifstream file(path, std::ios::binary);
   if (!file) return false;
+  head->resize(headLimit);
+  file.read(reinterpret_cast<char*>(head->data()), static_cast<std::streamsize>(headLimit));
+  head->resize(static_cast<size_t>(file.gcount()));
+  tail->clear();
+  if (file.bad()) return false;
+  if (head->size() < headLimit || file.peek() == std::ifstream::traits_type::eof()) return true;
+  file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
-  const std::streamoff start =
-      size > static_cast<std::streamoff>(limit) ? size - static_cast<std::streamoff>(limit) : 0;
+  const std::streamoff start = std::max<std::streamoff>(static_cast<std::streamoff>(headLimit),
+                                                        size - static_cast<std::streamoff>(tailLimit));
   if (size < 0 || !file.seekg(start)) return false;
-  bytes->resize(static_cast<size_t>(size - start));
-  file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-  return static_cast<size_t>(file.gcount()) == bytes->size();
+  tail->resize(static_cast<size_t>(size - start));
+  file.read(reinterpret_cast<char*>(tail->data()), static_cast<std::streamsize>(tail->size()));
+  return static_cast<size_t>(file.gcount()) == tail->size();
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

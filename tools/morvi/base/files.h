@@ -14,9 +14,11 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 // The first limit bytes of the file, or all of it when it is shorter; false
 // when it cannot be opened or read.
 bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
-// The last limit bytes of the file, or all of it when it is shorter; false
-// when it cannot be opened or read.
-bool ReadFileTail(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
+// The same, and when the file is longer than headLimit, its last tailLimit
+// bytes (or all that follow the head, when fewer) in *tail, read through
+// the same opening; *tail is empty otherwise.
+bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, std::vector<uint8_t>* head,
+                  std::vector<uint8_t>* tail);
 
 // Writes bytes to path through a temporary file beside it, renamed over it
 // once complete: path holds the old content or the new, never a part. False

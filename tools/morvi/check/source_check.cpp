@@ -192,8 +192,8 @@ class Checker {
   // of its format ends.
   bool PictureFileSize(const std::string& path, const SourceSpot& spot, const std::string& where, int* width,
                        int* height) {
-    std::vector<uint8_t> head;
-    if (!ReadFileHead(path, kPictureHead, &head)) {
+    std::vector<uint8_t> head, tail;
+    if (!ReadFileEnds(path, kPictureHead, kPictureEndBytes, &head, &tail)) {
       Add(spot, Severity::kError, where + path + " cannot be read");
       return false;
     }
@@ -201,7 +201,7 @@ class Checker {
       Add(spot, Severity::kError, where + path + " is empty");
       return false;
     }
-    const bool headIsAll = head.size() < kPictureHead;
+    const bool headIsAll = tail.empty();
     std::vector<uint8_t> whole;
     auto all = [&]() -> const std::vector<uint8_t>& {
       std::string unused;
@@ -212,11 +212,7 @@ class Checker {
       Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
       return false;
     }
-    std::vector<uint8_t> tail;
-    if (!headIsAll && ReadFileTail(path, kPictureEndBytes, &tail) &&
-        PictureEndsWhole(SniffPictureFormat(head), tail)) {
-      return true;
-    }
+    if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;
     const std::string damage = PictureDamage(all());
     if (damage.empty()) return true;
     Add(spot, Severity::kError, where + path + ": " + damage);
