@@ -151,7 +151,10 @@ std::string PngDamage(const std::vector<uint8_t>& file) {
     if (length > 0x7FFFFFFF) return Damaged("a PNG chunk has an impossible length");
     if (length > size - at - 12) return kCutShort;
     const uint8_t* type = &file[at + 4];
-    if (Crc32(type, length + 4) != Big32(type + 4 + length)) {
+    // Critical chunks, named with a capital first: the picture's own. A
+    // damaged text or other ancillary chunk leaves the picture whole.
+    const bool critical = (type[0] & 0x20) == 0;
+    if (critical && Crc32(type, length + 4) != Big32(type + 4 + length)) {
       return Damaged("a PNG chunk's checksum does not match its bytes");
     }
     const bool first = at == kPngSignature;

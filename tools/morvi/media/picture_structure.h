@@ -19,9 +19,10 @@ const char* PictureFormatName(PictureFormat format);  // "JPEG", "PNG", ...
 // "damaged: ...", for messages that name the file first), or empty when
 // it does: a JPEG's segments and entropy-coded data up to its end-of-image
 // marker (bytes after it are left alone: phones append data there), a
-// PNG's chunks with their checksums up to IEND, a GIF's blocks up to its
-// trailer, a BMP's pixel rows or a WebP's RIFF body against the size of
-// the file. Files of no known format are left to their decoder (empty).
+// PNG's chunks up to IEND (and the checksums of those that hold the
+// picture), a GIF's blocks up to its trailer, a BMP's pixel rows or a
+// WebP's RIFF body against the size of the file. Files of no known format
+// are left to their decoder (empty).
 std::string PictureDamage(const std::vector<uint8_t>& file);
 // "damaged: what (...how to mend it)", as PictureDamage says it.
 std::string DamagedPicture(const std::string& what);
