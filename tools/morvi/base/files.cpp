@@ -48,15 +48,12 @@ bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, s
   head->resize(static_cast<size_t>(file.gcount()));
   tail->clear();
   if (file.bad()) return false;
-  if (head->size() < headLimit || file.peek() == std::ifstream::traits_type::eof()) return true;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  const std::streamoff start = std::max<std::streamoff>(static_cast<std::streamoff>(headLimit),
-                                                        size - static_cast<std::streamoff>(tailLimit));
-  if (size < 0 || !file.seekg(start)) return false;
-  tail->resize(static_cast<size_t>(size - start));
-  file.read(reinterpret_cast<char*>(tail->data()), static_cast<std::streamsize>(tail->size()));
-  return static_cast<size_t>(file.gcount()) == tail->size();
+  if (head->size() < headLimit) return true;  // the whole file
+  // The last bytes, which may overlap the head's when the file is short.
+  tail->resize(tailLimit);
+  if (!file.seekg(-static_cast<std::streamoff>(tailLimit), std::ios::end)) return false;
+  file.read(reinterpret_cast<char*>(tail->data()), static_cast<std::streamsize>(tailLimit));
+  return static_cast<size_t>(file.gcount()) == tailLimit;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

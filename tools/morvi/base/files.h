@@ -14,9 +14,10 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 // The first limit bytes of the file, or all of it when it is shorter; false
 // when it cannot be opened or read.
 bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
-// The same, and when the file is longer than headLimit, its last tailLimit
-// bytes (or all that follow the head, when fewer) in *tail, read through
-// the same opening; *tail is empty otherwise.
+// The same, and when the file is not shorter than headLimit, its last
+// tailLimit bytes (at most headLimit) in *tail, which may overlap the
+// head, read through the same opening; *tail is empty when the head is
+// the whole file.
 bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, std::vector<uint8_t>* head,
                   std::vector<uint8_t>* tail);
 
