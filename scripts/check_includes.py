@@ -18,6 +18,7 @@ import sys
 LAYERS = [
     "tools/art",
     "tools/png2bmp",
+    "tools/morvi/gui",  # morvi.exe's entry, and its window for authors
     "tools/morvi/cli",  # the commands, their usage texts, the kinds of output
     "tools/morvi/web",  # quiz pages made and read back, and opened in a browser
     "tools/morvi/exe",  # quiz executables made and read back, and opened

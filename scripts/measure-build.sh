@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Measures "morvi build" natively: the text sample, and a 96-question
-# picture quiz made from camera-size photos (3000 x 2000 JPEGs drawn by
-# ImageMagick, kept in build/measure/photos). Prints the median of RUNS
-# whole runs of each, and the size of what they make. Leaves the photo quiz
-# at build/measure/photos-96.exe, which scripts/measure.sh starts.
+# Measures "morvi build" natively: the text sample, a 96-question picture
+# quiz made from camera-size photos (3000 x 2000 JPEGs drawn by
+# ImageMagick, kept in build/measure/photos), and a 40-question quiz of
+# phone photos (4000 x 3000, some turned by their EXIF orientation, kept in
+# build/measure/phone), which is also built by morvi.exe under Wine when
+# the Windows build and Wine are there. Prints the median of RUNS whole
+# runs of each, and the size of what they make. Leaves the photo quiz at
+# build/measure/photos-96.exe, which scripts/measure.sh starts.
 #   bash scripts/measure-build.sh [RUNS]
+# MORVI and MORVI_EXE name other builds of morvi and morvi.exe to measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 runs=${1:-5}
-morvi=$root/build/native/tools/morvi
+morvi=${MORVI:-$root/build/native/tools/morvi}
+morvi_exe=${MORVI_EXE:-$root/build/win32/tools/morvi.exe}
 out=$root/build/measure
 . scripts/measure-common.sh
 morvi_camera_photos "$out/photos"
+morvi_phone_photos "$out/phone" 40
 # 96 questions with two answers each (the heaviest quiz there is), a photo
 # each and a reveal photo every other question.
 {
@@ -22,9 +28,27 @@ morvi_camera_photos "$out/photos"
     [ $((q % 2)) -eq 0 ] && printf 'reveal_picture = "photos/photo%d.jpg"\n' $(((q + 1) % 4))
   done
 } >"$out/photos-96.toml"
+{
+  printf 'title = "40 photos de t\xc3\xa9l\xc3\xa9phone"\nmode = "picture"\n'
+  for q in $(seq 1 40); do
+    printf '[[question]]\nanswer = "photo %d"\npicture = "phone%02d.jpg"\n' "$q" "$q"
+  done
+} >"$out/phone/quiz.toml"
 
 echo "morvi build, median of $runs whole runs:"
 ms=$(morvi_median_ms "$runs" "$morvi" build quizzes/sample.toml -o "$out/sample.exe")
 echo "  text sample (12 questions):        $ms ms, $(stat -c %s "$out/sample.exe") bytes"
 ms=$(morvi_median_ms "$runs" "$morvi" build "$out/photos-96.toml" -o "$out/photos-96.exe")
 echo "  96 questions, 144 photos 3000x2000: $ms ms, $(stat -c %s "$out/photos-96.exe") bytes"
+ms=$(morvi_median_ms "$runs" "$morvi" build "$out/phone/quiz.toml" -o "$out/phone-40.exe")
+echo "  40 phone photos 4000x3000:          $ms ms, $(stat -c %s "$out/phone-40.exe") bytes"
+if [ -f "$morvi_exe" ] && command -v wine >/dev/null 2>&1; then
+  export MORVI_BUILD_ROOT="$root/build"
+  . scripts/wine-env.sh
+  trap morvi_wine_stop EXIT
+  morvi_wine_start >/dev/null
+  windows() { winepath -w "$1" 2>/dev/null; }
+  ms=$(morvi_median_ms "$runs" morvi_pinned wine "$morvi_exe" build "$(windows "$out/phone/quiz.toml")" \
+    -o "$(windows "$out/phone-40-windows.exe")")
+  echo "  the same by morvi.exe under Wine:   $ms ms, $(stat -c %s "$out/phone-40-windows.exe") bytes"
+fi

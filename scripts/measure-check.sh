@@ -4,11 +4,12 @@
 # as scripts/measure-build.sh uses them, each copied to 24 files, so 96
 # files are opened and read). Prints the median of RUNS whole runs.
 #   bash scripts/measure-check.sh [RUNS]
+# MORVI names another build of morvi to measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 runs=${1:-5}
-morvi=$root/build/native/tools/morvi
+morvi=${MORVI:-$root/build/native/tools/morvi}
 out=$root/build/measure
 . scripts/measure-common.sh
 morvi_camera_photos "$out/photos"

@@ -2,6 +2,11 @@
 #   morvi_camera_photos DIR   four camera-size photos (3000 x 2000 JPEGs
 #                             drawn by ImageMagick) in DIR/photo0..3.jpg,
 #                             drawn once and kept
+#   morvi_phone_photos DIR N  N phone photos (4000 x 3000 JPEGs, four drawn
+#                             by ImageMagick once and kept in DIR/drawn)
+#                             in DIR/phone01.jpg..., each with the EXIF
+#                             orientation a phone writes: upright, or
+#                             turned a quarter either way or upside down
 #   morvi_median_ms RUNS CMD  the median wall time of RUNS whole runs of CMD,
 #                             in milliseconds
 
@@ -12,6 +17,33 @@ morvi_camera_photos() {
     photo=$dir/photo$i.jpg
     [ -f "$photo" ] || convert -size 3000x2000 -seed "$i" plasma:fractal -blur 0x1 -quality 90 "$photo"
   done
+}
+
+morvi_phone_photos() {
+  local dir=$1 count=$2 i photo
+  mkdir -p "$dir/drawn"
+  for i in 0 1 2 3; do
+    photo=$dir/drawn/phone$i.jpg
+    [ -f "$photo" ] || convert -size 4000x3000 -seed "$((i + 10))" plasma:fractal -blur 0x1 -quality 92 "$photo"
+  done
+  # An EXIF segment (a TIFF header and one entry: orientation) right after
+  # the start of the image, as phones write it.
+  python3 - "$dir" "$count" <<'PYTHON'
+import os, struct, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+orientations = [1, 6, 1, 8, 3, 6]
+for n in range(1, count + 1):
+    out = os.path.join(folder, "phone%02d.jpg" % n)
+    if os.path.exists(out):
+        continue
+    with open(os.path.join(folder, "drawn", "phone%d.jpg" % (n % 4)), "rb") as f:
+        jpeg = f.read()
+    tiff = b"MM" + struct.pack(">HI", 42, 8) + struct.pack(">HHHIHHI", 1, 0x0112, 3, 1,
+                                                           orientations[n % len(orientations)], 0, 0)
+    body = b"Exif\0\0" + tiff
+    with open(out, "wb") as f:
+        f.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + jpeg[2:])
+PYTHON
 }
 
 morvi_median_ms() {

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "check/source_check.h"
 #include "cli/commands.h"
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
 #include "media/picture_fitting.h"
 #include "pe_image.h"
+#include "picture_samples.h"
 #include "tool_test_support.h"
 #include "web/page_output.h"
 
@@ -189,6 +191,60 @@ TEST_F(QuizBuild, FailuresNameTheQuestionAndFileAndWriteNothing) {
   EXPECT_EQ(RunBuild({source, "-o", exe.string(), "--arch", "arm"}), 1);
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().string().find(".morvi-tmp"), std::string::npos) << "no temporary file left";
+  }
+}
+
+// What the author saw: a phone photo upright, a drawing's transparent parts
+// in the colour of the page they lie on. A picture whose data does not
+// decode whole is refused with the question and the file, even when its
+// end looks whole (check, which reads only the end of a large file, takes
+// it), and the decoder prints nothing of its own.
+TEST_F(QuizBuild, PicturesAreStoredAsTheAuthorSawThemOrRefused) {
+  Pixels drawing(40, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) drawing.At(x, y)[3] = x < 20 ? 0 : 255;  // white, its left half transparent
+  }
+  Write("drawing.png", Png(drawing));
+  Write("turned.jpg", WithOrientation(Jpeg(Quadrants(64, 32)), 8, false));
+  const std::string source = Write("quiz.toml",
+                                   "mode = \"picture\"\npage_colour = [10, 200, 30]\n"
+                                   "[[question]]\nanswer = \"un\"\npicture = \"drawing.png\"\n"
+                                   "[[question]]\nanswer = \"deux\"\npicture = \"turned.jpg\"\n");
+  const std::string exe = (dir_ / "quiz.exe").string();
+  ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
+  MadeQuiz quiz;
+  std::string error;
+  ASSERT_TRUE(ReadQuizExecutable(Read(exe), &quiz, &error)) << error;
+  ASSERT_EQ(quiz.media.size(), 2u);
+  DecodedPicture shown;
+  ASSERT_TRUE(DecodePicture(quiz.media[0].bytes, &shown, &error)) << error;
+  EXPECT_FALSE(shown.alpha);
+  const uint8_t* page = &shown.rgba[(static_cast<size_t>(shown.height / 2) * shown.width + 10) * 4];
+  EXPECT_EQ(std::vector<uint8_t>(page, page + 4), (std::vector<uint8_t>{10, 200, 30, 255}));
+  ASSERT_TRUE(DecodePicture(quiz.media[1].bytes, &shown, &error)) << error;
+  EXPECT_EQ(shown.width, 130) << "turned a quarter anticlockwise, 64 x 32 shows 32 x 64";
+  EXPECT_EQ(shown.height, 260);
+
+  // Large photos whose last bytes are a whole JPEG's: one with a marker
+  // amid its picture data, one with part of its picture data lost.
+  const std::string photo = Jpeg(Noise(512, 384));
+  size_t middle = photo.size() / 2;
+  while (static_cast<uint8_t>(photo[middle - 1]) == 0xFF) ++middle;
+  std::string marker = photo, lost = photo;
+  marker.replace(middle, 2, "\xFF\xD8");
+  lost.erase(middle, 20000);
+  for (const std::string& damaged : {marker, lost}) {
+    const std::string file = Write("photo.jpg", damaged);
+    const std::string bad =
+        Write("bad.toml", "mode = \"picture\"\n[[question]]\nanswer = \"trois\"\npicture = \"photo.jpg\"\n");
+    QuizSource read;
+    EXPECT_FALSE(HasError(ReadAndCheckQuizSource(bad, &read)));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({bad, "-o", (dir_ / "bad.exe").string()}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("morvi: " + bad + ": question 1: picture " + file + ": damaged: ", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "bad.exe"));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/cp1252.h"
 #include "cli/commands.h"
+#include "picture_samples.h"
 #include "tool_test_support.h"
 
 namespace {
@@ -130,6 +131,55 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
     for (const std::string& place : c.places) error = error || place.find(": error") != std::string::npos;
     EXPECT_EQ(HasError(found), error);
   }
+}
+
+// A picture file that does not hold its whole picture (a copy cut short, a
+// download ended early) is an error at its key, naming the question and
+// the file; a camera photo is judged by the shape it shows in.
+TEST_F(SourceCheck, PicturesMustBeWholeAndAreSeenAsTheyShow) {
+  const std::string small = Jpeg(Quadrants(64, 64));
+  const std::string large = Jpeg(Noise(512, 384));  // larger than the head check reads first
+  ASSERT_GT(large.size(), 300000u);
+  const std::string bmp = Bmp24(40, 40, '\x80');
+  const struct {
+    const char* what;
+    std::string file;
+    const char* says;  // in the error; empty: no diagnostic
+  } cases[] = {
+      {"a small whole JPEG", small, ""},
+      {"a small JPEG cut short", small.substr(0, small.size() - 40), "question 1: picture: "},
+      {"a large whole JPEG", large, ""},
+      {"a large JPEG with data after its end", large + std::string(1000, 'x'), ""},
+      {"a large JPEG cut short", large.substr(0, large.size() * 3 / 4), "cut short"},
+      {"a BMP cut short", bmp.substr(0, bmp.size() - 100), "cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string picture = Write("photo.jpg", c.file);
+    QuizSource quiz;
+    const std::vector<Diagnostic> found = ReadAndCheckQuizSource(
+        Write("q.toml", "mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"photo.jpg\"\n"),
+        &quiz);
+    if (std::string(c.says).empty()) {
+      EXPECT_TRUE(found.empty()) << found[0].Text();
+      continue;
+    }
+    EXPECT_EQ(Places(found), std::vector<std::string>{"q.toml:4:1: error"});
+    if (found.empty()) continue;
+    EXPECT_NE(found[0].message.find(c.says), std::string::npos) << found[0].Text();
+    EXPECT_NE(found[0].message.find(picture + ": cut short: the file ends before its picture does"),
+              std::string::npos)
+        << found[0].Text();
+  }
+  // Stored 300 x 100, to be turned a quarter: it shows as 100 x 300.
+  Write("turned.jpg", WithOrientation(Jpeg(Quadrants(300, 100)), 6, true));
+  QuizSource quiz;
+  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(
+      Write("q.toml", "mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"turned.jpg\"\n"),
+      &quiz);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].message.find("a 100 x 300 picture shows 86 x 260"), std::string::npos)
+      << found[0].Text();
 }
 
 // Every refusal at once, so an author mends them in one go; nothing is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <limits>
 
 #include "base/file_system.h"
@@ -59,6 +60,24 @@ bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* b
   if (outcome.problem == FileProblem::kNone) return true;
   if (error != nullptr) *error = ReadFailure(path, outcome);
   return false;
+}
+
+bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, std::vector<uint8_t>* head,
+                  std::vector<uint8_t>* tail) {
+  // Opened by its path object: wide on Windows, so any name is found.
+  std::ifstream file(PathOf(path), std::ios::binary);
+  if (!file) return false;
+  head->resize(headLimit);
+  file.read(reinterpret_cast<char*>(head->data()), static_cast<std::streamsize>(headLimit));
+  head->resize(static_cast<size_t>(file.gcount()));
+  tail->clear();
+  if (file.bad()) return false;
+  if (head->size() < headLimit) return true;  // the whole file
+  // The last bytes, which may overlap the head's when the file is short.
+  tail->resize(tailLimit);
+  if (!file.seekg(-static_cast<std::streamoff>(tailLimit), std::ios::end)) return false;
+  file.read(reinterpret_cast<char*>(tail->data()), static_cast<std::streamsize>(tailLimit));
+  return static_cast<size_t>(file.gcount()) == tailLimit;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

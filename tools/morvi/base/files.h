@@ -27,6 +27,12 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 // when error is given).
 bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* bytes,
                   std::string* error = nullptr);
+// The same, and when the file is not shorter than headLimit, its last
+// tailLimit bytes (at most headLimit) in *tail, which may overlap the
+// head, read through the same opening; *tail is empty when the head is
+// the whole file.
+bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, std::vector<uint8_t>* head,
+                  std::vector<uint8_t>* tail);
 
 // Writes bytes to path through a temporary file beside it, renamed over it
 // once complete: path holds the old content or the new, never a part. False

@@ -212,12 +212,15 @@ class Checker {
     }
   }
 
-  // The size of the picture at path; false (with an error added) when it
-  // is missing or no picture.
+  // The size of the picture at path as it shows; false (with an error
+  // added) when it is missing, no picture, or does not hold its whole
+  // picture. A file larger than its head is read whole only when the head
+  // does not tell its size, or its last bytes are not how a whole picture
+  // of its format ends.
   bool PictureFileSize(const std::string& path, const SourceSpot& spot, const std::string& where, int* width,
                        int* height) {
-    std::vector<uint8_t> head;
-    if (!ReadFileHead(path, kPictureHead, &head)) {
+    std::vector<uint8_t> head, tail;
+    if (!ReadFileEnds(path, kPictureHead, kPictureEndBytes, &head, &tail)) {
       Add(spot, Severity::kError, where + path + " cannot be read");
       return false;
     }
@@ -225,13 +228,21 @@ class Checker {
       Add(spot, Severity::kError, where + path + " is empty");
       return false;
     }
-    if (PictureSize(head, width, height)) return true;
+    const bool headIsAll = tail.empty();
     std::vector<uint8_t> whole;
-    std::string unused;
-    if (head.size() == kPictureHead && ReadWholeFile(path, &whole, &unused) &&
-        PictureSize(whole, width, height))
-      return true;
-    Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
+    auto all = [&]() -> const std::vector<uint8_t>& {
+      std::string unused;
+      if (!headIsAll && whole.empty()) ReadWholeFile(path, &whole, &unused);
+      return headIsAll ? head : whole;
+    };
+    if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
+      Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
+      return false;
+    }
+    if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;
+    const std::string damage = PictureDamage(all());
+    if (damage.empty()) return true;
+    Add(spot, Severity::kError, where + path + ": " + damage);
     return false;
   }
 

@@ -10,7 +10,9 @@
 #include "source/quiz_source.h"
 
 // The problems of a quiz read without error (a quiz without questions is
-// one). Reads only the head of each picture, clip and icon file it names.
+// one). Reads only the head of each clip and icon file it names, and the
+// head and last bytes of each picture (the whole file when they do not show
+// it whole: see PictureEndsWhole).
 std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz);
 
 // Reads the source at path into quiz and checks it: the reader's refusals

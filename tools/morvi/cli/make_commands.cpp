@@ -3,20 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <random>
 
 #include "base/files.h"
 #include "check/source_check.h"
 #include "cli/arguments.h"
+#include "cli/authoring.h"
 #include "cli/commands.h"
 #include "cli/quiz_outputs.h"
-#include "exe/launch.h"
 #include "exe/quiz_builder.h"
-#include "media/media_files.h"
 #include "media/quiz_media.h"
 #include "pack/package_files.h"
 #include "pack/packer.h"
-#include "source/new_quiz.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
@@ -73,62 +70,6 @@ bool ReadCheckedSource(const std::string& path, QuizSource* quiz) {
   return !HasError(found);
 }
 
-// A new folder of its own under the system's temporary folder.
-bool MakeTemporaryFolder(std::filesystem::path* folder, std::string* error) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "morvi-play-%08x", static_cast<unsigned>(random()));
-    std::error_code failed;
-    *folder = std::filesystem::temp_directory_path(failed) / name;
-    if (!failed && std::filesystem::create_directory(*folder, failed) && !failed) return true;
-  }
-  *error = "cannot make a temporary folder";
-  return false;
-}
-
-// "new --from FILE": the source for the questions of a GIFT file, flash
-// cards or a spreadsheet, every message printed; false when something was
-// refused or no question was read.
-bool SourceFromFile(const std::string& from, QuizMode mode, const AnswerSideChoice& answerSide,
-                    const std::filesystem::path& dir, std::string* toml, size_t* count) {
-  QuizSource quiz;
-  quiz.mode = mode;
-  std::vector<Diagnostic> found;
-  const bool read = ReadQuestionsOf(from, answerSide, &quiz, &found);
-  for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
-  if (!read) return false;
-  if (quiz.questions.empty()) {
-    Fail(from + ": no question to make a quiz of");
-    return false;
-  }
-  for (const QuizQuestion& question : quiz.questions) {
-    if (!question.secondAnswer.empty() && mode != QuizMode::kText) quiz.answersPerQuestion = 2;
-  }
-  *toml = NewQuizTomlFrom(quiz, dir);
-  *count = quiz.questions.size();
-  return true;
-}
-
-// "new [--from FOLDER]": the source of one question per picture or clip
-// of the folder, every other file listed; two examples without a folder.
-bool SourceFromFolder(const std::string* from, bool modeGiven, QuizMode mode,
-                      const std::filesystem::path& dir, std::string* toml, size_t* count) {
-  std::vector<NewQuestion> questions;
-  std::vector<SkippedFile> skipped;
-  std::string error;
-  const bool read =
-      from == nullptr || QuestionsFromFolder(*from, dir, modeGiven, &mode, &questions, &error, &skipped);
-  for (const SkippedFile& file : skipped) std::cout << file.path << ": skipped: " << file.why << "\n";
-  if (!read) {
-    Fail(error);
-    return false;
-  }
-  *toml = NewQuizToml(mode, questions);
-  *count = questions.empty() ? 2 : questions.size();
-  return true;
-}
-
 }  // namespace
 
 int RunNew(const Arguments& given) {
@@ -147,42 +88,23 @@ int RunNew(const Arguments& given) {
     std::cerr << "morvi: --answer-side " << sideName << ": the sides are " << CardSideChoices() << "\n";
     return UsageError("new");
   }
-  if (args.size() != 1 || HasStrayOption(args) || (sideGiven && !haveFrom)) return UsageError("new");
-  const std::filesystem::path dir = PathOf(args[0]);
-  const std::string source = Utf8Of(dir / "quiz.toml");
-  std::error_code failed;
-  if (std::filesystem::exists(PathOf(source), failed))
-    return Fail(source + ": already there; it is left as it is");
-  if (std::filesystem::exists(dir, failed) && !std::filesystem::is_directory(dir, failed)) {
-    return Fail(args[0] + ": a file, not a folder: name the folder the quiz is to be made in");
+  if (args.size() != 1 || HasStrayOption(args) || (sideGiven && !haveFrom) || (haveFrom && from.empty())) {
+    return UsageError("new");
   }
-  std::string toml;
-  size_t count = 0;
-  const bool fromFolder = !haveFrom || std::filesystem::is_directory(PathOf(from), failed);
-  if (haveFrom && !fromFolder && !std::filesystem::exists(PathOf(from), failed)) {
-    return Fail(from + ": there is no such file or folder");
-  }
-  if (fromFolder && sideGiven) return Fail("--answer-side: " + from + " is a folder, not flash cards");
-  AnswerSideChoice answerSide;
-  if (sideGiven) answerSide = {side, {from, 0, 0}};
-  if (fromFolder ? !SourceFromFolder(haveFrom ? &from : nullptr, modeGiven, mode, dir, &toml, &count)
-                 : !SourceFromFile(from, mode, answerSide, dir, &toml, &count)) {
-    return 1;
-  }
-  // The folders made for the source go again when it cannot be written.
-  std::filesystem::path made = dir;
-  while (!made.parent_path().empty() && made.parent_path() != made &&
-         !std::filesystem::exists(made.parent_path(), failed)) {
-    made = made.parent_path();
-  }
-  const bool fresh = !std::filesystem::exists(made, failed);
-  std::filesystem::create_directories(dir, failed);
+  NewQuizRequest request;
+  request.dir = args[0];
+  request.mode = mode;
+  request.modeGiven = modeGiven;
+  request.from = from;
+  if (sideGiven) request.answerSide = {side, {from, 0, 0}};
+  NewQuizWritten written;
   std::string error;
-  if (!WriteFileAtomically(source, toml, &error)) {
-    if (fresh) std::filesystem::remove_all(made, failed);
-    return Fail(error);
-  }
-  std::cout << source << ": " << count << " questions to edit; then: morvi check " << source << "\n";
+  const bool wrote = WriteNewQuiz(request, &written, &error);
+  for (const Diagnostic& diagnostic : written.found) std::cerr << diagnostic.Text() << '\n';
+  for (const SkippedFile& file : written.skipped) std::cout << file.path << ": skipped: " << file.why << "\n";
+  if (!wrote) return error.empty() ? 1 : Fail(error);
+  std::cout << written.source << ": " << written.questions << " questions to edit; then: morvi check "
+            << written.source << "\n";
   return 0;
 }
 
@@ -253,18 +175,7 @@ int RunPlay(const Arguments& args) {
     if (!ReadCheckedSource(given, &quiz)) return 1;
     if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error)) return Fail(given + ": " + error);
   }
-  // The quiz runs from a folder of its own, its current folder, so the
-  // answers it saves there never land beside the author's files.
-  std::filesystem::path folder;
-  if (!MakeTemporaryFolder(&folder, &error)) return Fail(error);
-  std::filesystem::path program = folder / PathOf(given).stem();
-  program += ".exe";
-  int status = -1;
-  if (WriteFileAtomically(Utf8Of(program), exe, &error))
-    status = RunQuizProgram(Utf8Of(program), Utf8Of(folder), &error);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  if (status < 0) return Fail(error);
+  if (!PlayInTemporaryFolder(exe, Utf8Of(PathOf(given).stem()) + ".exe", &error)) return Fail(error);
   return 0;
 }
 

@@ -33,3 +33,9 @@ const QuizOutput& QuizOutputFor(const std::string& path) {
 }
 
 bool IsMadeQuizName(const std::string& path) { return KnownOutput(path) != nullptr; }
+
+std::vector<std::string> MadeQuizExtensions() {
+  std::vector<std::string> extensions;
+  for (const QuizOutput& output : kOutputs) extensions.push_back(output.extensions.front());
+  return extensions;
+}

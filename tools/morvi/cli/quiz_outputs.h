@@ -1,6 +1,7 @@
 // The kinds of file a quiz is made into. "morvi build -o OUT" makes the
 // kind OUT's name ends with; extract, show and play read a made quiz by the
-// same table. A new kind is a maker, a reader and a row in quiz_outputs.cpp.
+// same table; the author window of morvi.exe makes every kind beside the
+// source. A new kind is a maker, a reader and a row in quiz_outputs.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,3 +34,5 @@ struct QuizOutput {
 const QuizOutput& QuizOutputFor(const std::string& path);
 // Whether path ends like a made quiz rather than a quiz source.
 bool IsMadeQuizName(const std::string& path);
+// The extension of every kind (its first), in the order of the table.
+std::vector<std::string> MadeQuizExtensions();

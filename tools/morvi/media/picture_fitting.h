@@ -1,23 +1,18 @@
-// Pictures fitted at build time: every picture is stored at the size the
-// player shows it in its box (the player's own fitting arithmetic, so its
-// stretch is one to one), resampled with a cubic filter and encoded as
-// JPEG (photos) or PNG (drawings: transparency or few colours). A file
-// already at its fitted size, in a format the player reads as it is (JPEG
-// or PNG), is stored unchanged, so a quiz extracted and built again gives
-// the same bytes.
+// Pictures fitted at build time: every picture is stored upright (as its
+// EXIF orientation says), at the size the player shows it in its box (the
+// player's own fitting arithmetic, so its stretch is one to one),
+// resampled with a cubic filter, its transparent parts laid on the colour
+// the player shows around it, and encoded as JPEG (photos) or PNG
+// (drawings: few colours). A whole, opaque, upright file already at its
+// fitted size, in a format the player reads as it is (JPEG or PNG), is
+// stored unchanged, so a quiz extracted and built again gives the same
+// bytes.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class PictureFormat { kJpeg, kPng, kGif, kBmp, kWebp, kUnknown };
-
-// The formats morvi reads pictures in, for messages.
-constexpr const char kReadPictureFormats[] = "JPEG, PNG, GIF, BMP or WebP";
-
-// The format the file's first bytes announce.
-PictureFormat SniffPictureFormat(const std::vector<uint8_t>& file);
-const char* PictureFormatName(PictureFormat format);  // "JPEG", "PNG", ...
+#include "media/picture_structure.h"
 
 struct DecodedPicture {
   int width = 0;
@@ -27,8 +22,15 @@ struct DecodedPicture {
 };
 
 // Decodes a JPEG, PNG, GIF (its first frame), BMP or (where built with
-// libwebp) WebP file; false with a reason otherwise.
+// libwebp) WebP file as it is stored (no orientation applied); false with
+// a reason otherwise, or when the file does not hold the whole picture
+// (PictureDamage, and what the decoder finds).
 bool DecodePicture(const std::vector<uint8_t>& file, DecodedPicture* picture, std::string* error);
+
+// A colour, red, green and blue.
+struct Rgb {
+  uint8_t red = 0, green = 0, blue = 0;
+};
 
 struct StoredPicture {
   std::vector<uint8_t> bytes;  // the file to store
@@ -37,12 +39,16 @@ struct StoredPicture {
   int height = 0;
 };
 
-// The file as it is to be stored for a box of boxWidth x boxHeight. keep
-// stores files the player reads (JPEG, PNG, GIF, BMP) as given; others are
-// converted at their own size. A box with an empty side cannot be fitted
-// into: the picture is then kept at its own size as well.
-bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeight, bool keep,
+// The file as it is to be stored for a box of boxWidth x boxHeight, with
+// its transparent parts on background (the player shows pixels, not their
+// transparency). keep stores files the player reads (JPEG, PNG, GIF, BMP)
+// as given, when they are upright and opaque; others are converted at
+// their own size. A box with an empty side cannot be fitted into: the
+// picture is then kept at its own size as well. False with a reason when
+// the file is no picture or does not decode whole.
+bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeight, bool keep, Rgb background,
                     StoredPicture* stored, std::string* error);
 
-// A picture's width and height from its file, without decoding its pixels.
+// A picture's width and height as it shows (its EXIF orientation applied),
+// from the head of its file, without decoding its pixels.
 bool PictureSize(const std::vector<uint8_t>& file, int* width, int* height);

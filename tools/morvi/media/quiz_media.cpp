@@ -41,7 +41,7 @@ bool PrepareClip(const std::string& file, int question, ClipPlayer player, Media
 // A picture file as it is to be stored for a box of boxWidth x boxHeight;
 // *shown is the size it shows in (none when stored as given).
 bool PreparePicture(const std::string& file, int question, const char* key, int boxWidth, int boxHeight,
-                    PictureHandling handling, MediaResource* resource, FittedSize* shown,
+                    PictureHandling handling, Rgb page, MediaResource* resource, FittedSize* shown,
                     std::string* error) {
   const std::string where = Where(question, key, file);
   std::vector<uint8_t> bytes;
@@ -62,7 +62,7 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
     return true;
   }
   StoredPicture stored;
-  if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept, &stored, &why)) {
+  if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept, page, &stored, &why)) {
     *error = where + why;
     return false;
   }
@@ -91,6 +91,8 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
     return true;
   }
   if (quiz.mode != QuizMode::kPicture) return true;
+  // Pictures lie on the page: its colour shows around them and through them.
+  const Rgb page{quiz.pageColour[0], quiz.pageColour[1], quiz.pageColour[2]};
   // Question pictures first: each picture row is as high as its tallest
   // picture, and a reveal picture fits the width of a question picture
   // and the height of its row.
@@ -100,7 +102,8 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
     if (file.empty()) continue;
     MediaResource resource;
     FittedSize shown;
-    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, handling, &resource, &shown, error)) {
+    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, handling, page, &resource, &shown,
+                        error)) {
       return false;
     }
     int& row = rowHeights[(q - 1) / kPictureRowSize];
@@ -113,7 +116,7 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
     MediaResource resource;
     FittedSize shown;
     if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize],
-                        handling, &resource, &shown, error)) {
+                        handling, page, &resource, &shown, error)) {
       return false;
     }
     resource.reveal = true;

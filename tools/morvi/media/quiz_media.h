@@ -20,9 +20,10 @@ struct MediaResource {
 
 enum class PictureHandling {
   kFitted,   // fitted to their boxes (question pictures 260 x 260, reveal pictures 260 x
-             // the height of their picture row), as JPEG or PNG
-  kKept,     // files the player reads (JPEG, PNG, GIF, BMP) stored as given, others
-             // converted at their own size
+             // the height of their picture row), upright, laid on the page's colour where
+             // transparent, as JPEG or PNG
+  kKept,     // files the player reads (JPEG, PNG, GIF, BMP) stored as given when upright
+             // and opaque, others converted at their own size
   kAsGiven,  // every file stored as given; plain when its name ends in .png
 };
 

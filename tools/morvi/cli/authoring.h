@@ -1,0 +1,74 @@
+// The steps of making a quiz as the commands take them, shared with the
+// author window of morvi.exe: a quiz source written for a folder of
+// pictures or clips or for a spreadsheet, the quiz made beside its source
+// in every kind of output, and a made quiz opened to be tried.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "media/media_files.h"
+#include "package/quiz.h"
+#include "source/quiz_source.h"
+#include "source/source_formats.h"
+
+// What "morvi new" is asked for: DIR/quiz.toml, with one question per
+// picture or clip of a folder, or the questions of a file (GIFT, flash
+// cards, a spreadsheet), or two examples when from is empty. modeGiven
+// false lets the files choose the mode.
+struct NewQuizRequest {
+  std::string dir;
+  QuizMode mode = QuizMode::kText;
+  bool modeGiven = false;
+  std::string from;
+  AnswerSideChoice answerSide;  // for flash cards; a folder takes none
+};
+
+// What it wrote, and what it has to tell.
+struct NewQuizWritten {
+  std::string source;                // DIR/quiz.toml
+  size_t questions = 0;              // how many it holds
+  std::vector<Diagnostic> found;     // the question file reader's refusals and warnings
+  std::vector<SkippedFile> skipped;  // the folder's files that make no question
+};
+
+// Writes the source (DIR made as needed, and removed again when it was made
+// and the source cannot be written). False with a reason in *error, or with
+// *error empty when the reader's refusals in written->found say it; an
+// existing quiz.toml is left as it is.
+bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::string* error);
+
+// The quiz source a file or folder given to morvi stands for: a quiz source
+// is itself; a spreadsheet the quiz NAME.toml beside it, which names it
+// and takes its mode from its columns; a folder its quiz.toml, written as
+// "morvi new FOLDER --from FOLDER" writes it. What is missing is written,
+// never what is there: *written names it, empty when nothing was.
+bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error);
+
+// Makes the quiz (read and checked without error) beside its source, in
+// every kind of output (cli/quiz_outputs.h): NAME.exe for NAME.toml, ...
+// *made lists the files written; a kind that cannot be made (a page of a
+// clip no browser plays) does not stop the others: *failures says why, one
+// line each. False when nothing was made.
+bool MakeQuizBeside(const QuizSource& quiz, const std::string& source, std::vector<std::string>* made,
+                    std::vector<std::string>* failures);
+
+// What became of a file or folder given to be made into its quiz.
+struct MadeBeside {
+  std::string source;             // the quiz source it stands for (SourceFor)
+  std::string written;            // a source written for it, or empty
+  std::vector<Diagnostic> found;  // the checks' findings, or why nothing could be made
+  std::vector<std::string> made;  // the files made beside the source; none after an error in found
+};
+
+// The author window's one step: the source the file or folder stands for,
+// checked, and made beside it when no finding is an error (a kind of output
+// that cannot be made is an error in found beside the others made).
+MadeBeside CheckAndMakeBeside(const std::string& given);
+
+// Opens a made quiz from a temporary folder of its own, its current folder,
+// so the answers it saves never land beside the author's files; waits for
+// it to close and removes the folder. name is the program's file name
+// (UTF-8, as every name here).
+bool PlayInTemporaryFolder(const std::vector<uint8_t>& exe, const std::string& name, std::string* error);

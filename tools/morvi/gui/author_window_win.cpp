@@ -1,0 +1,398 @@
+#include "gui/author_window_win.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "cli/authoring.h"
+
+namespace {
+
+// Texts of the window.
+constexpr wchar_t kTitle[] = L"morvi \u2013 fabriquer un quiz";
+constexpr wchar_t kIntro[] =
+    L"D\u00e9posez ici un quiz (quiz.toml), un tableur enregistr\u00e9 en CSV ou un dossier d'images, de "
+    L"sons ou "
+    L"de films : morvi le v\u00e9rifie, puis fabrique \u00e0 c\u00f4t\u00e9 de lui le programme \u00e0 "
+    L"partager.";
+constexpr wchar_t kChooseFile[] = L"Choisir un fichier\u2026";
+constexpr wchar_t kChooseFolder[] = L"Choisir un dossier\u2026";
+constexpr wchar_t kAgain[] = L"V\u00e9rifier \u00e0 nouveau";
+constexpr wchar_t kPlay[] = L"Jouer le quiz";
+constexpr wchar_t kOpenFolder[] = L"Ouvrir le dossier";
+constexpr wchar_t kWaiting[] = L"En attente d'un fichier ou d'un dossier.";
+constexpr wchar_t kWorking[] = L"V\u00e9rification et fabrication de ";
+constexpr wchar_t kMade[] = L"Quiz fabriqu\u00e9 : ";
+constexpr wchar_t kNotMade[] = L"Le quiz n'est pas fabriqu\u00e9 (";
+constexpr wchar_t kMendThenAgain[] = L" ; corrigez, puis \u00ab V\u00e9rifier \u00e0 nouveau \u00bb.";
+constexpr wchar_t kWrittenByMorvi[] =
+    L"\u00e9crit par morvi : compl\u00e9tez-le, puis \u00ab V\u00e9rifier \u00e0 nouveau \u00bb";
+constexpr wchar_t kPlayFailed[] = L"Le quiz ne s'ouvre pas : ";
+constexpr wchar_t kChooseFileTitle[] = L"Le quiz ou le tableur \u00e0 fabriquer";
+constexpr wchar_t kChooseFolderTitle[] = L"Le dossier d'images, de sons ou de films \u00e0 faire en quiz";
+constexpr wchar_t kFileFilter[] = L"Quiz et tableurs (*.toml, *.csv)\0*.toml;*.csv\0Tous les fichiers\0*.*\0";
+constexpr const wchar_t* kColumns[] = {L"Fichier", L"Ligne", L"Colonne", L"Message"};
+constexpr const wchar_t* kSeverities[] = {L"Erreur : ", L"Attention : ", L"Remarque : "};
+
+enum ControlId {
+  kIntroId = 101,
+  kChooseFileId = 104,
+  kChooseFolderId,
+  kAgainId,
+  kPlayId,
+  kOpenFolderId,
+};
+static_assert(kMessageListId == 102 && kStatusId == 103 && kPlayId == kPlayButtonId,
+              "the ids others read are these");
+
+// Messages from the worker threads, whose lParam is theirs to delete.
+constexpr UINT kMadeMessage = WM_APP + 1;    // a Made
+constexpr UINT kPlayedMessage = WM_APP + 2;  // a std::string: why the quiz did not open, or empty
+
+// Layout, in pixels.
+constexpr int kMargin = 10;
+constexpr int kButtonHeight = 26;
+constexpr int kIntroHeight = 36;
+constexpr int kStatusHeight = 36;
+constexpr int kColumnWidths[] = {140, 50, 60};  // the message takes the rest
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return L"";
+  // UTF-8, as morvi writes its messages and file names; Windows-1252 when
+  // the text is not.
+  UINT codePage = CP_UTF8;
+  int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                 nullptr, 0);
+  if (size == 0) {
+    codePage = 1252;
+    size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  }
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return "";
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], size, nullptr,
+                      nullptr);
+  return utf8;
+}
+
+std::wstring FileName(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A count with its noun, "1 erreur", "2 erreurs".
+std::wstring Count(size_t count, const wchar_t* noun) {
+  return std::to_wstring(count) + L" " + noun + (count > 1 ? L"s" : L"");
+}
+
+// What the worker made of a file or folder.
+struct Made {
+  std::wstring given;
+  MadeBeside outcome;
+};
+
+struct Window {
+  HWND window = nullptr;
+  HWND list = nullptr;
+  HWND status = nullptr;
+  HFONT font = nullptr;
+  std::wstring given;    // the file or folder handled last
+  std::wstring pending;  // dropped while another was being handled
+  std::wstring program;  // the quiz executable made last
+  bool working = false;
+  bool closing = false;  // closed while working: gone once the work is done
+};
+
+Window state;
+
+DWORD WINAPI MakeInBackground(LPVOID parameter) {
+  std::unique_ptr<Made> made(static_cast<Made*>(parameter));
+  made->outcome = CheckAndMakeBeside(Utf8(made->given));
+  const HWND window = state.window;
+  if (PostMessageW(window, kMadeMessage, 0, reinterpret_cast<LPARAM>(made.get()))) made.release();
+  return 0;
+}
+
+DWORD WINAPI PlayInBackground(LPVOID parameter) {
+  std::unique_ptr<std::wstring> program(static_cast<std::wstring*>(parameter));
+  auto* error = new std::string;
+  std::vector<uint8_t> exe;
+  if (ReadWholeFile(Utf8(*program), &exe, error)) PlayInTemporaryFolder(exe, Utf8(FileName(*program)), error);
+  if (!PostMessageW(state.window, kPlayedMessage, 0, reinterpret_cast<LPARAM>(error))) delete error;
+  return 0;
+}
+
+bool RunInBackground(LPTHREAD_START_ROUTINE routine, void* parameter) {
+  HANDLE thread = CreateThread(nullptr, 0, routine, parameter, 0, nullptr);
+  if (thread == nullptr) return false;
+  CloseHandle(thread);
+  return true;
+}
+
+void EnableMadeButtons(bool enable) {
+  EnableWindow(GetDlgItem(state.window, kPlayId), enable);
+  EnableWindow(GetDlgItem(state.window, kOpenFolderId), enable);
+}
+
+void Handle(const std::wstring& given) {
+  if (given.empty()) return;
+  if (state.working) {
+    state.pending = given;
+    return;
+  }
+  state.working = true;
+  state.given = given;
+  state.program.clear();
+  EnableMadeButtons(false);
+  EnableWindow(GetDlgItem(state.window, kAgainId), TRUE);
+  ListView_DeleteAllItems(state.list);
+  SetWindowTextW(state.status, (kWorking + (L"\u00ab " + FileName(given) + L" \u00bb\u2026")).c_str());
+  auto* job = new Made{given, {}};
+  if (!RunInBackground(MakeInBackground, job)) {
+    delete job;
+    state.working = false;
+  }
+}
+
+void AddRow(const std::wstring& file, int line, int column, const std::wstring& message) {
+  LVITEMW item = {};
+  item.mask = LVIF_TEXT;
+  item.iItem = ListView_GetItemCount(state.list);
+  std::wstring name = FileName(file);
+  item.pszText = &name[0];
+  const int row =
+      static_cast<int>(SendMessageW(state.list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  std::wstring cells[] = {line > 0 ? std::to_wstring(line) : L"", column > 0 ? std::to_wstring(column) : L"",
+                          message};
+  for (int c = 0; c < 3; ++c) {
+    LVITEMW cell = {};
+    cell.iSubItem = c + 1;
+    cell.pszText = &cells[c][0];
+    SendMessageW(state.list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+  }
+}
+
+void ShowMade(const Made& made) {
+  const MadeBeside& outcome = made.outcome;
+  if (!outcome.written.empty())
+    AddRow(Wide(outcome.written), 0, 0, kSeverities[2] + std::wstring(kWrittenByMorvi));
+  size_t counts[3] = {};
+  for (const Diagnostic& found : outcome.found) {
+    const int severity = static_cast<int>(found.severity);
+    ++counts[severity];
+    AddRow(Wide(found.spot.file), found.spot.line, found.spot.column,
+           kSeverities[severity] + Wide(found.message));
+  }
+  std::wstring status;
+  if (outcome.made.empty()) {
+    status = kNotMade + Wide(outcome.source.empty() ? Utf8(made.given) : outcome.source) + L") : " +
+             Count(counts[0], L"erreur") + kMendThenAgain;
+  } else {
+    // The executable is the one Play opens; the page is made beside it.
+    for (const std::string& file : outcome.made) {
+      const std::wstring name = Wide(file);
+      if (state.program.empty() && LowerCaseExtension(file) == ".exe") state.program = name;
+      status += (status.empty() ? kMade : L", ") + name;
+    }
+    if (counts[1] > 0) status += L" (" + Count(counts[1], L"avertissement") + L" ci-dessus)";
+  }
+  SetWindowTextW(state.status, status.c_str());
+  EnableMadeButtons(!state.program.empty());
+}
+
+void ChooseFile() {
+  wchar_t path[MAX_PATH * 4] = L"";
+  OPENFILENAMEW choice = {};
+  choice.lStructSize = sizeof choice;
+  choice.hwndOwner = state.window;
+  choice.lpstrFilter = kFileFilter;
+  choice.lpstrFile = path;
+  choice.nMaxFile = sizeof path / sizeof path[0];
+  choice.lpstrTitle = kChooseFileTitle;
+  choice.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  if (GetOpenFileNameW(&choice)) Handle(path);
+}
+
+void ChooseFolder() {
+  BROWSEINFOW choice = {};
+  choice.hwndOwner = state.window;
+  choice.lpszTitle = kChooseFolderTitle;
+  choice.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&choice);
+  if (folder == nullptr) return;
+  wchar_t path[MAX_PATH] = L"";
+  if (SHGetPathFromIDListW(folder, path)) Handle(path);
+  CoTaskMemFree(folder);
+}
+
+void OpenFolder() {
+  const std::wstring select = L"/select,\"" + state.program + L"\"";
+  ShellExecuteW(state.window, nullptr, L"explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+void OnDropFiles(HDROP drop) {
+  // The first of what was dropped: one quiz at a time.
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  std::wstring path(length + 1, L'\0');
+  if (length > 0 && DragQueryFileW(drop, 0, &path[0], length + 1) == length) {
+    path.resize(length);
+    Handle(path);
+  }
+  DragFinish(drop);
+}
+
+HWND MakeControl(const wchar_t* type, const wchar_t* text, DWORD style, int id) {
+  HWND control =
+      CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, state.window,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+  return control;
+}
+
+void OnCreate(HWND window) {
+  state.window = window;
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof metrics;
+  state.font = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                   ? CreateFontIndirectW(&metrics.lfMessageFont)
+                   : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  MakeControl(L"Static", kIntro, 0, kIntroId);
+  MakeControl(L"Button", kChooseFile, WS_TABSTOP | BS_PUSHBUTTON, kChooseFileId);
+  MakeControl(L"Button", kChooseFolder, WS_TABSTOP | BS_PUSHBUTTON, kChooseFolderId);
+  EnableWindow(MakeControl(L"Button", kAgain, WS_TABSTOP | BS_PUSHBUTTON, kAgainId), FALSE);
+  state.list =
+      MakeControl(WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, kMessageListId);
+  ListView_SetExtendedListViewStyle(state.list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
+  for (int c = 0; c < 4; ++c) {
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<wchar_t*>(kColumns[c]);
+    column.cx = c < 3 ? kColumnWidths[c] : 400;
+    SendMessageW(state.list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+  }
+  state.status = MakeControl(L"Static", kWaiting, SS_NOPREFIX, kStatusId);
+  MakeControl(L"Button", kPlay, WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
+  MakeControl(L"Button", kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
+  EnableMadeButtons(false);
+  DragAcceptFiles(window, TRUE);
+}
+
+void OnSize(int width, int height) {
+  const int inner = width - 2 * kMargin;
+  const int buttonWidth = 150;
+  auto place = [](int id, int x, int y, int w, int h) {
+    MoveWindow(GetDlgItem(state.window, id), x, y, w, h, TRUE);
+  };
+  int y = kMargin;
+  place(kIntroId, kMargin, y, inner, kIntroHeight);
+  y += kIntroHeight + kMargin / 2;
+  place(kChooseFileId, kMargin, y, buttonWidth, kButtonHeight);
+  place(kChooseFolderId, kMargin + buttonWidth + kMargin, y, buttonWidth, kButtonHeight);
+  place(kAgainId, kMargin + 2 * (buttonWidth + kMargin), y, buttonWidth, kButtonHeight);
+  y += kButtonHeight + kMargin;
+  const int bottom = height - kMargin - kButtonHeight;
+  const int statusTop = bottom - kMargin / 2 - kStatusHeight;
+  place(kMessageListId, kMargin, y, inner, statusTop - kMargin / 2 - y);
+  place(kStatusId, kMargin, statusTop, inner, kStatusHeight);
+  place(kPlayId, kMargin, bottom, buttonWidth, kButtonHeight);
+  place(kOpenFolderId, kMargin + buttonWidth + kMargin, bottom, buttonWidth, kButtonHeight);
+  int message = inner - GetSystemMetrics(SM_CXVSCROLL) - 4;
+  for (int w : kColumnWidths) message -= w;
+  ListView_SetColumnWidth(state.list, 3, message > 100 ? message : 100);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: OnCreate(window); return 0;
+    case WM_SIZE: OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_GETMINMAXINFO: reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {560, 360}; return 0;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kChooseFileId: ChooseFile(); break;
+        case kChooseFolderId: ChooseFolder(); break;
+        case kAgainId: Handle(state.given); break;
+        case kOpenFolderId: OpenFolder(); break;
+        case kPlayId:
+          if (!state.program.empty()) RunInBackground(PlayInBackground, new std::wstring(state.program));
+          break;
+      }
+      return 0;
+    case WM_CLOSE:
+      // A quiz half written would be left beside the source.
+      if (!state.working) break;
+      state.closing = true;
+      ShowWindow(window, SW_HIDE);
+      return 0;
+    case kMadeMessage: {
+      std::unique_ptr<Made> made(reinterpret_cast<Made*>(lParam));
+      state.working = false;
+      if (state.closing) {
+        DestroyWindow(window);
+        return 0;
+      }
+      ShowMade(*made);
+      std::wstring next;
+      next.swap(state.pending);
+      Handle(next);
+      return 0;
+    }
+    case kPlayedMessage: {
+      std::unique_ptr<std::string> error(reinterpret_cast<std::string*>(lParam));
+      if (!error->empty()) SetWindowTextW(state.status, (kPlayFailed + Wide(*error)).c_str());
+      return 0;
+    }
+    case WM_DESTROY:
+      if (state.font != nullptr && state.font != GetStockObject(DEFAULT_GUI_FONT)) DeleteObject(state.font);
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int RunAuthorWindow(const std::wstring& first) {
+  OleInitialize(nullptr);  // the folder chooser's dialog
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW type = {};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = WindowProc;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  type.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  type.lpszClassName = kAuthorWindowClass;
+  if (RegisterClassExW(&type) == 0) return 1;
+  HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kAuthorWindowClass, kTitle, WS_OVERLAPPEDWINDOW,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 800, 520, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 1;
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  Handle(first);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  OleUninitialize();
+  return 0;
+}

@@ -1,0 +1,20 @@
+// The window morvi.exe opens for authors who do not use a console: a quiz
+// source, a spreadsheet or a folder of pictures or clips dropped on it (or
+// on morvi.exe's icon, or chosen with its buttons) is checked and made into
+// its quiz beside it, as the commands do (CheckAndMakeBeside); every
+// message is listed with its file, line and column, and the made quiz can
+// be played or its folder opened. French, as the player.
+#pragma once
+#include <string>
+
+// The class of the window and the ids of the controls a program looking at
+// it reads.
+constexpr wchar_t kAuthorWindowClass[] = L"MorviAuthorWindow";
+constexpr int kMessageListId = 102;  // a list view: file, line, column, message
+constexpr int kStatusId = 103;       // what is being done, or what was made
+constexpr int kPlayButtonId = 107;   // opens the quiz made last
+
+// Runs the window until it is closed, after handling first (a file or
+// folder, as if dropped on it) when it is not empty. Returns the process
+// exit status.
+int RunAuthorWindow(const std::wstring& first);
