@@ -34,15 +34,16 @@ TEST_F(Authoring, WhatIsGivenIsCheckedAndMadeBesideItsSource) {
   Write("capitales.csv", "question;answer\nCapitale de la France ?;Paris\n");
   Write("animaux/animaux.csv", "picture,answer,second_answer\nchat.jpg,chat,felis\n");
   Write("animaux/chat.jpg", Jpeg(Noise(100, 100)));
+  Write("banque.gift", "Capitale de l'Italie ? {=Rome}\n");
   Write("faux.toml", "[[question]]\nanswer = \"" + std::string(90, 'a') + "\"\n");
   Write("film.avi", std::string("RIFF\x10\x20\x00\x00", 8) + "AVI LIST");
   Write("film.toml", "mode = \"video\"\n[[question]]\nanswer = \"a\"\nclip = \"film.avi\"\n");
   std::filesystem::create_directories(dir_ / "vide");
   const struct {
     const char* given;
-    const char* source;  // the quiz source it stands for
-    bool written;        // written for it
-    const char* mode;    // in the source written; "" when none
+    const char* source;             // the quiz source it stands for
+    bool written;                   // written for it
+    const char* mode;               // in the source written; "" when none
     std::vector<std::string> made;  // beside the source
     bool error;                     // some finding is an error
   } cases[] = {
@@ -56,6 +57,7 @@ TEST_F(Authoring, WhatIsGivenIsCheckedAndMadeBesideItsSource) {
        "picture",
        {"animaux/animaux.exe", "animaux/animaux.html"},
        false},
+      {"banque.gift", "banque.toml", true, "text", {"banque.exe", "banque.html"}, false},
       // No browser plays an AVI film: the page is refused, the executable made.
       {"film.toml", "film.toml", false, "", {"film.exe"}, true},
       {"faux.toml", "faux.toml", false, "", {}, true},

@@ -21,10 +21,6 @@ namespace {
 
 constexpr const char kSourceName[] = "quiz.toml";
 
-bool Holds(const std::vector<std::string>& extensions, const std::string& extension) {
-  return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
-}
-
 // The mode a spreadsheet's columns call for: pictures, or clips (films when
 // the first clip is one, sounds otherwise), or texts.
 QuizMode ModeOfSheet(const CsvTable& sheet, bool* twoAnswers) {
@@ -58,7 +54,8 @@ QuizMode ModeOfSheet(const CsvTable& sheet, bool* twoAnswers) {
   return mode;
 }
 
-// NAME.toml beside the spreadsheet NAME.csv, which names it.
+// NAME.toml beside the file of questions NAME.csv (or .gift, ...), which
+// names it; its mode from a spreadsheet's columns, texts otherwise.
 bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::path& source,
                     std::string* error) {
   std::string bytes;
@@ -68,7 +65,7 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
   bool twoAnswers = false;
   const QuizMode mode = ParseCsv(bytes, &table, &unused) ? ModeOfSheet(table, &twoAnswers) : QuizMode::kText;
   const std::string name = Utf8Of(sheet.filename());
-  std::string toml = "# Le quiz du tableur " + name +
+  std::string toml = "# Le quiz des questions de " + name +
                      ", écrit par morvi : modifiez-le à votre guise\n"
                      "# (morvi new écrit un quiz.toml où chaque réglage est expliqué).\n"
                      "title = " +
@@ -168,9 +165,7 @@ bool SourceFor(const std::string& given, std::string* source, std::string* writt
     *written = *source;
     return true;
   }
-  const std::string extension = LowerCaseExtension(given);
-  const SourceFormat& questionFile = QuestionFileFormat(given);
-  if (questionFile.readQuiz != nullptr || !Holds(questionFile.extensions, extension)) {
+  if (!IsQuestionFileName(given)) {
     *source = given;  // a quiz source, read by its format or as TOML
     return true;
   }

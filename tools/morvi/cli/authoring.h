@@ -40,8 +40,9 @@ struct NewQuizWritten {
 bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::string* error);
 
 // The quiz source a file or folder given to morvi stands for: a quiz source
-// is itself; a spreadsheet the quiz NAME.toml beside it, which names it
-// and takes its mode from its columns; a folder its quiz.toml, written as
+// is itself; a file of questions (a spreadsheet, GIFT, flash cards) the
+// quiz NAME.toml beside it, which names it and takes its mode from a
+// spreadsheet's columns; a folder its quiz.toml, written as
 // "morvi new FOLDER --from FOLDER" writes it. What is missing is written,
 // never what is there: *written names it, empty when nothing was.
 bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error);

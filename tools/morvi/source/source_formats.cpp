@@ -144,6 +144,19 @@ const SourceFormat& QuizSourceFormat(const std::string& path) {
   return FormatFor(path, {}, &SourceFormat::readQuiz);
 }
 
+bool IsQuestionFileName(const std::string& path) {
+  const std::string extension = LowerCaseExtension(path);
+  bool questions = false;
+  for (const SourceFormat& format : kFormats) {
+    for (const FormatExtension& known : format.extensions) {
+      if (known.extension != extension) continue;
+      if (format.readQuiz != nullptr) return false;
+      questions = questions || format.readQuestions != nullptr;
+    }
+  }
+  return questions;
+}
+
 const SourceFormat& QuestionFileFormat(const std::string& path, std::string_view bytes) {
   return FormatFor(path, bytes, &SourceFormat::readQuestions);
 }

@@ -62,6 +62,10 @@ const SourceFormat& QuizSourceFormat(const std::string& path);
 // content, else it is read as a spreadsheet saved as CSV.
 const SourceFormat& QuestionFileFormat(const std::string& path, std::string_view bytes);
 
+// Whether path's extension is that of a file of questions (a spreadsheet,
+// GIFT, flash cards) and of no quiz source.
+bool IsQuestionFileName(const std::string& path);
+
 // Reads the file of questions that name (as written in the quiz source at
 // quizPath, from its folder) stands for into quiz->questions; keySpot is
 // where the source names it.
