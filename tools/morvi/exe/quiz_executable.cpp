@@ -89,21 +89,8 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* result, std::
     }
     packed.blocks[index] = block->bytes;
   }
-  // The player's own loading first: what does not load there is no quiz.
-  PackedQuizBlocks loaderBlocks(packed);
-  const QuizLoadResult loaded = LoadQuizBlocks(result->quiz, loaderBlocks);
-  if (!loaded.ok) {
-    *error = "its quiz package does not load (block " + std::to_string(loaded.failedBlock) + ")";
-    return false;
-  }
-  // Then the source, keeping what the record leaves out: the answers as
-  // written, second extra texts, reward codes.
-  QuizSource& source = result->source;
-  const int unread = ReadPackedSource(packed, &source);
-  if (unread >= 0) {
-    *error = "its quiz package does not hold what its block " + std::to_string(unread) + " must";
-    return false;
-  }
+  if (!ReadMadePackage(packed, &result->quiz, &result->source, error)) return false;
+  const QuizSource& source = result->source;
   result->media.clear();
   const ResourceName scrambled = ScrambledType();
   for (int q = 1; q <= static_cast<int>(source.questions.size()); ++q) {

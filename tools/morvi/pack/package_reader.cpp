@@ -1,5 +1,7 @@
 #include "pack/package_reader.h"
 
+#include "package/quiz_package.h"
+
 namespace {
 
 class SourceContents final : public BlockContents {
@@ -65,4 +67,19 @@ int ReadPackedSource(const PackedQuiz& packed, QuizSource* source) {
   // ones are codes the author did not give.
   while (!source->rewards.empty() && source->rewards.back().empty()) source->rewards.pop_back();
   return failed;
+}
+
+bool ReadMadePackage(const PackedQuiz& packed, Quiz* quiz, QuizSource* source, std::string* error) {
+  PackedQuizBlocks loaderBlocks(packed);
+  const QuizLoadResult loaded = LoadQuizBlocks(*quiz, loaderBlocks);
+  if (!loaded.ok) {
+    *error = "its quiz package does not load (block " + std::to_string(loaded.failedBlock) + ")";
+    return false;
+  }
+  const int unread = ReadPackedSource(packed, source);
+  if (unread >= 0) {
+    *error = "its quiz package does not hold what its block " + std::to_string(unread) + " must";
+    return false;
+  }
+  return true;
 }

@@ -382,18 +382,8 @@ bool ReadQuizPage(const std::vector<uint8_t>& bytes, MadeQuiz* result, std::stri
     packed.blocks[i].assign(next, next + static_cast<long>(size[i]));
     next += static_cast<long>(size[i]);
   }
-  PackedQuizBlocks loaderBlocks(packed);
-  const QuizLoadResult loaded = LoadQuizBlocks(result->quiz, loaderBlocks);
-  if (!loaded.ok) {
-    *error = "its quiz package does not load (block " + std::to_string(loaded.failedBlock) + ")";
-    return false;
-  }
-  QuizSource& source = result->source;
-  const int unread = ReadPackedSource(packed, &source);
-  if (unread >= 0) {
-    *error = "its quiz package does not hold what its block " + std::to_string(unread) + " must";
-    return false;
-  }
+  if (!ReadMadePackage(packed, &result->quiz, &result->source, error)) return false;
+  const QuizSource& source = result->source;
   result->arch.clear();
   result->icon.clear();
   result->media.clear();
