@@ -5,8 +5,8 @@ Folders depend on each other one way only, in the declared order of LAYERS:
 a file includes headers of its own folder and of the folders after its own,
 never of one before it, and every folder holding code is declared. A pure
 file (one whose name does not end in _win.cpp or _win.h) includes neither
-<windows.h> nor any other system header of Windows, nor a _win.h header.
-Prints each fault and exits 1 when there is one.
+<windows.h> nor any other system header of Windows, nor a _win.h header;
+the folders of PURE_FOLDERS hold pure files only. Prints each fault and exits 1 when there is one.
 
     check_includes.py [TREE]   (default: the tree this script is in)"""
 import os
@@ -38,6 +38,9 @@ LAYERS = [
     "src/package",
     "src/common",
 ]
+# The rules of the game and the quiz page's core over them: built
+# and tested natively, and compiled to WebAssembly as they are.
+PURE_FOLDERS = {"src/checking", "src/web"}
 # Where a quoted include is looked for when it is not beside the file that
 # includes it.
 INCLUDE_ROOTS = ["src", "tools/morvi", "tools/pe"]
@@ -78,6 +81,8 @@ def check_file(tree, relative, rank):
     if folder not in rank:
         return [f"{relative}: its folder {folder} is not in the declared order (scripts/check_includes.py)"]
     pure = not re.search(r"_win\.(cpp|h)$", relative)
+    if not pure and folder in PURE_FOLDERS:
+        faults.append(f"{relative}: a Windows file in {folder}, which holds pure code only")
     with open(os.path.join(tree, relative), encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             match = INCLUDE.match(line)
