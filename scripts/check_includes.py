@@ -6,7 +6,8 @@ a file includes headers of its own folder and of the folders after its own,
 never of one before it, and every folder holding code is declared. A pure
 file (one whose name does not end in _win.cpp or _win.h) includes neither
 <windows.h> nor any other system header of Windows, nor a _win.h header;
-the folders of PURE_FOLDERS hold pure files only. Prints each fault and exits 1 when there is one.
+the folders of PURE_FOLDERS hold pure files only. Prints each fault and
+exits 1 when there is one.
 
     check_includes.py [TREE]   (default: the tree this script is in)"""
 import os
