@@ -100,12 +100,20 @@ std::wstring Count(size_t count, const wchar_t* noun) {
   return std::to_wstring(count) + L" " + noun + (count > 1 ? L"s" : L"");
 }
 
-// What the worker made of a file or folder.
+// What the worker made of a file or folder, told to the window.
 struct Made {
+  HWND window;
   std::wstring given;
   MadeBeside outcome;
 };
 
+// A made quiz to play, and the window told when it is closed.
+struct PlayJob {
+  HWND window;
+  std::wstring program;
+};
+
+// The window's state, reached from its handle (GWLP_USERDATA).
 struct Window {
   HWND window = nullptr;
   HWND list = nullptr;
@@ -118,22 +126,21 @@ struct Window {
   bool closing = false;  // closed while working: gone once the work is done
 };
 
-Window state;
-
 DWORD WINAPI MakeInBackground(LPVOID parameter) {
   std::unique_ptr<Made> made(static_cast<Made*>(parameter));
   made->outcome = CheckAndMakeBeside(Utf8(made->given));
-  const HWND window = state.window;
-  if (PostMessageW(window, kMadeMessage, 0, reinterpret_cast<LPARAM>(made.get()))) made.release();
+  if (PostMessageW(made->window, kMadeMessage, 0, reinterpret_cast<LPARAM>(made.get()))) made.release();
   return 0;
 }
 
 DWORD WINAPI PlayInBackground(LPVOID parameter) {
-  std::unique_ptr<std::wstring> program(static_cast<std::wstring*>(parameter));
+  std::unique_ptr<PlayJob> job(static_cast<PlayJob*>(parameter));
   auto* error = new std::string;
   std::vector<uint8_t> exe;
-  if (ReadWholeFile(Utf8(*program), &exe, error)) PlayInTemporaryFolder(exe, Utf8(FileName(*program)), error);
-  if (!PostMessageW(state.window, kPlayedMessage, 0, reinterpret_cast<LPARAM>(error))) delete error;
+  if (ReadWholeFile(Utf8(job->program), &exe, error)) {
+    PlayInTemporaryFolder(exe, Utf8(FileName(job->program)), error);
+  }
+  if (!PostMessageW(job->window, kPlayedMessage, 0, reinterpret_cast<LPARAM>(error))) delete error;
   return 0;
 }
 
@@ -144,12 +151,12 @@ bool RunInBackground(LPTHREAD_START_ROUTINE routine, void* parameter) {
   return true;
 }
 
-void EnableMadeButtons(bool enable) {
+void EnableMadeButtons(Window& state, bool enable) {
   EnableWindow(GetDlgItem(state.window, kPlayId), enable);
   EnableWindow(GetDlgItem(state.window, kOpenFolderId), enable);
 }
 
-void Handle(const std::wstring& given) {
+void Handle(Window& state, const std::wstring& given) {
   if (given.empty()) return;
   if (state.working) {
     state.pending = given;
@@ -158,18 +165,18 @@ void Handle(const std::wstring& given) {
   state.working = true;
   state.given = given;
   state.program.clear();
-  EnableMadeButtons(false);
+  EnableMadeButtons(state, false);
   EnableWindow(GetDlgItem(state.window, kAgainId), TRUE);
   ListView_DeleteAllItems(state.list);
   SetWindowTextW(state.status, (kWorking + (L"\u00ab " + FileName(given) + L" \u00bb\u2026")).c_str());
-  auto* job = new Made{given, {}};
+  auto* job = new Made{state.window, given, {}};
   if (!RunInBackground(MakeInBackground, job)) {
     delete job;
     state.working = false;
   }
 }
 
-void AddRow(const std::wstring& file, int line, int column, const std::wstring& message) {
+void AddRow(Window& state, const std::wstring& file, int line, int column, const std::wstring& message) {
   LVITEMW item = {};
   item.mask = LVIF_TEXT;
   item.iItem = ListView_GetItemCount(state.list);
@@ -187,15 +194,15 @@ void AddRow(const std::wstring& file, int line, int column, const std::wstring& 
   }
 }
 
-void ShowMade(const Made& made) {
+void ShowMade(Window& state, const Made& made) {
   const MadeBeside& outcome = made.outcome;
   if (!outcome.written.empty())
-    AddRow(Wide(outcome.written), 0, 0, kSeverities[2] + std::wstring(kWrittenByMorvi));
+    AddRow(state, Wide(outcome.written), 0, 0, kSeverities[2] + std::wstring(kWrittenByMorvi));
   size_t counts[3] = {};
   for (const Diagnostic& found : outcome.found) {
     const int severity = static_cast<int>(found.severity);
     ++counts[severity];
-    AddRow(Wide(found.spot.file), found.spot.line, found.spot.column,
+    AddRow(state, Wide(found.spot.file), found.spot.line, found.spot.column,
            kSeverities[severity] + Wide(found.message));
   }
   std::wstring status;
@@ -212,10 +219,10 @@ void ShowMade(const Made& made) {
     if (counts[1] > 0) status += L" (" + Count(counts[1], L"avertissement") + L" ci-dessus)";
   }
   SetWindowTextW(state.status, status.c_str());
-  EnableMadeButtons(!state.program.empty());
+  EnableMadeButtons(state, !state.program.empty());
 }
 
-void ChooseFile() {
+void ChooseFile(Window& state) {
   wchar_t path[MAX_PATH * 4] = L"";
   OPENFILENAMEW choice = {};
   choice.lStructSize = sizeof choice;
@@ -225,10 +232,10 @@ void ChooseFile() {
   choice.nMaxFile = sizeof path / sizeof path[0];
   choice.lpstrTitle = kChooseFileTitle;
   choice.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  if (GetOpenFileNameW(&choice)) Handle(path);
+  if (GetOpenFileNameW(&choice)) Handle(state, path);
 }
 
-void ChooseFolder() {
+void ChooseFolder(Window& state) {
   BROWSEINFOW choice = {};
   choice.hwndOwner = state.window;
   choice.lpszTitle = kChooseFolderTitle;
@@ -236,27 +243,27 @@ void ChooseFolder() {
   PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&choice);
   if (folder == nullptr) return;
   wchar_t path[MAX_PATH] = L"";
-  if (SHGetPathFromIDListW(folder, path)) Handle(path);
+  if (SHGetPathFromIDListW(folder, path)) Handle(state, path);
   CoTaskMemFree(folder);
 }
 
-void OpenFolder() {
+void OpenFolder(const Window& state) {
   const std::wstring select = L"/select,\"" + state.program + L"\"";
   ShellExecuteW(state.window, nullptr, L"explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-void OnDropFiles(HDROP drop) {
+void OnDropFiles(Window& state, HDROP drop) {
   // The first of what was dropped: one quiz at a time.
   const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
   std::wstring path(length + 1, L'\0');
   if (length > 0 && DragQueryFileW(drop, 0, &path[0], length + 1) == length) {
     path.resize(length);
-    Handle(path);
+    Handle(state, path);
   }
   DragFinish(drop);
 }
 
-HWND MakeControl(const wchar_t* type, const wchar_t* text, DWORD style, int id) {
+HWND MakeControl(const Window& state, const wchar_t* type, const wchar_t* text, DWORD style, int id) {
   HWND control =
       CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, state.window,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
@@ -264,19 +271,19 @@ HWND MakeControl(const wchar_t* type, const wchar_t* text, DWORD style, int id) 
   return control;
 }
 
-void OnCreate(HWND window) {
+void OnCreate(Window& state, HWND window) {
   state.window = window;
   NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof metrics;
   state.font = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
                    ? CreateFontIndirectW(&metrics.lfMessageFont)
                    : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  MakeControl(L"Static", kIntro, 0, kIntroId);
-  MakeControl(L"Button", kChooseFile, WS_TABSTOP | BS_PUSHBUTTON, kChooseFileId);
-  MakeControl(L"Button", kChooseFolder, WS_TABSTOP | BS_PUSHBUTTON, kChooseFolderId);
-  EnableWindow(MakeControl(L"Button", kAgain, WS_TABSTOP | BS_PUSHBUTTON, kAgainId), FALSE);
-  state.list =
-      MakeControl(WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, kMessageListId);
+  MakeControl(state, L"Static", kIntro, 0, kIntroId);
+  MakeControl(state, L"Button", kChooseFile, WS_TABSTOP | BS_PUSHBUTTON, kChooseFileId);
+  MakeControl(state, L"Button", kChooseFolder, WS_TABSTOP | BS_PUSHBUTTON, kChooseFolderId);
+  EnableWindow(MakeControl(state, L"Button", kAgain, WS_TABSTOP | BS_PUSHBUTTON, kAgainId), FALSE);
+  state.list = MakeControl(state, WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL,
+                           kMessageListId);
   ListView_SetExtendedListViewStyle(state.list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
   for (int c = 0; c < 4; ++c) {
     LVCOLUMNW column = {};
@@ -285,17 +292,17 @@ void OnCreate(HWND window) {
     column.cx = c < 3 ? kColumnWidths[c] : 400;
     SendMessageW(state.list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
   }
-  state.status = MakeControl(L"Static", kWaiting, SS_NOPREFIX, kStatusId);
-  MakeControl(L"Button", kPlay, WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
-  MakeControl(L"Button", kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
-  EnableMadeButtons(false);
+  state.status = MakeControl(state, L"Static", kWaiting, SS_NOPREFIX, kStatusId);
+  MakeControl(state, L"Button", kPlay, WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
+  MakeControl(state, L"Button", kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
+  EnableMadeButtons(state, false);
   DragAcceptFiles(window, TRUE);
 }
 
-void OnSize(int width, int height) {
+void OnSize(Window& state, int width, int height) {
   const int inner = width - 2 * kMargin;
   const int buttonWidth = 150;
-  auto place = [](int id, int x, int y, int w, int h) {
+  auto place = [&state](int id, int x, int y, int w, int h) {
     MoveWindow(GetDlgItem(state.window, id), x, y, w, h, TRUE);
   };
   int y = kMargin;
@@ -317,19 +324,29 @@ void OnSize(int width, int height) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+  }
+  auto* found = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (found == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  Window& state = *found;
   switch (message) {
-    case WM_CREATE: OnCreate(window); return 0;
-    case WM_SIZE: OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_CREATE: OnCreate(state, window); return 0;
+    case WM_SIZE: OnSize(state, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_GETMINMAXINFO: reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {560, 360}; return 0;
-    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_DROPFILES: OnDropFiles(state, reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case kChooseFileId: ChooseFile(); break;
-        case kChooseFolderId: ChooseFolder(); break;
-        case kAgainId: Handle(state.given); break;
-        case kOpenFolderId: OpenFolder(); break;
+        case kChooseFileId: ChooseFile(state); break;
+        case kChooseFolderId: ChooseFolder(state); break;
+        case kAgainId: Handle(state, state.given); break;
+        case kOpenFolderId: OpenFolder(state); break;
         case kPlayId:
-          if (!state.program.empty()) RunInBackground(PlayInBackground, new std::wstring(state.program));
+          if (!state.program.empty()) {
+            auto* job = new PlayJob{window, state.program};
+            if (!RunInBackground(PlayInBackground, job)) delete job;
+          }
           break;
       }
       return 0;
@@ -346,10 +363,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         DestroyWindow(window);
         return 0;
       }
-      ShowMade(*made);
+      ShowMade(state, *made);
       std::wstring next;
       next.swap(state.pending);
-      Handle(next);
+      Handle(state, next);
       return 0;
     }
     case kPlayedMessage: {
@@ -381,12 +398,13 @@ int RunAuthorWindow(const std::wstring& first) {
   type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   type.lpszClassName = kAuthorWindowClass;
   if (RegisterClassExW(&type) == 0) return 1;
+  Window state;
   HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kAuthorWindowClass, kTitle, WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 800, 520, nullptr, nullptr, instance, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, 800, 520, nullptr, nullptr, instance, &state);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
-  Handle(first);
+  Handle(state, first);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (IsDialogMessageW(window, &message)) continue;
