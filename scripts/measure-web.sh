@@ -3,7 +3,7 @@
 # chromium (tests/web/measure_page.mjs), medians of RUNS runs:
 #   - sizes: the template (and its script, WebAssembly and style), and each
 #     page against the executable of the same quiz;
-#   - opening to interactive of the 96-question picture quizzes (the
+#   - opening to typeable and to judging of the 96-question picture quizzes (the
 #     fixture tests/fixtures/perf-96.toml, and 96 questions of camera-size
 #     photos, drawn as scripts/measure-build.sh draws them) against a floor
 #     page with the same pictures as data-URI images and as many plain

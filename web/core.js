@@ -2,7 +2,8 @@
 // and out as Windows-1252, results read back from the module's memory. No
 // rule of the quiz lives here; this only carries calls and texts across.
 //
-// MorviCore(bytes) instantiates the module and resolves to the object below.
+// MorviCore(bytes) compiles and instantiates the module and resolves to the
+// object below.
 // Used by the page and, in Node, by the tests that compare it with the
 // executable's core.
 
@@ -36,8 +37,9 @@ function morviDecode(bytes) {
 }
 
 async function MorviCore(wasmBytes) {
-  // Compiled at once: the module is small, and the page waits for it.
-  const module = new WebAssembly.Module(wasmBytes);
+  // Compiled and instantiated away from the page's thread: the page is
+  // drawn and typed in meanwhile.
+  const module = await WebAssembly.compile(wasmBytes);
   // The module needs nothing from outside: whatever it imports (only the
   // exit of a failed assertion, which never returns) fails loudly.
   const imports = {};
@@ -47,7 +49,7 @@ async function MorviCore(wasmBytes) {
       throw new Error("morvi core: " + entry.name);
     };
   }
-  const instance = new WebAssembly.Instance(module, imports);
+  const instance = await WebAssembly.instantiate(module, imports);
   const x = instance.exports;
   x._initialize();
   const bytes = () => new Uint8Array(x.memory.buffer);

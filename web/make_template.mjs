@@ -1,9 +1,9 @@
 // Makes the quiz page template: web/page.html with its style, its script
 // (core.js then page.js, one script, run as the page ends: before it is
 // first drawn) and the WebAssembly core put inline,
-// the script allowed by its hash alone. The template keeps the marks
-// <!--MORVI-QUESTIONS--> and <!--MORVI-QUIZ--> where a quiz's questions
-// and its data go (see page.js).
+// the script allowed by its hash alone. The template keeps the marks where
+// a quiz's title, colours, header, questions, credits and data go
+// (tools/morvi/web/page_output.cpp).
 //
 //   node make_template.mjs CORE.wasm OUT.html
 import { createHash } from "node:crypto";
@@ -38,7 +38,7 @@ for (const mark of Object.keys(marks)) {
 // One pass, so that nothing put in is read again as a mark.
 const page = template.replace(/\/\*MORVI-STYLE\*\/|\/\*MORVI-SCRIPT\*\/|MORVI-SCRIPT-HASH|MORVI-CORE/g,
                               (mark) => marks[mark]);
-for (const mark of ["<!--MORVI-QUESTIONS-->", "<!--MORVI-QUIZ-->"]) {
+for (const mark of ["TITLE", "COLOURS", "HEADER", "QUESTIONS", "CREDITS", "QUIZ"].map((m) => `<!--MORVI-${m}-->`)) {
   if (page.split(mark).length !== 2) throw new Error(`page.html must hold ${mark} once`);
 }
 writeFileSync(`${outFile}.tmp`, page);

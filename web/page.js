@@ -1,21 +1,20 @@
 // The quiz page: shows what the core holds (MorviCore, core.js) and hands it
 // what the player does. Every verdict, reveal, score, reward code, hidden
-// row, F1 fill and saved line comes from the core, as do the program's own
-// texts and colours.
+// row, F1 fill and saved line comes from the core.
 //
-// "morvi build -o QUIZ.html" writes the questions as the page shows them
-// (<ol id="questions">: answer fields "answer-F" with their verdicts
-// "verdict-F", rows or cells "question-Q"), each picture and clip inline as
-// a data URI (question pictures in src, reveal pictures and clips in
-// data-src until they are needed), and the three stored blocks of the
+// "morvi build -o QUIZ.html" writes the page as a new game shows it: its
+// title, colours and header bar with the program's own texts, and the
+// questions (<ol id="questions">: answer fields "answer-F" with their
+// verdicts "verdict-F", rows or cells "question-Q"), each picture and clip
+// inline as a data URI (question pictures in src, reveal pictures and clips
+// in data-src until they are needed), and the three stored blocks of the
 // quiz's package, base64, in <script id="morvi-quiz" data-blocks="SIZE0
 // SIZE1 SIZE2">.
 
 // The core's numbers (web_core.h).
 const MODE = { text: 0, picture: 1, audio: 2, video: 3 };
 const COLOURS = ["none", "right", "wrong", "anagram", "hint"];
-const INTERFACE = { by: 0, hideBox: 1, save: 2, codeLabel: 3, loadFailed: 4, outOfMemory: 5, audio: 6, video: 7 };
-const INTERFACE_COLOUR = { header: 0, link: 1, credits: 2, question: 3 };
+const INTERFACE = { loadFailed: 4, outOfMemory: 5, audio: 6, video: 7 };
 
 // Texts only the page has: what a browser needs said that the program
 // never says.
@@ -35,23 +34,14 @@ const make = (tag, text) => {
   return element;
 };
 
+// Decoded by the browser where it can, the core's 20 kB being on the way to
+// every judgement.
 function base64Bytes(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
   const binary = atob(text.replace(/\s+/g, ""));
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
   return bytes;
-}
-
-function cssColour(colorref) {
-  const hex = (v) => v.toString(16).padStart(2, "0");
-  return `#${hex(colorref & 0xff)}${hex((colorref >> 8) & 0xff)}${hex((colorref >> 16) & 0xff)}`;
-}
-
-// A web address the link may open; anything else stays text.
-function linkTarget(link) {
-  if (/^(https?:\/\/|mailto:)/i.test(link)) return link;
-  if (/^www\./i.test(link)) return `http://${link}`;
-  return null;
 }
 
 // The browser's storage, or null when it refuses it (a write that fails
@@ -73,8 +63,131 @@ const bytesToString = (bytes) => {
   return text;
 };
 
-async function start() {
-  const core = await MorviCore(base64Bytes(byId("morvi-core").textContent));
+// The page as it opens. What morvi wrote is shown and typed in at once;
+// the core is compiled meanwhile, and once it is there every field is made
+// with its saved answer (or what the player typed before), judged, and the
+// actions asked for meanwhile are done in order.
+function start() {
+  const list = byId("questions");
+  const hideBox = byId("hide");
+  const messages = byId("message");
+  const showMessage = (text) => messages.append(make("p", text));
+  const announce = (text) => {
+    byId("announce").textContent = text;
+  };
+
+  let playing = null;
+
+  function stopClip() {
+    if (!playing) return;
+    playing.pause();
+    playing.currentTime = 0;
+  }
+
+  // One clip at a time, as in the program: Play stops every player, then
+  // plays its own (the one of its question's cell) from the beginning;
+  // Stop stops the one last played.
+  function playClip(item) {
+    for (const other of list.querySelectorAll(".clip")) {
+      if (other.src) {
+        other.pause();
+        other.currentTime = 0;
+      }
+    }
+    const clip = item.querySelector(".clip");
+    if (!clip.dataset.src) return;
+    if (!clip.src) clip.src = clip.dataset.src;
+    playing = clip;
+    clip.currentTime = 0;
+    clip.play().catch(() => {});
+  }
+
+  // What the player asks of the game before the core is there waits for
+  // it; the game's functions once it is.
+  let game = null;
+  const waiting = [];
+  const whenReady = (action) => (game ? action(game) : waiting.push(action));
+
+  // The field being typed in stays in view, with the picture or player it
+  // answers when there is room, also when an on-screen keyboard takes part
+  // of the screen.
+  function bringIntoView(input) {
+    input.closest("li").scrollIntoView({ block: "nearest" });
+    input.scrollIntoView({ block: "nearest" });
+  }
+  const fieldOfEvent = (event) =>
+    event.target instanceof HTMLInputElement && event.target.dataset.field ? Number(event.target.dataset.field) : 0;
+  // Until the game begins, what a field holds is taken from it then.
+  list.addEventListener("input", (event) => {
+    const field = fieldOfEvent(event);
+    if (field && game) game.typed(field, event.target.value);
+  });
+  list.addEventListener("focusout", (event) => {
+    const field = fieldOfEvent(event);
+    if (field) whenReady((g) => g.evaluate(field));
+  });
+  list.addEventListener("focusin", (event) => {
+    const field = fieldOfEvent(event);
+    if (!field) return;
+    event.target.select();
+    bringIntoView(event.target);
+  });
+  list.addEventListener("click", (event) => {
+    const button = event.target instanceof Element ? event.target.closest("button") : null;
+    if (!button) return;
+    if (button.classList.contains("play")) playClip(button.closest("li"));
+    else stopClip();
+  });
+  // A clip's error, caught on its way down to it.
+  list.addEventListener("error", (event) => {
+    if (event.target instanceof HTMLMediaElement) whenReady((g) => g.clipFailed());
+  }, true);
+  const keepFocusedInView = () => {
+    const focused = document.activeElement;
+    if (focused instanceof HTMLInputElement && focused.dataset.field) bringIntoView(focused);
+  };
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", keepFocusedInView);
+  window.addEventListener("resize", keepFocusedInView);
+  // The program's keys in an answer field: Enter judges, F1 fills, F2
+  // saves, Up and Page Up, Down and Page Down scroll by a page.
+  list.addEventListener("keydown", (event) => {
+    const field = fieldOfEvent(event);
+    if (!field || event.altKey || event.ctrlKey || event.metaKey) return;
+    const page = window.innerHeight * 0.9;
+    switch (event.key) {
+      case "Enter": whenReady((g) => g.evaluate(field)); break;
+      case "F1": whenReady((g) => g.fill(field)); break;
+      case "F2": whenReady((g) => g.saveAsked()); break;
+      case "ArrowUp":
+      case "PageUp": window.scrollBy(0, -page); break;
+      case "ArrowDown":
+      case "PageDown": window.scrollBy(0, page); break;
+      default: return;
+    }
+    event.preventDefault();
+  });
+  hideBox.addEventListener("change", () => whenReady((g) => g.updateScore()));
+  byId("save").addEventListener("click", () => whenReady((g) => g.saveAsked()));
+  byId("forget").addEventListener("click", () => whenReady((g) => g.forget()));
+  window.addEventListener("pagehide", () => {
+    if (game) game.save();
+  });
+
+  MorviCore(base64Bytes(byId("morvi-core").textContent))
+    .then((core) => {
+      game = begin(core, { list, hideBox, showMessage, announce, stopClip });
+      for (const action of waiting.splice(0)) action(game);
+      document.body.dataset.ready = "true";
+    })
+    .catch((error) => showMessage(error.message));
+}
+
+// The game on the core: the quiz loaded, every field made in order with its
+// saved line (or what the player typed before the core was there), each
+// judged on what it holds, then the score. Returns what the page's events
+// call.
+function begin(core, page) {
+  const { list, hideBox, showMessage, announce, stopClip } = page;
   const quizElement = byId("morvi-quiz");
   const sizes = quizElement ? quizElement.dataset.blocks.split(" ").map(Number) : [0, 0, 0];
   const packed = quizElement ? base64Bytes(quizElement.textContent) : new Uint8Array(0);
@@ -84,16 +197,39 @@ async function start() {
     packed.subarray(sizes[0] + sizes[1], sizes[0] + sizes[1] + sizes[2]),
   ];
   const loaded = core.load(blocks) === -1;
-  const list = byId("questions");
 
-  const messages = byId("message");
-  const showMessage = (text) => messages.append(make("p", text));
+  // The page's parts, by answer field (from 1) and by question (from 0),
+  // as morvi wrote them. Each cell's parts are among its children: picture
+  // or player box, then its answers, then its reveal field.
+  const fields = [null];
+  const cells = [];
+  const pick = (item, className) => {
+    for (const child of item.children) if (child.classList.contains(className)) return child;
+    return null;
+  };
+  if (loaded) {
+    for (const item of list.children) {
+      const pictures = pick(item, "picture-box");
+      cells.push({
+        item,
+        media: pictures,
+        revealPicture: pictures ? pictures.querySelector(".reveal-picture") : null,
+        reveal: pick(item, "reveal"),
+      });
+    }
+    for (const input of list.querySelectorAll("input.answer")) {
+      const verdict = input.nextElementSibling;
+      fields.push({ input, verdict, verdictText: verdict.firstChild });
+    }
+  }
+
   if (core.outOfMemory()) showMessage(core.interfaceText(INTERFACE.outOfMemory));
   // A quiz that did not load shows no question, keeps no answers and wipes
   // none.
   if (!loaded) {
     showMessage(core.interfaceText(INTERFACE.loadFailed));
     list.replaceChildren();
+    for (const id of ["hide-box", "save", "forget"]) byId(id).hidden = true;
   }
   const storage = loaded ? storageOrNull() : null;
   const storageKey = STORAGE_PREFIX + core.packageKey();
@@ -103,76 +239,11 @@ async function start() {
   const count = core.questionCount();
   const perQuestion = core.answersPerQuestion();
 
-  document.title = core.title() || document.title;
-  // A page has its heading even when the quiz has no title.
-  byId("title").textContent = document.title;
-  byId("title").classList.toggle("visually-hidden", core.title() === "");
-  byId("description").textContent = core.description();
-  byId("by").textContent = core.interfaceText(INTERFACE.by);
-  byId("author").textContent = core.author();
-  byId("credits").textContent = core.credits();
-  byId("code-label").textContent = core.interfaceText(INTERFACE.codeLabel).trim();
-  byId("hide-text").textContent = core.interfaceText(INTERFACE.hideBox);
-  byId("save").textContent = core.interfaceText(INTERFACE.save);
-  const link = byId("link");
-  const target = linkTarget(core.link());
-  link.textContent = core.link();
-  link.hidden = core.link() === "";
-  if (target) {
-    link.href = target;
-    link.target = "_blank";
-    link.rel = "noopener noreferrer";
-  }
-  const style = document.body.style;
-  style.setProperty("--page-colour", cssColour(core.pageColour()));
-  for (const [name, which] of Object.entries(INTERFACE_COLOUR)) {
-    style.setProperty(`--${name}-colour`, cssColour(core.interfaceColour(which)));
-  }
-  COLOURS.forEach((name, colour) => {
-    if (colour === 0) return;
-    style.setProperty(`--${name}-fill`, cssColour(core.verdictBrush(colour)));
-    style.setProperty(`--${name}-text`, cssColour(core.verdictBackground(colour)));
-  });
-  // As in the program, "Cacher" only in the picture layout.
-  const hideBox = byId("hide");
-  byId("hide-box").hidden = !loaded || mode !== MODE.picture;
-  byId("save").hidden = !loaded;
-  byId("forget").hidden = !loaded;
-
-  const announce = (text) => {
-    byId("announce").textContent = text;
-  };
   const verdictTexts = new Map();
   const verdictText = (verdict) => {
     if (!verdictTexts.has(verdict)) verdictTexts.set(verdict, core.verdictText(verdict));
     return verdictTexts.get(verdict);
   };
-
-  // The page's parts, by answer field (from 1) and by question (from 0),
-  // as morvi wrote them.
-  const fields = [null];
-  const cells = [];
-  if (loaded) {
-    // Each cell's parts are among its children: picture or player box,
-    // then its answers, then its reveal field.
-    const pick = (item, className) => [...item.children].find((child) => child.classList.contains(className));
-    for (const item of list.children) {
-      const pictures = pick(item, "picture-box");
-      const player = pick(item, "player-box");
-      cells.push({
-        item,
-        media: pictures || null,
-        revealPicture: pictures ? pictures.querySelector(".reveal-picture") : null,
-        clip: player ? player.firstChild : null,
-        reveal: pick(item, "reveal") || null,
-      });
-    }
-    for (const input of list.querySelectorAll("input.answer")) {
-      const verdict = input.nextElementSibling;
-      fields.push({ input, verdict, verdictText: verdict.firstChild });
-    }
-  }
-  let playing = null;
 
   function showVerdict(field) {
     const f = fields[field];
@@ -182,13 +253,16 @@ async function start() {
   }
 
   // Question q as the core holds it: its reveal field, which picture its
-  // picture field shows, and whether "Cacher" hides its row.
+  // picture field shows, and whether "Cacher" hides its row. Only what
+  // changes is touched.
   function showQuestion(q) {
     const cell = cells[q];
     if (!cell || !cell.item) return;
     if (cell.reveal) {
-      cell.reveal.textContent = core.revealText(q);
-      cell.reveal.hidden = !core.revealShown(q);
+      const text = core.revealText(q);
+      if (cell.reveal.textContent !== text) cell.reveal.textContent = text;
+      const shown = core.revealShown(q);
+      if (cell.reveal.hidden === shown) cell.reveal.hidden = !shown;
     }
     if (cell.media) {
       const revealed = Boolean(cell.revealPicture) && core.showsRevealPicture(q);
@@ -248,6 +322,7 @@ async function start() {
   }
 
   function evaluate(field) {
+    if (field >= fields.length) return;
     const before = core.score();
     if (judge(field)) {
       updateScore();
@@ -264,6 +339,7 @@ async function start() {
   // F1: the field's text goes into every field the core names, each judged
   // after the F1 field itself; the focus stays where it is.
   function fill(field) {
+    if (field >= fields.length) return;
     const text = core.typed(field);
     const plan = core.planFill(field, text);
     if (!plan.focusMoves) return;
@@ -282,126 +358,47 @@ async function start() {
     fields[field].input.select();
   }
 
-  function stopClip() {
-    if (!playing) return;
-    playing.pause();
-    playing.currentTime = 0;
-  }
-
-  // One clip at a time, as in the program: Play stops every player, then
-  // plays its own from the beginning; Stop stops the one last played.
-  function playClip(q) {
-    for (const cell of cells) {
-      if (cell.clip && cell.clip.src) {
-        cell.clip.pause();
-        cell.clip.currentTime = 0;
-      }
-    }
-    const clip = cells[q].clip;
-    if (!clip.dataset.src) return;
-    if (!clip.src) clip.src = clip.dataset.src;
-    playing = clip;
-    clip.currentTime = 0;
-    clip.play().catch(() => {});
-  }
-
-  // The game as the page opens: every field takes its saved line (or what
-  // the player typed before the script ran) and is made in order, each
-  // judged on what it holds; then the score.
-  function begin(saved) {
+  // Every field takes its saved line (or what the player typed), and is
+  // made in order, each judged on what it holds; then the score.
+  function makeFields(saved) {
     stopClip();
     core.reset();
     if (saved) core.restore(saved);
     for (let field = 1; field < fields.length; ++field) {
       const input = fields[field].input;
       if (input.value !== "") core.setTyped(field, input.value);
-      input.value = core.typed(field);
+      const typed = core.typed(field);
+      if (input.value !== typed) input.value = typed;
       core.makeField(field);
       if (core.verdict(field) !== 0) showVerdict(field);
     }
     updateScore();
   }
 
-  begin(savedAnswers());
+  makeFields(savedAnswers());
 
-  // The field being typed in stays in view, with the picture or player it
-  // answers when there is room, also when an on-screen keyboard takes part
-  // of the screen.
-  function bringIntoView(input) {
-    input.closest("li").scrollIntoView({ block: "nearest" });
-    input.scrollIntoView({ block: "nearest" });
-  }
-  const fieldOfEvent = (event) =>
-    event.target instanceof HTMLInputElement && event.target.dataset.field ? Number(event.target.dataset.field) : 0;
-  list.addEventListener("input", (event) => {
-    const field = fieldOfEvent(event);
-    if (field) core.setTyped(field, event.target.value);
-  });
-  list.addEventListener("focusout", (event) => {
-    const field = fieldOfEvent(event);
-    if (field) evaluate(field);
-  });
-  list.addEventListener("focusin", (event) => {
-    const field = fieldOfEvent(event);
-    if (!field) return;
-    event.target.select();
-    bringIntoView(event.target);
-  });
-  list.addEventListener("click", (event) => {
-    const button = event.target instanceof Element ? event.target.closest("button") : null;
-    if (!button) return;
-    const q = Number(button.closest("li").id.slice("question-".length)) - 1;
-    if (button.classList.contains("play")) playClip(q);
-    else stopClip();
-  });
-  for (const cell of cells) {
-    if (cell.clip) {
-      cell.clip.addEventListener("error", () => {
-        showMessage(core.interfaceText(mode === MODE.video ? INTERFACE.video : INTERFACE.audio));
-      });
-    }
-  }
-  const keepFocusedInView = () => {
-    const focused = document.activeElement;
-    if (focused instanceof HTMLInputElement && focused.dataset.field) bringIntoView(focused);
+  return {
+    typed: (field, text) => {
+      if (field < fields.length) core.setTyped(field, text);
+    },
+    evaluate,
+    fill,
+    save,
+    updateScore,
+    saveAsked() {
+      if (save()) announce(TEXTS.saved);
+    },
+    forget() {
+      if (storage) storage.removeItem(storageKey);
+      for (let field = 1; field < fields.length; ++field) fields[field].input.value = "";
+      makeFields(null);
+      for (let field = 1; field < fields.length; ++field) showVerdict(field);
+      announce(TEXTS.forgotten);
+    },
+    clipFailed() {
+      showMessage(core.interfaceText(mode === MODE.video ? INTERFACE.video : INTERFACE.audio));
+    },
   };
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", keepFocusedInView);
-  window.addEventListener("resize", keepFocusedInView);
-  // The program's keys in an answer field: Enter judges, F1 fills, F2
-  // saves, Up and Page Up, Down and Page Down scroll by a page.
-  list.addEventListener("keydown", (event) => {
-    const field = fieldOfEvent(event);
-    if (!field || event.altKey || event.ctrlKey || event.metaKey) return;
-    const page = window.innerHeight * 0.9;
-    switch (event.key) {
-      case "Enter": evaluate(field); break;
-      case "F1": fill(field); break;
-      case "F2":
-        if (save()) announce(TEXTS.saved);
-        break;
-      case "ArrowUp":
-      case "PageUp": window.scrollBy(0, -page); break;
-      case "ArrowDown":
-      case "PageDown": window.scrollBy(0, page); break;
-      default: return;
-    }
-    event.preventDefault();
-  });
-  hideBox.addEventListener("change", updateScore);
-  byId("save").addEventListener("click", () => {
-    if (save()) announce(TEXTS.saved);
-  });
-  byId("forget").addEventListener("click", () => {
-    if (storage) storage.removeItem(storageKey);
-    for (let field = 1; field < fields.length; ++field) fields[field].input.value = "";
-    begin(null);
-    for (let field = 1; field < fields.length; ++field) showVerdict(field);
-    announce(TEXTS.forgotten);
-  });
-  window.addEventListener("pagehide", save);
-  document.body.dataset.ready = "true";
 }
 
-start().catch((error) => {
-  byId("message").append(make("p", error.message));
-});
+start();

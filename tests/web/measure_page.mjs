@@ -1,11 +1,15 @@
 // Times quiz pages in headless chromium, medians of RUNS runs, ratios
 // within one run of this script:
-//   - opening a page to interactive (every field there, made in the core
-//     with its saved answer, ready to be typed in and judged: the page's
-//     script runs as its last element is parsed), against a floor page
-//     holding the same pictures as plain data-URI images and as many plain
-//     input fields (ready when its last element is parsed), opened
-//     alternately;
+//   - opening a page, against a floor page holding the same pictures as
+//     plain data-URI images and as many plain input fields, opened
+//     alternately, to two points:
+//       typeable: the document parsed and its script run (DOMContentLoaded,
+//         in both pages): every field and the header there as a new game
+//         shows them, taking keys, the page's events listened to;
+//       judging: the quiz page's core compiled and loaded, every field made
+//         with its saved answer or what was typed, the actions asked for
+//         meanwhile done (the page marks its body data-ready), against the
+//         same floor time;
 //   - the WebAssembly judging call alone, through core.js: a field of the
 //     text sample judged, and a 259-byte near miss graded against a
 //     259-byte answer, as the executable's EvaluateAnswer is timed
@@ -37,9 +41,13 @@ const browser = await chromium.launch({
 // No request interception: the pages make none (the browser tests check
 // it), and intercepting slows the loading of the pages measured.
 const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-// When the page is ready to type in: the quiz page marks its body once
-// every field is made; the floor page once its last input is parsed.
+// When the page takes keys (parsed, its script run) and when it judges
+// them: the quiz page marks its body once every field is made; the floor
+// page once its last input is parsed.
 await context.addInitScript(() => {
+  document.addEventListener("DOMContentLoaded", () => {
+    window.morviTypeable = performance.now();
+  });
   new MutationObserver((changes, observer) => {
     if (document.body && document.body.dataset.ready) {
       window.morviReady = performance.now();
@@ -61,14 +69,15 @@ function floorOf(pageFile, fields) {
     "</body></html>\n";
 }
 
-// When the page was ready, in ms from the navigation's start.
-async function openTime(url) {
+// When the page took keys and when it was ready, in ms from the
+// navigation's start.
+async function openTimes(url) {
   const page = await context.newPage();
   await page.goto(url, { waitUntil: "domcontentloaded" });
-  await page.waitForFunction(() => window.morviReady !== undefined);
-  const ready = await page.evaluate(() => window.morviReady);
+  await page.waitForFunction(() => window.morviReady !== undefined && window.morviTypeable !== undefined);
+  const times = await page.evaluate(() => [window.morviTypeable, window.morviReady]);
   await page.close();
-  return ready;
+  return times;
 }
 
 for (const pageFile of opened) {
@@ -82,16 +91,19 @@ for (const pageFile of opened) {
   const floorFile = pageFile.replace(/\.html$/, "-floor.html");
   writeFileSync(floorFile, floorOf(pageFile, fields));
   const floorUrl = pathToFileURL(resolve(floorFile)).href;
-  const quiz = [], floor = [];
-  await openTime(url);  // the first opening of each warms the browser's caches
-  await openTime(floorUrl);
+  const typeable = [], judging = [], floor = [];
+  await openTimes(url);  // the first opening of each warms the browser's caches
+  await openTimes(floorUrl);
   for (let run = 0; run < runs; ++run) {
-    quiz.push(await openTime(url));
-    floor.push(await openTime(floorUrl));
+    const [quizTypeable, quizReady] = await openTimes(url);
+    typeable.push(quizTypeable);
+    judging.push(quizReady);
+    floor.push((await openTimes(floorUrl))[0]);
   }
-  const q = median(quiz), f = median(floor);
-  console.log(`${pageFile}: opening to interactive, ${fields} fields: page ${q.toFixed(1)} ms, ` +
-              `floor ${f.toFixed(1)} ms, ratio ${(q / f).toFixed(2)} (medians of ${runs} runs each)`);
+  const t = median(typeable), j = median(judging), f = median(floor);
+  console.log(`${pageFile}: opening, ${fields} fields, medians of ${runs} runs each: floor ${f.toFixed(1)} ms; ` +
+              `page typeable ${t.toFixed(1)} ms, ratio ${(t / f).toFixed(2)}; ` +
+              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}`);
 }
 
 // The call alone: a second instance of the page's core, fed the page's own

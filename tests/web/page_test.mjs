@@ -312,6 +312,39 @@ describe("the text layout", () => {
     await context.close();
   });
 
+  test("shown and typed in before its core is there; what was asked meanwhile is judged once it is", async () => {
+    const { url, quiz } = pages.sample;
+    const context = await openContext();
+    // The core's compilation held back until the test lets it go.
+    await context.addInitScript(() => {
+      const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => new Promise((resolve) => {
+        window.morviRelease = () => resolve(compile(bytes));
+      });
+    });
+    const page = await context.newPage();
+    page.morviErrors = [];
+    page.on("pageerror", (error) => page.morviErrors.push(error.message));
+    await page.goto(url);
+    await page.waitForFunction(() => window.morviRelease !== undefined);
+    assert.equal(await page.locator("#title").innerText(), quiz.title);
+    assert.equal((await scoreOf(page)).trim(), "0 / 12");
+    assert.equal(await focused(page), "answer-1");
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("Loir");
+    assert.equal(await verdictOf(page, 1), "?");
+    await page.evaluate(() => window.morviRelease());
+    await waitReady(page);
+    assert.equal(await verdictOf(page, 1), "BRAVO");
+    assert.notEqual(await verdictOf(page, 2), "?", "the field typed in when the core came");
+    assert.equal((await scoreOf(page)).trim(), "1 / 12");
+    assert.notEqual(await savedBytes(page), null, "the answers kept");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
   test("plays on when storage is refused, and says so", async () => {
     const context = await openContext();
     await context.addInitScript(() => {

@@ -1,6 +1,7 @@
 #include "web/page_output.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "base/cp1252.h"
 #include "checking/grading.h"
 #include "checking/quiz_session.h"
+#include "common/colours.h"
+#include "common/interface_texts.h"
 #include "common/resource_ids.h"
 #include "exe/templates.h"
 #include "images/picture_bytes.h"
@@ -17,13 +20,19 @@
 #include "pack/package_reader.h"
 #include "pack/packer.h"
 #include "package/quiz_package.h"
+#include "page/page_layout.h"
 
 namespace {
 
-// Where the quiz goes in the template, and how it is held (web/page.js):
-// its questions as the page shows them, and its package, reveal pictures
-// and clips as data.
+// Where the quiz goes in the template, in this order, and how it is held
+// (web/page.js): its title, its colours, its header and questions as the
+// page shows them, its credits, and its package, reveal pictures and clips
+// as data.
+constexpr char kTitleMark[] = "<!--MORVI-TITLE-->";
+constexpr char kColoursMark[] = "<!--MORVI-COLOURS-->";
+constexpr char kHeaderMark[] = "<!--MORVI-HEADER-->";
 constexpr char kQuestionsMark[] = "<!--MORVI-QUESTIONS-->";
+constexpr char kCreditsMark[] = "<!--MORVI-CREDITS-->";
 constexpr char kQuizMark[] = "<!--MORVI-QUIZ-->";
 constexpr char kBlocksOpen[] = "<script type=\"application/octet-stream\" id=\"morvi-quiz\" data-blocks=\"";
 constexpr char kClose[] = "</script>";
@@ -214,12 +223,97 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
   *out += "<span class=\"visually-hidden\" id=\"clip-" + k + "\">" + kClipText + k + "</span></div>";
 }
 
+// The page's title: the quiz's, or this when it has none (the page still
+// has its heading, read aloud but not shown).
+constexpr char kUntitled[] = "Morvi";
+constexpr char kForgetText[] = "Oublier mes r\xC3\xA9ponses";
+
+std::string CssColour(uint32_t colorref) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", colorref & 0xFF, colorref >> 8 & 0xFF,
+                colorref >> 16 & 0xFF);
+  return text;
+}
+
+// The page's colours, as the style's custom properties: the quiz's page
+// colour, the program's around it, and each verdict colour's field and
+// text background.
+std::string ColoursHtml(const Quiz& quiz) {
+  std::string out = "<style>body{--page-colour:" + CssColour(PageColour(quiz));
+  const std::pair<const char*, uint32_t> around[] = {{"header", kHeaderColour},
+                                                     {"link", kLinkColour},
+                                                     {"credits", kCreditsColour},
+                                                     {"question", kQuestionColour}};
+  for (const auto& [name, colour] : around) out += std::string(";--") + name + "-colour:" + CssColour(colour);
+  const std::pair<const char*, VerdictColour> verdicts[] = {{"right", VerdictColour::kRight},
+                                                            {"wrong", VerdictColour::kWrong},
+                                                            {"anagram", VerdictColour::kAnagram},
+                                                            {"hint", VerdictColour::kHint}};
+  for (const auto& [name, colour] : verdicts) {
+    out += std::string(";--") + name + "-fill:" + CssColour(VerdictFill(colour)) + ";--" + name +
+           "-text:" + CssColour(VerdictBackground(colour));
+  }
+  return out + "}</style>";
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  for (size_t i = 0; i < start.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != start[i]) return false;
+  }
+  return true;
+}
+
+// The web address the author's link opens; empty when it is none (it then
+// stays text).
+std::string LinkTarget(std::string_view link) {
+  if (StartsWithNoCase(link, "http://") || StartsWithNoCase(link, "https://") ||
+      StartsWithNoCase(link, "mailto:"))
+    return std::string(link);
+  if (StartsWithNoCase(link, "www.")) return "http://" + std::string(link);
+  return "";
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  return first == std::string_view::npos ? "" : std::string(text.substr(first, last - first + 1));
+}
+
+// The header bar as a new game shows it: score and reward code, title and
+// description, the actions ("Cacher" only in the picture layout, as in the
+// program), the author and the link.
+std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
+  char score[32];
+  session.ScoreText(score);
+  const std::string link = quiz.linkTarget, target = LinkTarget(link);
+  std::string out =
+      "<header class=\"bar\">\n<div class=\"score-block\">\n"
+      "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\">";
+  out +=
+      Html(score) + "</output></p>\n<p class=\"code\"><span id=\"code-label\">" +
+      Html(Trimmed(kCodeLabelText)) + "</span> <output id=\"code\" aria-labelledby=\"code-label\">" +
+      Html(session.RewardCode(0)) + "</output></p>\n</div>\n<div class=\"titles\">\n<h1 id=\"title\"" +
+      (*quiz.title == '\0' ? " class=\"visually-hidden\">" + std::string(kUntitled)
+                           : ">" + Html(quiz.title)) +
+      "</h1>\n<p id=\"description\">" + Html(quiz.description) +
+      "</p>\n</div>\n<div class=\"actions\">\n<label class=\"hide-box\" id=\"hide-box\"" +
+      (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") +
+      "><input type=\"checkbox\" id=\"hide\"> <span id=\"hide-text\">" + Html(kHideBoxText) +
+      "</span></label>\n<button type=\"button\" id=\"save\">" + Html(kSaveText) +
+      "</button>\n<button type=\"button\" id=\"forget\">" + kForgetText +
+      "</button>\n</div>\n<div class=\"author\">\n<a id=\"link\"" + (link.empty() ? " hidden" : "") +
+      (target.empty() ? "" : " href=\"" + Html(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\"") +
+      ">" + Html(link) + "</a>\n<p><span id=\"by\">" + Html(kByText) + "</span> <span id=\"author\">" +
+      Html(quiz.author) + "</span></p>\n</div>\n</header>";
+  return out;
+}
+
 // The questions as the page shows them before its script runs: every row
 // or cell with its answer fields, verdicts "?" and empty reveal fields.
 // Only what the player may read is written: question texts, labels,
 // pictures; the script fills the rest from the package.
-std::string QuestionsHtml(const Quiz& quiz, const std::vector<MediaResource>& media) {
-  const QuizSession session(quiz);
+std::string QuestionsHtml(const Quiz& quiz, const QuizSession& session,
+                          const std::vector<MediaResource>& media) {
   const QuizMode mode = quiz.quizMode;
   const char* const modeNames[] = {"text", "picture", "audio", "video"};
   std::string out = "<ol id=\"questions\" class=\"mode-";
@@ -252,9 +346,9 @@ std::string QuestionsHtml(const Quiz& quiz, const std::vector<MediaResource>& me
   return out + "\n</ol>";
 }
 
-// The page: the template with the questions, the blocks and the media
-// where they go. Question pictures are in the questions; reveal pictures
-// and clips are data, in question order.
+// The page: the template with the quiz's parts where its marks are.
+// Question pictures are in the questions; reveal pictures and clips are
+// data, in question order.
 bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::vector<uint8_t>* page,
                std::string* error) {
   const TemplateBytes carried = QuizTemplate("web");
@@ -263,12 +357,17 @@ bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::
     return false;
   }
   const std::string_view pageTemplate(reinterpret_cast<const char*>(carried.bytes), carried.size);
-  const size_t questionsAt = pageTemplate.find(kQuestionsMark), quizAt = pageTemplate.find(kQuizMark);
-  if (questionsAt == std::string_view::npos || quizAt == std::string_view::npos || quizAt < questionsAt ||
-      pageTemplate.find(kQuestionsMark, questionsAt + 1) != std::string_view::npos ||
-      pageTemplate.find(kQuizMark, quizAt + 1) != std::string_view::npos) {
-    *error = "the quiz page template is damaged: it has no single place for the quiz";
-    return false;
+  const char* const marks[] = {kTitleMark,     kColoursMark, kHeaderMark,
+                               kQuestionsMark, kCreditsMark, kQuizMark};
+  constexpr size_t kParts = sizeof marks / sizeof marks[0];
+  size_t at[kParts];
+  for (size_t i = 0; i < kParts; ++i) {
+    at[i] = pageTemplate.find(marks[i]);
+    if (at[i] == std::string_view::npos || (i > 0 && at[i] < at[i - 1]) ||
+        pageTemplate.find(marks[i], at[i] + 1) != std::string_view::npos) {
+      *error = "the quiz page template is damaged: it has no single place for each part of the quiz";
+      return false;
+    }
   }
   Quiz quiz;
   PackedQuizBlocks blocks(packed);
@@ -276,10 +375,10 @@ bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::
     *error = "the quiz package does not load";
     return false;
   }
+  const QuizSession session(quiz);
   std::stable_sort(media.begin(), media.end(), [](const MediaResource& a, const MediaResource& b) {
     return a.reveal != b.reveal ? b.reveal : a.question < b.question;
   });
-  const std::string questions = QuestionsHtml(quiz, media);
 
   std::string data = kBlocksOpen;
   std::vector<uint8_t> bytes;
@@ -290,15 +389,24 @@ bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::
   data += "\">";
   AppendBase64(bytes, &data);
   data += kClose;
+  const std::string parts[kParts] = {*quiz.title != '\0' ? Html(quiz.title) : kUntitled,
+                                     ColoursHtml(quiz),
+                                     HeaderHtml(quiz, session),
+                                     QuestionsHtml(quiz, session, media),
+                                     Html(quiz.creditsText),
+                                     data};
   page->clear();
-  page->reserve(pageTemplate.size() + questions.size() + data.size());
+  size_t size = pageTemplate.size();
+  for (const std::string& part : parts) size += part.size();
+  page->reserve(size);
   const auto append = [page](std::string_view part) { page->insert(page->end(), part.begin(), part.end()); };
-  append(pageTemplate.substr(0, questionsAt));
-  append(questions);
-  const size_t afterQuestions = questionsAt + std::strlen(kQuestionsMark);
-  append(pageTemplate.substr(afterQuestions, quizAt - afterQuestions));
-  append(data);
-  append(pageTemplate.substr(quizAt + std::strlen(kQuizMark)));
+  size_t from = 0;
+  for (size_t i = 0; i < kParts; ++i) {
+    append(pageTemplate.substr(from, at[i] - from));
+    append(parts[i]);
+    from = at[i] + std::strlen(marks[i]);
+  }
+  append(pageTemplate.substr(from));
   return true;
 }
 
