@@ -21,9 +21,17 @@ endfunction()
 # stays small. (Not -fdata-sections: for Windows it puts zeroed data, the
 # page's table of controls among it, into the file instead of .bss.)
 # Native builds (tests, tools, fuzzing) are left as they are.
+#
+# 32-bit code also goes without unwind tables (.eh_frame): with no
+# exceptions nothing reads them there, where Windows' own exception
+# handling needs none. (64-bit Windows unwinds through its own tables,
+# which it needs for every exception, so those stay.)
 function(morvi_lean_target target)
   if(WIN32)
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
+    endif()
   endif()
 endfunction()
 
