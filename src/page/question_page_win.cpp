@@ -293,13 +293,14 @@ INT_PTR CALLBACK QuestionPageProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (message == WM_INITDIALOG) return OnInitDialog(window, reinterpret_cast<QuestionPage*>(lParam));
   QuestionPage* page = PageOf(window);
   if (page == nullptr) return 0;  // messages before the page is made, or a page made without its record
+  // Painting (WM_PAINT, WM_ERASEBKGND, WM_NCPAINT) is the dialog's default
+  // handling. Handing it to DefWindowProcA here as well, whose result tells
+  // the dialog nothing was done, drew the frame and both themed scroll bars
+  // twice at every paint.
   switch (message) {
     case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(page->paints->pageBrush);
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(*page, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_NCPAINT: return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
     case WM_CLOSE: OnDestroy(*page); return 0;
     case WM_COMMAND: OnCommand(*page, wParam, lParam); return 0;
