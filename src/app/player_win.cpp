@@ -67,9 +67,28 @@ AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options) {
   return state;
 }
 
-int RunMessageLoop(const AppState& state) {
+namespace {
+
+// Whether anything waits for the thread: input, posted or sent messages,
+// paint or timers. Asked by a wait of no time rather than PeekMessage: a
+// thread waiting on its queue is one ready for input (WaitForInputIdle),
+// and under Wine a peek does not count as waiting.
+bool AnythingWaits() {
+  return MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+int RunMessageLoop(AppState& state) {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  for (;;) {
+    // Time nothing else wants goes to the pictures waiting to be decoded,
+    // one at a time: a key or a click waits for one picture at most.
+    if (state.page.pictures.count > 0 && !AnythingWaits()) {
+      ShowNextWaitingPicture(state.page);
+      continue;
+    }
+    if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
     if (IsDialogMessageA(state.pageWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
