@@ -10,7 +10,7 @@
 struct PlayerOptions {
   const char* atlLibraryName = "atl.dll";
   const char* atlAttachEntryName = "AtlAxAttachControl";
-  CreateInstanceFunction createInstance = CoCreateInstance;
+  CreateInstanceFunction createInstance = delayed::CoCreateInstance;
 };
 
 // Start-up up to the message loop: the record of the running player, its

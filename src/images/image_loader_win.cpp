@@ -3,6 +3,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include "common/system_libraries_win.h"
 #include "images/jpeg/jpeg_decoder.h"
 #include "images/jpeg/jpeg_win.h"
 #include "images/picture_bytes.h"
@@ -32,13 +33,13 @@ HBITMAP ReadWithOle(const void* bytes, DWORD size) {
   if (block == nullptr) return nullptr;
   RotateNibbles(static_cast<const uint8_t*>(bytes), static_cast<uint8_t*>(block), size);
   IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {  // the stream owns the block
+  if (FAILED(delayed::CreateStreamOnHGlobal(block, TRUE, &stream))) {  // the stream owns the block
     GlobalFree(block);
     return nullptr;
   }
   IPicture* picture = nullptr;
-  if (FAILED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                            reinterpret_cast<void**>(&picture))) ||
+  if (FAILED(delayed::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                                     reinterpret_cast<void**>(&picture))) ||
       picture == nullptr) {
     stream->Release();
     return nullptr;
@@ -61,9 +62,9 @@ HBITMAP ReadWithOle(const void* bytes, DWORD size) {
 }  // namespace
 
 HBITMAP LoadOlePicture(const void* bytes, DWORD size) {
-  CoInitialize(nullptr);  // balanced below, whatever COM state the thread is in
+  delayed::CoInitialize(nullptr);  // balanced below, whatever COM state the thread is in
   HBITMAP bitmap = ReadWithOle(bytes, size);
-  CoUninitialize();
+  delayed::CoUninitialize();
   return bitmap;
 }
 

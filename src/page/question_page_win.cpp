@@ -1,11 +1,10 @@
 #include "page/question_page_win.h"
 
-#include <objbase.h>
-
 #include "common/colours.h"
 #include "common/control_ids.h"
 #include "common/resource_ids.h"
 #include "common/scrolled_content_win.h"
+#include "common/system_libraries_win.h"
 #include "images/image_loader_win.h"
 #include "images/picture_bytes.h"
 #include "page/answer_field_win.h"
@@ -37,7 +36,10 @@ HWND Make(QuestionPage& page, const char* className, const char* text, DWORD sty
   if (font == Font::kAnswer) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(page.paints->answerFont), FALSE);
   } else if (font == Font::kGui) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // Redrawn only if it shows: the page is made hidden, and each redraw
+    // asked for costs a round trip through the system all the same.
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 IsWindowVisible(control));
   }
   return control;
 }
@@ -105,7 +107,7 @@ void LoadRowPictures(int firstQuestion, int questionCount, RowPictures* row) {
     row->waiting[c] = q <= questionCount && FittedSizeFromHeader(module, name, kScrambledType, kPictureBox,
                                                                  kPictureBox, &row->sizes[c]);
     if (!row->waiting[c]) {
-      if (!row->comHeld) CoInitialize(nullptr);
+      if (!row->comHeld) delayed::CoInitialize(nullptr);
       row->comHeld = true;
       row->bitmaps[c] = LoadFittedPicture(module, name, kScrambledType, kPictureBox, kPictureBox);
       row->sizes[c] = {kPictureBox, 0};  // a missing picture
@@ -248,7 +250,7 @@ BOOL OnInitDialog(HWND window, QuestionPage* state) {
       if (!BuildPictureCell(page, layout, q, &pictures)) break;
     }
   }
-  if (pictures.comHeld) CoUninitialize();
+  if (pictures.comHeld) delayed::CoUninitialize();
   layout.Finish();
   // A restored answer changed its field's verdict from "?".
   bool judged = false;
