@@ -69,26 +69,26 @@ AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options) {
 
 namespace {
 
-// Whether anything waits for the thread: input, posted or sent messages,
-// paint or timers. Asked by a wait of no time rather than PeekMessage: a
-// thread waiting on its queue is one ready for input (WaitForInputIdle),
-// and under Wine a peek does not count as waiting.
-bool AnythingWaits() {
-  return MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
+// The next message, as GetMessageA gives it (false at WM_QUIT). While
+// pictures wait to be decoded, one is decoded each time no message is
+// there, so a key or a click waits for one picture at most.
+bool NextMessage(AppState& state, MSG* message) {
+  while (state.page.pictures.count > 0) {
+    if (PeekMessageA(message, nullptr, 0, 0, PM_REMOVE)) return message->message != WM_QUIT;
+    // The thread is idle between pictures. Windows knows it from the peek
+    // that found nothing (WaitForInputIdle); Wine only from a wait on the
+    // queue, here one of no time.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    ShowNextWaitingPicture(state.page);
+  }
+  return GetMessageA(message, nullptr, 0, 0) > 0;
 }
 
 }  // namespace
 
 int RunMessageLoop(AppState& state) {
   MSG message;
-  for (;;) {
-    // Time nothing else wants goes to the pictures waiting to be decoded,
-    // one at a time: a key or a click waits for one picture at most.
-    if (state.page.pictures.count > 0 && !AnythingWaits()) {
-      ShowNextWaitingPicture(state.page);
-      continue;
-    }
-    if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
+  while (NextMessage(state, &message)) {
     if (IsDialogMessageA(state.pageWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
