@@ -9,7 +9,9 @@
 # waits for it) and the time from the click on Play to the media player
 # reporting "playing". The 96-photo quiz that scripts/measure-build.sh makes
 # (build/measure/photos-96.exe, pictures fitted by morvi build) is started
-# too when it is there.
+# too when it is there, and timed again to its last picture shown (the
+# pictures out of view are decoded after start-up, while the player is
+# idle).
 # Needs a built tree (scripts/build.sh).
 #   bash scripts/measure.sh [RUNS]
 # Wine runs on the CPUs of MORVI_WINE_CPUS (scripts/wine-env.sh); set it
@@ -37,6 +39,9 @@ cd "$work"
 echo "Wine on CPUs: ${MORVI_WINE_CPUS:-any}"
 morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe sample.exe formes.exe \
   video.exe bare_controls_96.exe perf-96.exe "${photos[@]}"
+if [ ${#photos[@]} -gt 0 ]; then
+  morvi_pinned wine "$root/$bin/tests/windows/driver.exe" pictures "$runs" photos-96.exe
+fi
 morvi_pinned wine perf_probe.exe
 morvi_pinned wine media_probe.exe 2>/dev/null
 rm -rf "$work"
