@@ -11,27 +11,13 @@
 
 namespace {
 
-Place CentredPlace(int width, int height) {
-  RECT desktop;
+void CentreOnDesktop(HWND window) {
+  RECT desktop, own;
   GetWindowRect(GetDesktopWindow(), &desktop);
-  return CentredOnDesktop(desktop.left, desktop.top, desktop.right, desktop.bottom, width, height);
-}
-
-// The main window, made centred on the desktop. Made there rather than
-// moved there: moving a window costs a round trip through the system. It
-// is moved only when the system did not give it the size asked for.
-HWND CreateMainWindow(HINSTANCE instance, AppState* state) {
-  const Place place = CentredPlace(kMainWindowWidth, kMainWindowHeight);
-  HWND window = CreateWindowExA(0, kMainWindowClass, state->quiz.title, WS_OVERLAPPEDWINDOW, place.x, place.y,
-                                kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, state);
-  RECT own;
   GetWindowRect(window, &own);
-  const int width = own.right - own.left, height = own.bottom - own.top;
-  if (width != kMainWindowWidth || height != kMainWindowHeight) {
-    const Place centred = CentredPlace(width, height);
-    SetWindowPos(window, nullptr, centred.x, centred.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-  }
-  return window;
+  const Place place = CentredOnDesktop(desktop.left, desktop.top, desktop.right, desktop.bottom,
+                                       own.right - own.left, own.bottom - own.top);
+  SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
 
 }  // namespace
@@ -50,7 +36,12 @@ AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options) {
   state->media.createInstance = options.createInstance;
   StartMedia(state->media, state->quiz.quizMode);
 
-  state->mainWindow = CreateMainWindow(instance, state);
+  // Made where the system puts a new window, then centred: Wine leaves a
+  // window made at a place of its own inactive when it is first shown.
+  state->mainWindow =
+      CreateWindowExA(0, kMainWindowClass, state->quiz.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, state);
+  CentreOnDesktop(state->mainWindow);
   // The header bar comes first: building the page judges the restored
   // answers, which writes the score into it.
   state->headerBarWindow =
