@@ -20,16 +20,17 @@ endfunction()
 # own section so the link keeps only what is called: the quiz executable
 # stays small. (Not -fdata-sections: for Windows it puts zeroed data, the
 # page's table of controls among it, into the file instead of .bss.)
-# Native builds (tests, tools, fuzzing) are left as they are.
+# The quiz page's core (emscripten) is made as lean. Native builds (tests,
+# tools, fuzzing) are left as they are.
 #
-# 32-bit code also goes without unwind tables (.eh_frame): with no
+# 32-bit Windows code also goes without unwind tables (.eh_frame): with no
 # exceptions nothing reads them there, where Windows' own exception
 # handling needs none. (64-bit Windows unwinds through its own tables,
 # which it needs for every exception, so those stay.)
 function(morvi_lean_target target)
-  if(WIN32)
+  if(WIN32 OR EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
       target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
     endif()
   endif()
@@ -40,4 +41,9 @@ if(WIN32)
   # winpthreads are linked in.
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()
+
+if(EMSCRIPTEN)
+  # The quiz page's WebAssembly core: small before fast.
+  add_compile_options(-Oz)
 endif()

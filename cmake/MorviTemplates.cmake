@@ -5,9 +5,10 @@
 # sub-builds is a build of src/ alone and starts no other build.
 #
 # morvi_add_template(<name> TOOLCHAIN <file> COMPILER <program> FILE <file name>
-#                    [REQUIRED <what to install>])
+#                    [REQUIRED <what to install>] [ENV <VAR=value>...])
 #   a template made when COMPILER is found (an error when it is REQUIRED and
-#   missing); FILE is the template's name in its sub-build folder. Adds
+#   missing); FILE is the template's name in its sub-build folder; ENV is
+#   set for its build step. Adds
 #   <name> to MORVI_TEMPLATES and sets MORVI_TEMPLATE_<name>_FILE, what
 #   tools/morvi/exe/templates.cpp carries as MORVI_TEMPLATE_<NAME>_FILE.
 #
@@ -26,7 +27,7 @@ set(MORVI_TEMPLATES)
 set(MORVI_TEMPLATE_DEPENDS)
 
 function(morvi_add_template name)
-  cmake_parse_arguments(T "" "TOOLCHAIN;COMPILER;FILE;REQUIRED" "" ${ARGN})
+  cmake_parse_arguments(T "" "TOOLCHAIN;COMPILER;FILE;REQUIRED" "ENV" ${ARGN})
   find_program(MORVI_TEMPLATE_${name}_COMPILER ${T_COMPILER})
   if(NOT MORVI_TEMPLATE_${name}_COMPILER)
     if(T_REQUIRED)
@@ -45,7 +46,7 @@ function(morvi_add_template name)
       -DCMAKE_BUILD_TYPE=Release
       -DMORVI_VERSION=${PROJECT_VERSION}
       -DMORVI_HOST_ART=$<TARGET_FILE:morvi-art>
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${MORVI_TEMPLATE_JOBS}
+    BUILD_COMMAND ${CMAKE_COMMAND} -E env ${T_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${MORVI_TEMPLATE_JOBS}
     # Checked on every build, so edits to the player reach the template.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${binary}/${T_FILE}
@@ -68,6 +69,15 @@ morvi_add_template(x86_64
   TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/toolchain-x86_64-w64-mingw32.cmake
   COMPILER x86_64-w64-mingw32-g++-posix
   FILE morvi-template.exe)
+# The quiz page: the player's pure core in WebAssembly inside one HTML file
+# (src/web, web/). Emscripten's optimizer finds acorn among Debian's Node
+# modules whatever Node.js runs it.
+morvi_add_template(web
+  TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+  COMPILER emcc
+  FILE morvi-template.html
+  REQUIRED "install emscripten (scripts/install-deps.sh)"
+  ENV NODE_PATH=/usr/share/nodejs)
 
 set(lines "# Made by the native build: what a Windows build takes from it (cmake/MorviNativeBuild.cmake).\n")
 string(APPEND lines "set(MORVI_NATIVE_MORVI \"$<TARGET_FILE:morvi>\")\n"

@@ -19,6 +19,7 @@ LAYERS = [
     "tools/art",
     "tools/png2bmp",
     "tools/morvi/cli",  # the commands, their usage texts, the kinds of output
+    "tools/morvi/web",  # quiz pages made and read back, and opened in a browser
     "tools/morvi/exe",  # quiz executables made and read back, and opened
     "tools/morvi/check",  # what "morvi check" finds in a quiz source
     "tools/morvi/pack",  # the quiz package's blocks, written, read back, as files
@@ -26,6 +27,7 @@ LAYERS = [
     "tools/morvi/source",  # quiz sources and the formats questions are read from
     "tools/morvi/base",  # files, Windows-1252 text
     "tools/pe",
+    "src/web",  # the quiz page's core, for WebAssembly
     "src/app",
     "src/page",
     "src/checking",

@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets and runs one of them:
 #   bash scripts/fuzz.sh TARGET SECONDS     e.g. lzw_decode_fuzz 600
 # Targets: lzw_decode_fuzz, quiz_blocks_fuzz, the PNG and JPEG decoders',
-# pe_reader_fuzz and csv_fuzz (an author's spreadsheet).
+# pe_reader_fuzz, csv_fuzz (an author's spreadsheet), import_fuzz (GIFT,
+# Quizlet and Anki files, and GIFT written back) and web_core_fuzz (the
+# quiz page's core through its C interface).
 # The working corpus grows in build/fuzz/corpus/TARGET, seeded from the
 # tree; crashes are written to build/fuzz/findings/.
 set -euo pipefail
@@ -16,6 +18,8 @@ seeds=$(dirname "$(find fuzz -name "$target*.cpp" | head -n 1)")/corpus
 case "$target" in
   lzw_decode_fuzz) seeds="$seeds/lzw" ;;
   quiz_blocks_fuzz) seeds="$seeds/blocks" ;;
+  import_fuzz) seeds="$seeds/import" ;;
+  web_core_fuzz) seeds=fuzz/package/corpus/blocks ;;
 esac
 corpus="build/fuzz/corpus/$target"
 mkdir -p "$corpus" build/fuzz/findings

@@ -2,9 +2,11 @@
 # Installs everything the build and the tests need on Debian 12: the native
 # toolchain and libraries, both mingw-w64 cross compilers, 32- and 64-bit Wine,
 # Xvfb and the X tools the desktop tests drive, the GStreamer plugins Wine's
-# media player needs, and the readers of PE files
-# the PE tests check our writer against. Safe to run again: it only
-# calls apt when something is missing.
+# media player needs, the readers of PE files the PE tests check our writer
+# against, and for the web page: emscripten, Debian's chromium (the browser
+# tests drive it, never a downloaded one), pdftotext, and the Node packages
+# locked in tests/web. Safe to run again: it only calls apt and npm when
+# something is missing.
 set -euo pipefail
 
 packages=(
@@ -15,7 +17,10 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
   python3 python3-pefile icoutils osslsigncode openssl
+  emscripten chromium poppler-utils
 )
+# Node.js may come from elsewhere (NodeSource's carries its own npm).
+command -v npm >/dev/null || packages+=(npm)
 # What Wine's media player control decodes with (WAV, MP3, AVI, MPEG, ASF),
 # for the 32- and the 64-bit Wine.
 for arch in i386 amd64; do
@@ -29,13 +34,22 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+
+# The browser tests' Node packages, exactly as locked; again only when the
+# lock file changed since the last install (npm ci empties node_modules, so
+# the copy of the lock it was made from goes in after it).
+web="$(dirname "$0")/../tests/web"
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json" 2>/dev/null; then
+  (cd "$web" && npm ci --no-audit --no-fund --ignore-scripts && cp package-lock.json node_modules/.installed-lock.json)
+fi

@@ -2,8 +2,8 @@
 # Makes again the clips of the two media sample quizzes, which are kept in
 # the repository so that the build needs neither espeak-ng nor ffmpeg:
 #   quizzes/audio/*.wav|mp3  French words spoken by espeak-ng (a dictation),
-#   quizzes/video/*.avi|mpg|wmv  short clips drawn by ffmpeg.
-# Needs espeak-ng, ffmpeg (with libmp3lame) and sox:
+#   quizzes/video/*.mp4  short clips drawn by ffmpeg, H.264 in MP4.
+# Needs espeak-ng, ffmpeg (with libmp3lame and libx264) and sox:
 #   apt-get install espeak-ng ffmpeg sox
 # Then checks that every sound is really heard (sox's RMS amplitude) and
 # writes one frame of each video to build/media-frames/ to be looked at.
@@ -41,35 +41,35 @@ ffmpeg -loglevel error -y -i "$audio/chocolat.wav" -codec:a libmp3lame -b:a 32k 
   -write_xing 0 -id3v2_version 0 -map_metadata -1 "$audio/chocolat.mp3"
 rm -f "$audio/au-revoir.wav" "$audio/chocolat.wav"
 
-# --- Video: 260 x 200, 2 s at 10 frames a second, no sound.
+# --- Video: 260 x 200, 2 s at 10 frames a second, no sound, as MP4 with
+# H.264 (constrained baseline): the form both the executable (its media
+# player, through the system's decoders) and browsers play.
 size=260x200
 duration=2
 draw() {  # draw TEXT: white figures on the middle of the picture
   echo "drawtext=text='$1':fontsize=120:fontcolor=white:x=(w-text_w)/2:y=(h-text_h)/2"
 }
-rm -f "$video"/*.avi "$video"/*.mpg "$video"/*.wmv
-# A number on a coloured ground, as AVI (MPEG-4 part 2 in RIFF AVI).
-ffmpeg -loglevel error -y -f lavfi -i "color=c=navy:s=$size:d=$duration:r=10" -vf "$(draw 7)" \
-  -c:v mpeg4 -q:v 8 "$video/sept.avi"
-# A number, as MPG (MPEG-1 video in an MPEG program stream).
-ffmpeg -loglevel error -y -f lavfi -i "color=c=darkgreen:s=$size:d=$duration:r=25" -vf "$(draw 3)" \
-  -c:v mpeg1video -b:v 200k -f mpeg "$video/trois.mpg"
-# A number, as WMV (Windows Media Video 2 in ASF).
-ffmpeg -loglevel error -y -f lavfi -i "color=c=maroon:s=$size:d=$duration:r=10" -vf "$(draw 5)" \
-  -c:v wmv2 -b:v 150k "$video/cinq.wmv"
+h264=(-c:v libx264 -profile:v baseline -pix_fmt yuv420p -threads 1 -movflags +faststart
+      -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
+rm -f "$video"/*.avi "$video"/*.mpg "$video"/*.wmv "$video"/*.mp4
+# Numbers on a coloured ground.
+number() {  # number DIGIT COLOUR OUTPUT
+  ffmpeg -loglevel error -y -f lavfi -i "color=c=$2:s=$size:d=$duration:r=10" -vf "$(draw "$1")" "${h264[@]}" "$3"
+}
+number 7 navy "$video/sept.mp4"
+number 3 darkgreen "$video/trois.mp4"
+number 5 maroon "$video/cinq.mp4"
 # Shapes: a filled circle, a square and a triangle drawn with geq.
 circle='if(lt(hypot(X-W/2,Y-H/2),70),255,0)'
 square='if(lt(abs(X-W/2),65)*lt(abs(Y-H/2),65),255,0)'
 triangle='if(gt(Y,30)*lt(Y,170)*lt(abs(X-W/2),(Y-30)*0.6),255,0)'
-shape() {  # shape EXPRESSION OUTPUT [codec options...]
-  local expression=$1 output=$2
-  shift 2
+shape() {  # shape EXPRESSION OUTPUT
   ffmpeg -loglevel error -y -f lavfi -i "color=c=black:s=$size:d=$duration:r=10" \
-    -vf "format=gray,geq=lum='$expression',format=yuv420p" "$@" "$output"
+    -vf "format=gray,geq=lum='$1',format=yuv420p" "${h264[@]}" "$2"
 }
-shape "$circle" "$video/cercle.avi" -c:v mpeg4 -q:v 8
-shape "$square" "$video/carre.wmv" -c:v wmv2 -b:v 150k
-shape "$triangle" "$video/triangle.mpg" -c:v mpeg1video -r 25 -b:v 200k -f mpeg
+shape "$circle" "$video/cercle.mp4"
+shape "$square" "$video/carre.mp4"
+shape "$triangle" "$video/triangle.mp4"
 
 # --- Checks.
 status=0

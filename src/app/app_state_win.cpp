@@ -4,6 +4,7 @@
 
 #include "common/colours.h"
 #include "package/quiz_package_win.h"
+#include "page/page_layout.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ AppState* CreateAppState() {
   state->titleFont = CreateFontFrom(-15, 700, 1, nullptr);
   PagePaints& paints = state->paints;
   paints.pageBrush = CreateSolidBrush(PageColour(state->quiz));
-  paints.wrongBrush = CreateSolidBrush(kRed);
-  paints.anagramBrush = CreateSolidBrush(kAnagramColour);
-  paints.hintBrush = CreateSolidBrush(kHintColour);
+  paints.wrongBrush = CreateSolidBrush(VerdictFill(VerdictColour::kWrong));
+  paints.anagramBrush = CreateSolidBrush(VerdictFill(VerdictColour::kAnagram));
+  paints.hintBrush = CreateSolidBrush(VerdictFill(VerdictColour::kHint));
   paints.questionBrush = CreateSolidBrush(kQuestionColour);
   QuestionPage& page = state->page;
   page.quiz = &state->quiz;

@@ -4,6 +4,7 @@
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
 #include "common/control_ids.h"
+#include "common/interface_texts.h"
 #include "common/resource_ids.h"
 #include "common/system_libraries_win.h"
 #include "page/score_win.h"
@@ -42,13 +43,13 @@ bool IsPictureLayout(const AppState& state) { return state.quiz.quizMode == Quiz
 const char* InitialText(const AppState& state, int id, char* score) {
   switch (id) {
     case kLinkId: return state.quiz.linkTarget;
-    case kById: return "Par :";
+    case kById: return kByText;
     case kAuthorId: return state.quiz.author;
-    case kHideBoxId: return "Cacher";
-    case kSaveButtonId: return "Sauver";
+    case kHideBoxId: return kHideBoxText;
+    case kSaveButtonId: return kSaveText;
     case kDescriptionId: return state.quiz.description;
     case kTitleId: return state.quiz.title;
-    case kCodeLabelId: return " Code :";
+    case kCodeLabelId: return kCodeLabelText;
     case kScoreFieldId: wsprintfA(score, " 0 / %d", state.quiz.questionCount); return score;
     default: return "";
   }

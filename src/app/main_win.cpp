@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/player_win.h"
+#include "common/interface_texts.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return RunPlayer(instance); }
 
@@ -15,7 +16,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return RunPlayer
 // end of the program).
 void* operator new(std::size_t size) {
   if (void* block = HeapAlloc(GetProcessHeap(), 0, size != 0 ? size : 1)) return block;
-  MessageBoxA(nullptr, "Impossible d'allouer la memoire", "information", MB_OK);
+  MessageBoxA(nullptr, kOutOfMemoryText, "information", MB_OK);
   ExitProcess(0);
 }
 

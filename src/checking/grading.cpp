@@ -21,8 +21,7 @@ const char* const kVerdictTexts[kVerdictCount] = {
     "Trop court",
     "Trop long",
     "Pas loin",
-    "y a de l'id\xE9"
-    "e",
+    "y a de l'id\351e",  // octal: a hex escape would take the "e" in
 };
 
 const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }

@@ -19,10 +19,21 @@ constexpr uint8_t UnswapNibbles(uint8_t h) {
   return static_cast<uint8_t>(high << 4 | low);
 }
 
-// 'a'-'z' and 0xE0-0xFF lowered by 0x20 (so 0xF7 becomes 0xD7 and 0xFF 0xDF);
-// every other byte stays.
+// The small letters of Windows-1252 outside the ranges lowered by 0x20, each
+// with its capital: š Š, œ Œ, ž Ž, and ÿ with Ÿ, which joins 0xDF, where
+// 0xFF is lowered to.
+constexpr uint8_t kLetterPairs[][2] = {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0x9F, 0xDF}};
+
+// 'a'-'z' and 0xE0-0xFF lowered by 0x20 (so 0xF7 becomes 0xD7 and 0xFF 0xDF),
+// and the letters of kLetterPairs to their pair's second byte; every other
+// byte stays. Only these four bytes (0x9A, 0x9C, 0x9E, 0x9F) are not
+// lowered by the bare rule, so no verdict on a text without them moves.
 constexpr uint8_t UpperCaseByte(uint8_t b) {
-  return (b >= 'a' && b <= 'z') || b >= 0xE0 ? static_cast<uint8_t>(b - 0x20) : b;
+  if ((b >= 'a' && b <= 'z') || b >= 0xE0) return static_cast<uint8_t>(b - 0x20);
+  for (const auto& pair : kLetterPairs) {
+    if (b == pair[0]) return pair[1];
+  }
+  return b;
 }
 
 constexpr uint8_t HideByte(uint8_t b) { return SwapNibbles(UpperCaseByte(b)); }

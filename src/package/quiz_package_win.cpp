@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/interface_texts.h"
 #include "common/resource_ids.h"
 
 namespace {
@@ -36,7 +37,7 @@ class ResourceBlocks : public StoredBlocks {
   HGLOBAL loaded_ = nullptr;
 };
 
-void ShowOutOfMemory() { MessageBoxA(nullptr, "Impossible d'allouer la memoire", "information", MB_OK); }
+void ShowOutOfMemory() { MessageBoxA(nullptr, kOutOfMemoryText, "information", MB_OK); }
 
 }  // namespace
 
@@ -44,6 +45,6 @@ bool LoadQuizPackage(Quiz& quiz) {
   lzwMemory.outputUnavailable = ShowOutOfMemory;
   ResourceBlocks blocks;
   const QuizLoadResult result = LoadQuizBlocks(quiz, blocks);
-  if (!result.ok) MessageBoxA(nullptr, "Erreur dans le déchiffrage", "Morvi", MB_OK);
+  if (!result.ok) MessageBoxA(nullptr, kLoadFailedText, "Morvi", MB_OK);
   return result.colourRead;
 }

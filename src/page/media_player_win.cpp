@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include "common/control_ids.h"
+#include "common/interface_texts.h"
 #include "common/resource_ids.h"
 #include "common/system_libraries_win.h"
 #include "images/picture_bytes.h"
@@ -54,8 +55,8 @@ bool HoldsWrittenClip(const MediaSlot* slot, const char* path, DWORD size) {
 // The message of a clip that cannot be loaded, by its kind (none for
 // another kind).
 void ShowClipNotLoaded(int kind) {
-  if (kind == kAudioClip) MessageBoxA(nullptr, "Impossible de charger le fichier audio.", "Morvi", MB_OK);
-  if (kind == kVideoClip) MessageBoxA(nullptr, "Impossible de charger le fichier vidéo.", "Morvi", MB_OK);
+  if (kind == kAudioClip) MessageBoxA(nullptr, kAudioNotLoadedText, "Morvi", MB_OK);
+  if (kind == kVideoClip) MessageBoxA(nullptr, kVideoNotLoadedText, "Morvi", MB_OK);
 }
 
 }  // namespace

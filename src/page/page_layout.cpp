@@ -25,6 +25,17 @@ uint32_t VerdictBackground(VerdictColour colour) {
   }
 }
 
+uint32_t VerdictFill(VerdictColour colour) {
+  switch (colour) {
+    case VerdictColour::kNone: return 0;
+    case VerdictColour::kRight: return kGreen;
+    case VerdictColour::kWrong: return kRed;
+    case VerdictColour::kAnagram: return kAnagramColour;
+    case VerdictColour::kHint: return kHintColour;
+  }
+  return 0;
+}
+
 TextRowPlaces PageLayout::NextTextRow() {
   const int y = y_;
   y_ += 25;

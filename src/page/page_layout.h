@@ -115,8 +115,10 @@ StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount);
 // less), else black.
 uint32_t TextColourOnPage(int red, int green);
 
-// A verdict field's text background colour (unused for VerdictColour::kNone).
+// A verdict field's text background colour, and the colour the rest of
+// the field is filled with (both unused for VerdictColour::kNone).
 uint32_t VerdictBackground(VerdictColour colour);
+uint32_t VerdictFill(VerdictColour colour);
 
 // The page's own WM_VSCROLL codes for the mouse wheel: 50 pixels down
 // (towards the user) and 50 pixels up.

@@ -229,7 +229,7 @@ BOOL OnInitDialog(HWND window, QuestionPage* state) {
   // answers below already works on the page through the record.
   page.window = window;
   page.controls.Begin(window);
-  page.rightBrush = CreateSolidBrush(kGreen);
+  page.rightBrush = CreateSolidBrush(VerdictFill(VerdictColour::kRight));
   if (IsMediaMode(quiz.quizMode)) {
     page.playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_PLAY_ICON));
     page.stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MORVI_STOP_ICON));

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "package/hidden_form.h"
+#include "support/recorded_core.h"
 
 namespace {
 
 std::string Hidden(const std::string& plain) {
   std::string hidden(plain.size() + 1, '\0');
-  NormaliseAnswer(plain.c_str(), hidden.data(), hidden.size());
+  recorded::NormaliseAnswer(plain.c_str(), hidden.data(), hidden.size());
   hidden.resize(std::strlen(hidden.c_str()));
   return hidden;
 }
@@ -24,7 +25,10 @@ std::string Accepted(const std::string& plain) {
 }
 
 std::string Judge(const std::string& accepted, const std::string& typed) {
-  return JudgeAnswer(Accepted(accepted).c_str(), Hidden(typed).c_str());
+  const std::string verdict = JudgeAnswer(Accepted(accepted).c_str(), Hidden(typed).c_str());
+  // The same through the grading entry the page has.
+  EXPECT_EQ(recorded::Grade(accepted.c_str(), typed.c_str()), verdict) << accepted << " / " << typed;
+  return verdict;
 }
 
 }  // namespace
@@ -48,6 +52,14 @@ TEST(JudgeAnswer, Verdicts) {
       {"Hélène", "HÉLÈNE", "BRAVO"},
       {"Hélène", "helene", "Presque"},
       {"Noël", "NOËL", "BRAVO"},
+      // The letters outside those ranges, in either case, as one letter.
+      {"cœur", "CŒUR", "BRAVO"},
+      {"Œuf", "œuf", "BRAVO"},
+      {"Škoda", "škoda", "BRAVO"},
+      {"Žižek", "ŽIŽEK", "BRAVO"},
+      {"L'Haÿ-les-Roses", "L'HAŸ-LES-ROSES", "BRAVO"},
+      {"cœur", "coeur", "Presque"},  // œ stays one letter, never "oe"
+      {"Œuvre", "œuvres", "Quasiment"},
       {"chat", "", "?"},
       {"chat", "  ", "?"},
       {"chat", " Chat  ", "BRAVO"},
@@ -103,7 +115,7 @@ TEST(FindInside, ForwardScan) {
       {"AAB", "AAAB", 0},      {"chat", "chien", 0},        {"chat", "c", -2},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindInside(c.accepted, c.typed), c.result) << c.accepted << " / " << c.typed;
+    EXPECT_EQ(recorded::FindInside(c.accepted, c.typed), c.result) << c.accepted << " / " << c.typed;
   }
 }
 
@@ -124,12 +136,12 @@ TEST(EditDistance, Levenshtein) {
       {"abcdefghijklmnop", "abcxefgyijkzmnop", 3},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(EditDistance(c.a, c.b), c.d) << c.a << " / " << c.b;
-    EXPECT_EQ(EditDistance(c.b, c.a), c.d) << c.b << " / " << c.a;
+    EXPECT_EQ(recorded::EditDistance(c.a, c.b), c.d) << c.a << " / " << c.b;
+    EXPECT_EQ(recorded::EditDistance(c.b, c.a), c.d) << c.b << " / " << c.a;
   }
   const std::string longA(259, 'a'), longB(259, 'b');
-  EXPECT_EQ(EditDistance(longA.c_str(), longB.c_str()), 259);
-  EXPECT_EQ(EditDistance(longA.c_str(), ("b" + longA.substr(2) + "b").c_str()), 2);
+  EXPECT_EQ(recorded::EditDistance(longA.c_str(), longB.c_str()), 259);
+  EXPECT_EQ(recorded::EditDistance(longA.c_str(), ("b" + longA.substr(2) + "b").c_str()), 2);
 }
 
 TEST(NormaliseAnswer, TrimsUpperCasesAndHides) {
@@ -137,8 +149,14 @@ TEST(NormaliseAnswer, TrimsUpperCasesAndHides) {
     const char* typed;
     const char* plain;  // the upper-cased text before SwapNibbles
   } cases[] = {
-      {"  roi  ", "ROI"},       {"a b", "A B"},   {" \t ", "\t"}, {"", ""}, {"\xE9\xF7\xFF", "\xC9\xD7\xDF"},
-      {"\xDF\xB5", "\xDF\xB5"}, {"{|}~", "{|}~"},
+      {"  roi  ", "ROI"},
+      {"a b", "A B"},
+      {" \t ", "\t"},
+      {"", ""},
+      {"\xE9\xF7\xFF", "\xC9\xD7\xDF"},
+      {"\xDF\xB5", "\xDF\xB5"},
+      {"{|}~", "{|}~"},
+      {"\x9A\x9C\x9E\x9F", "\x8A\x8C\x8E\xDF"},
   };
   for (const auto& c : cases) {
     std::string expected;
@@ -147,7 +165,7 @@ TEST(NormaliseAnswer, TrimsUpperCasesAndHides) {
     EXPECT_EQ(Hidden(c.typed), expected) << c.typed;
   }
   char small[4];
-  NormaliseAnswer("abcdef", small, sizeof small);
+  recorded::NormaliseAnswer("abcdef", small, sizeof small);
   EXPECT_EQ(std::string(small), Accepted("ABC"));
 }
 
@@ -174,16 +192,16 @@ TEST(JudgeAnswer, HiddenFormJudgesLikeThePlainText) {
         std::string(1, c) + "Z",
     };
     for (const std::string& typed : typedAnswers) {
-      const std::string onHidden = JudgeAnswer(Accepted(accepted).c_str(), Hidden(typed).c_str());
+      const std::string onHidden = recorded::JudgeAnswer(Accepted(accepted).c_str(), Hidden(typed).c_str());
       std::string trimmedTyped = typed;
       while (!trimmedTyped.empty() && trimmedTyped.back() == ' ') trimmedTyped.pop_back();
       while (!trimmedTyped.empty() && trimmedTyped.front() == ' ') trimmedTyped.erase(0, 1);
-      const std::string onPlain = JudgeAnswer(upper(accepted).c_str(), upper(trimmedTyped).c_str());
+      const std::string onPlain = recorded::JudgeAnswer(upper(accepted).c_str(), upper(trimmedTyped).c_str());
       EXPECT_EQ(onHidden, onPlain) << "byte " << b << " typed " << typed;
     }
     // A short accepted answer holding the byte.
     const std::string shortAccepted(1, c);
-    EXPECT_EQ(JudgeAnswer(Accepted(shortAccepted).c_str(), Hidden(std::string(1, c)).c_str()),
+    EXPECT_EQ(recorded::JudgeAnswer(Accepted(shortAccepted).c_str(), Hidden(std::string(1, c)).c_str()),
               std::string(b == ' ' ? "?" : "BRAVO"));
   }
 }
@@ -201,11 +219,11 @@ TEST(WordCountHint, CountsWordsOfTheReadableAnswer) {
   };
   for (const auto& c : cases) {
     char hint[32];
-    WordCountHint(Accepted(c.answer).c_str(), hint);
+    recorded::WordCountHint(Accepted(c.answer).c_str(), hint);
     EXPECT_STREQ(hint, c.hint) << c.answer;
   }
   // The most an answer can hold: 259 blanks, 260 words.
   char hint[32];
-  WordCountHint(Accepted(std::string(259, ' ')).c_str(), hint);
+  recorded::WordCountHint(Accepted(std::string(259, ' ')).c_str(), hint);
   EXPECT_STREQ(hint, "en 260 mots");
 }

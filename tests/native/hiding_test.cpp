@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "package/hidden_form.h"
 #include "page/page_layout.h"
+#include "support/recorded_core.h"
 
 namespace {
 
@@ -24,27 +26,35 @@ class Recorder : public RowMoves {
   static std::string Signed(int d) { return (d >= 0 ? "+" : "") + std::to_string(d); }
 };
 
-// The session's passes carried out on a page's geometry.
+// The session's passes carried out on a page's geometry: a picture quiz
+// of count questions, each answered "A".
 struct Page {
   ::Quiz quiz;
-  QuizSession state{quiz};
+  recorded::Session state{quiz};
   PageGeometry geometry;
   explicit Page(int count, int type = 0) {
+    quiz.quizMode = QuizMode::kPicture;
     quiz.questionCount = count;
     quiz.questionType = static_cast<QuestionType>(type);
-    for (int q = 0; q < count; ++q) AppendAnswer(quiz.answers, "A", "", "");
+    const char answer[] = {static_cast<char>(HideByte('A')), '\0'};
+    for (int q = 0; q < count; ++q) AppendAnswer(quiz.answers, answer, "", "");
     state.Reset();
+    for (int f = 1; f <= count; ++f) state.MakeField(f);
     geometry.pictureRowHeights[0] = 260;
     geometry.pictureRowHeights[1] = 100;
     geometry.pictureRowHeights[2] = 50;
     geometry.pageHeight = 1000;
   }
-  void Solve(int k) { state.solved[k - 1] = 1; }
+  void Solve(int k) {
+    state.SetTyped(k, "a");
+    state.Judge(k);
+    ASSERT_EQ(state.solved[k - 1], 1);
+  }
   std::vector<std::string> Pass(bool hide) {
     Recorder recorder;
     RowMovesOnPage moves(quiz, geometry, recorder);
     state.SetHideBox(hide);
-    ApplyHideBox(state, moves);
+    recorded::ApplyHideBox(state, moves);
     return recorder.steps;
   }
   std::vector<std::string> Hide() { return Pass(true); }
@@ -108,8 +118,8 @@ TEST(Hiding, ShowPassWithNothingHiddenDoesNothing) {
 TEST(Hiding, HiddenRowsAndTheirRevealFields) {
   Page quiz(4, 2);
   quiz.Solve(1);
-  quiz.state.revealShown[0] = 1;
-  quiz.state.revealShown[1] = 0;
+  ASSERT_TRUE(quiz.state.RevealShown(0));
+  ASSERT_FALSE(quiz.state.RevealShown(1));
   quiz.Hide();
   EXPECT_TRUE(quiz.state.RowHidden(0));
   EXPECT_FALSE(quiz.state.RowHidden(1));
@@ -125,7 +135,7 @@ TEST(Hiding, HiddenRowsAndTheirRevealFields) {
 
   // A screen without pixels asks for the pass alone.
   quiz.state.SetHideBox(true);
-  ApplyHideBox(quiz.state);
+  recorded::ApplyHideBox(quiz.state);
   EXPECT_TRUE(quiz.state.RowHidden(0));
   EXPECT_TRUE(quiz.state.RowHidden(1));
   EXPECT_FALSE(quiz.state.RowHidden(2));

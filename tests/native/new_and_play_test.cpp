@@ -2,6 +2,7 @@
 // opens the quiz from a temporary folder of its own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,9 +63,24 @@ TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
   Write("photos/zèbre_.bmp", Bmp24(40, 50, '\x40'));
   Write("photos/notes.txt", "pas une image");
   Write("photos/cri.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
+  Write("photos/IMG_0042.HEIC", "ftypheic");
+  Write("photos/vacances/plage.jpg", "not read");
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / "photos").string()}), 0);
-  testing::internal::GetCapturedStdout();
+  // Every file that makes no question, in name order, and why.
+  const std::string photos = (dir_ / "photos").string() + "/";
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(
+      said.substr(0, said.find("quiz.toml")),
+      photos + "cri.wav: skipped: a sound, and this is a picture quiz\n" + photos +
+          "IMG_0042.HEIC: skipped: an HEIC photo (iPhone), which morvi does not read: convert it to JPEG "
+          "(on Windows, open it in Photos and choose \"Save as\" with the type JPEG; on the iPhone, "
+          "Settings > Camera > Formats > \"Most Compatible\" takes JPEG photos from then on)\n" +
+          photos +
+          "notes.txt: skipped: not a picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, "
+          ".ogg, .mid, .mp4, .webm, .avi, .mpg, .wmv) morvi reads\n" +
+          photos + "vacances: skipped: a folder: the files in it are not read\n" + (dir_ / "quiz").string() +
+          "/");
   const std::string toml = ReadText(dir_ / "quiz" / "quiz.toml");
   EXPECT_NE(toml.find("mode = \"picture\""), std::string::npos);
   const size_t dog = toml.find("answer = \"A chien\"\npicture = \"../photos/A_chien.BMP\"");
@@ -87,6 +103,19 @@ TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
   EXPECT_EQ(RunNew({(dir_ / "films").string(), "--from", (dir_ / "photos").string(), "--mode", "video"}), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no picture"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "films" / "quiz.toml"));
+}
+
+// A source that cannot be written leaves no folder behind: here the
+// folders fit the system's longest path, the source's name no longer does.
+TEST_F(NewAndPlay, NothingLeftWhenTheSourceCannotBeWritten) {
+  std::filesystem::path deep = dir_ / "nouveau";
+  while (deep.string().size() < 3800) deep /= std::string(200, 'd');
+  deep /= std::string(4090 - deep.string().size() - 1, 'e');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunNew({deep.string()}), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("quiz.toml: cannot be written: the name is too long"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "nouveau"));
 }
 
 // Wine stood in for by a script that notes where it was run and what it
@@ -130,6 +159,33 @@ TEST_F(NewAndPlay, PlayRunsTheQuizFromATemporaryFolder) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunPlay({source, "--fullscreen"}), 2);
   testing::internal::GetCapturedStderr();
+}
+
+// A page opens where it is, in the browser, and morvi does not wait for it.
+TEST_F(NewAndPlay, PlayOpensAPageInTheBrowser) {
+  const std::string log = (dir_ / "browser.log").string();
+  const std::string browser = Write("fake-browser", "#!/bin/sh\necho \"$1\" > '" + log + "'\n");
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  const std::string source = Write("quiz/quiz.toml", "title = \"Essai\"\n[[question]]\nanswer = \"Paris\"\n");
+  const std::string page = (dir_ / "Essai.html").string();
+  ASSERT_EQ(RunBuild({source, "-o", page}), 0);
+  setenv("MORVI_BROWSER", browser.c_str(), 1);
+  ASSERT_EQ(RunPlay({page}), 0);
+  for (int tries = 0; tries < 100 && !std::filesystem::exists(log); ++tries) usleep(20000);
+  EXPECT_EQ(ReadText(log), page + "\n");
+
+  // What is no page is not opened.
+  std::filesystem::remove(log);
+  const std::string other = Write("other.html", "<p>Bonjour</p>");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlay({other}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not a quiz page"), std::string::npos);
+  setenv("MORVI_BROWSER", (dir_ / "no-browser").string().c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlay({page}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("opening a page needs"), std::string::npos);
+  unsetenv("MORVI_BROWSER");
+  EXPECT_FALSE(std::filesystem::exists(log));
 }
 
 }  // namespace

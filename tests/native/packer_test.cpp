@@ -405,27 +405,59 @@ using namespace std::string_literals;
 // Every kind of clip the player plays is stored scrambled as question q's
 // "IMG" 400 + q; a clip it would not play as intended is refused, naming
 // its question and file.
+// An MP4 box: its size, its type, its content.
+std::string Mp4Box(const std::string& type, const std::string& content) {
+  const size_t size = 8 + content.size();
+  return std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                     static_cast<char>(size >> 8), static_cast<char>(size)} +
+         type + content;
+}
+
+// An MP4 file whose one track holds samples of codec (its sample entry).
+std::string Mp4Of(const std::string& codec) {
+  const std::string stsd = Mp4Box("stsd", "\0\0\0\0\0\0\0\1"s + Mp4Box(codec, std::string(78, '\0')));
+  return Mp4Box("ftyp", "isom\0\0\2\0isomavc1") +
+         Mp4Box("moov", Mp4Box("trak", Mp4Box("mdia", Mp4Box("minf", Mp4Box("stbl", stsd))))) +
+         Mp4Box("mdat", "frames");
+}
+
+// Clips as a quiz executable takes them (its player's media player), and
+// as a quiz page does (browsers).
 TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
+  const std::string vorbis = "OggS\0\2"s + std::string(20, '\0') + "\1\x1E\x01vorbis" + std::string(23, '\0');
+  const std::string theora = "OggS\0\2"s + std::string(20, '\0') + "\1\x2A\x80theora" + std::string(35, '\0');
   const struct {
     const char* file;
     std::string bytes;
-    std::string error;  // empty: accepted
+    std::string error;  // for the executable; empty: accepted
+    std::string page;   // for a page; empty: accepted
   } cases[] = {
-      {"mot.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s, ""},
-      {"film.avi", "RIFF\x10\x20\x00\x00"s + "AVI LIST", ""},
-      {"film.wmv", "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C\x01"s, ""},
-      {"air.mid", "MThd\x00\x00\x00\x06\x00\x01"s, ""},
-      {"sync.mp3", "\xFF\xFB\x90\x64\x00"s, ""},
-      {"tag.mp3", "ID3\x04\x00\x00\x00\x00\x01\x02"s, ""},
-      {"film.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80"s, ""},
-      {"film.m1v", "\x00\x00\x01\xB3\x0A\x00\x78\x13\xFF\xFF"s, ""},
-      {"chant.ogg", "OggS\x00\x02\x00\x00\x00\x00"s, ": not a clip the player can play"},
-      {"chant.aac", "\xFF\xF1\x50\x80\x02\x1F"s, ": not a clip the player can play"},
-      {"midi.rmi", "RIFF\x10\x20\x00\x00RMIDdata"s, ": not a clip the player can play"},
-      {"cut.wav", "RIFF\x24\x08"s, ": not a clip the player can play"},
+      {"mot.wav", "RIFF\x24\x08\x00\x00WAVEfmt \x10\0\0\0\x01\0"s, "", ""},
+      {"adpcm.wav", "RIFF\x24\x08\x00\x00WAVEfmt \x10\0\0\0\x02\0"s, "", ": a WAVE sound that is not PCM"},
+      {"film.avi", "RIFF\x10\x20\x00\x00"s + "AVI LIST", "", ": an AVI video, which browsers do not play"},
+      {"film.wmv", "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C\x01"s, "",
+       ": an ASF (WMV or WMA) clip, which browsers"},
+      {"air.mid", "MThd\x00\x00\x00\x06\x00\x01"s, "", ": a MIDI file, which browsers"},
+      {"sync.mp3", "\xFF\xFB\x90\x64\x00"s, "", ""},
+      {"tag.mp3", "ID3\x04\x00\x00\x00\x00\x01\x02"s, "", ""},
+      {"film.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80"s, "", ": an MPEG stream, which browsers"},
+      {"film.m1v", "\x00\x00\x01\xB3\x0A\x00\x78\x13\xFF\xFF"s, "", ": an MPEG stream, which browsers"},
+      {"film.mp4", Mp4Of("avc1"), "", ""},
+      {"hevc.mp4", Mp4Of("hvc1"), "", ": an MP4 clip holding \"hvc1\""},
+      {"bare.mp4", Mp4Box("ftyp", "isom\0\0\2\0isom"), "", ": an MP4 clip without the index of its tracks"},
+      {"chant.ogg", vorbis, ": an Ogg clip, which the player cannot play", ""},
+      {"film.ogv", theora, ": an Ogg clip, which the player cannot play",
+       ": an Ogg clip of neither Vorbis nor Opus"},
+      {"film.webm", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\x82\x84webm"s,
+       ": a WebM or Matroska clip, which the player cannot play", ""},
+      {"film.mkv", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\x82\x88matroska"s,
+       ": a WebM or Matroska clip, which the player cannot play", ": a Matroska clip that is not WebM"},
+      {"chant.aac", "\xFF\xF1\x50\x80\x02\x1F"s, ": not a clip the player can play", ": not a clip known"},
+      {"midi.rmi", "RIFF\x10\x20\x00\x00RMIDdata"s, ": not a clip the player can play", ": not a clip known"},
+      {"cut.wav", "RIFF\x24\x08"s, ": not a clip the player can play", ": not a clip known"},
       {"film-a.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x41\x80"s,
-       ": an MPEG stream, which the player would write as .AVI"},
-      {"vide.wav", "", ": empty"},
+       ": an MPEG stream, which the player would write as .AVI", ": an MPEG stream, which browsers"},
+      {"vide.wav", "", ": empty", ": empty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -436,19 +468,27 @@ TEST_F(MorviCommand, ClipsBecomeResourcesOrAreRefused) {
     QuizSource quiz;
     std::string error;
     ASSERT_TRUE(ReadQuizSource(source, &quiz, &error)) << error;
-    std::vector<MediaResource> clips;
-    const bool ok = PrepareMedia(quiz, PictureHandling::kAsGiven, &clips, &error);
-    if (c.error.empty()) {
-      ASSERT_TRUE(ok) << error;
-      ASSERT_EQ(clips.size(), 1u);
-      EXPECT_EQ(MediaResourceId(clips[0]), 402);
-      EXPECT_TRUE(clips[0].scrambled) << "stored scrambled";
-      EXPECT_EQ(std::string(clips[0].bytes.begin(), clips[0].bytes.end()), c.bytes);
-    } else {
-      EXPECT_FALSE(ok);
-      const std::string where = "question 2: clip " + (dir_ / c.file).string();
-      EXPECT_EQ(error.substr(0, where.size()), where) << error;
-      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    for (const ClipPlayer player : {ClipPlayer::kProgram, ClipPlayer::kBrowser}) {
+      const std::string& expected = player == ClipPlayer::kProgram ? c.error : c.page;
+      SCOPED_TRACE(player == ClipPlayer::kProgram ? "executable" : "page");
+      std::vector<MediaResource> clips;
+      const bool ok = PrepareMedia(quiz, PictureHandling::kAsGiven, &clips, &error, player);
+      if (expected.empty()) {
+        ASSERT_TRUE(ok) << error;
+        ASSERT_EQ(clips.size(), 1u);
+        EXPECT_EQ(MediaResourceId(clips[0]), 402);
+        EXPECT_TRUE(clips[0].scrambled) << "stored scrambled";
+        EXPECT_EQ(std::string(clips[0].bytes.begin(), clips[0].bytes.end()), c.bytes);
+      } else {
+        EXPECT_FALSE(ok);
+        const std::string where = "question 2: clip " + (dir_ / c.file).string();
+        EXPECT_EQ(error.substr(0, where.size()), where) << error;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        if (player == ClipPlayer::kBrowser && !c.bytes.empty()) {
+          EXPECT_NE(error.find("MP3, WAV, Ogg Vorbis or Opus, MP4 with H.264, or WebM"), std::string::npos)
+              << error;
+        }
+      }
     }
   }
   QuizSource quiz;

@@ -1,5 +1,6 @@
-// morvi build, extract and show: quiz executables made from the carried
-// template, read back, and made again from what extract writes.
+// morvi build, extract and show: quiz executables and quiz pages made from
+// the carried templates, read back, and made again from what extract
+// writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +14,11 @@
 #include "media/picture_fitting.h"
 #include "pe_image.h"
 #include "tool_test_support.h"
+#include "web/page_output.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 // A 24-bit BMP of width x height: a colour ramp (a photo, to the fitting)
 // or two colours (a drawing).
@@ -194,4 +198,188 @@ TEST_F(QuizBuild, ExtractRefusesWhatIsNoQuiz) {
   EXPECT_EQ(RunExtract({text, "-o", (dir_ / "out").string()}), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("not a Windows program"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "quiz.toml"));
+}
+
+// A quiz page holds the package as the executable does and the same
+// pictures; it is made again, byte for byte, from its source, from what
+// extract writes, and from the executable.
+TEST_F(QuizBuild, ThePageHoldsWhatTheExecutableHoldsAndIsMadeAgainTheSame) {
+  const std::string source = PictureQuiz();
+  const std::filesystem::path page = dir_ / "quiz.html", exe = dir_ / "quiz.exe";
+  ASSERT_EQ(RunBuild({source, "-o", page.string()}), 0);
+  ASSERT_EQ(RunBuild({source, "-o", exe.string()}), 0);
+  MadeQuiz fromPage, fromExe;
+  std::string error;
+  ASSERT_TRUE(ReadQuizPage(Read(page), &fromPage, &error)) << error;
+  ASSERT_TRUE(ReadQuizExecutable(Read(exe), &fromExe, &error)) << error;
+  EXPECT_EQ(QuizJson(fromPage.quiz), QuizJson(fromExe.quiz));
+  ASSERT_EQ(fromPage.media.size(), fromExe.media.size());
+  for (size_t i = 0; i < fromPage.media.size(); ++i) {
+    EXPECT_EQ(fromPage.media[i].question, fromExe.media[i].question) << i;
+    EXPECT_EQ(fromPage.media[i].reveal, fromExe.media[i].reveal) << i;
+    EXPECT_EQ(fromPage.media[i].scrambled, fromExe.media[i].scrambled) << i;
+    EXPECT_TRUE(fromPage.media[i].bytes == fromExe.media[i].bytes) << i;
+  }
+  // Enciphered: no accepted answer is there to read.
+  const std::vector<uint8_t> bytes = Read(page);
+  const std::string text(bytes.begin(), bytes.end());
+  for (const char* answer : {"Chat  noir", "CHAT  NOIR", "Chat"}) {
+    EXPECT_EQ(text.find(answer), std::string::npos) << answer;
+  }
+
+  const std::filesystem::path again = dir_ / "again.html", extracted = dir_ / "extracted";
+  ASSERT_EQ(RunBuild({source, "-o", again.string()}), 0);
+  EXPECT_EQ(Read(again), bytes) << "the same source gives the same bytes";
+  ASSERT_EQ(RunExtract({page.string(), "-o", extracted.string()}), 0);
+  ASSERT_EQ(RunBuild({(extracted / "quiz.toml").string(), "-o", again.string()}), 0);
+  EXPECT_EQ(Read(again), bytes) << "extract, then build, gives the same page";
+  ASSERT_EQ(RunBuild({exe.string(), "-o", again.string()}), 0);
+  EXPECT_EQ(Read(again), bytes) << "the executable gives the page of its source";
+
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunShow({page.string()}), 0);
+  const std::string shown = testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunShow({exe.string()}), 0);
+  EXPECT_EQ(shown, testing::internal::GetCapturedStdout()) << "show gives the same for both";
+}
+
+TEST_F(QuizBuild, PagesRefuseClipsBrowsersDoNotPlayAndWhatIsNoPage) {
+  Write("film.avi", "RIFF\x10\x20\x00\x00"s + "AVI LIST");
+  const std::string source = Write("video.toml",
+                                   "mode = \"video\"\n[[question]]\nanswer = \"a\"\n"
+                                   "[[question]]\nanswer = \"b\"\nclip = \"film.avi\"\n");
+  const std::filesystem::path page = dir_ / "video.html", exe = dir_ / "video.exe";
+  Write("video.html", "the old one");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild({source, "-o", page.string()}), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("question 2: clip " + (dir_ / "film.avi").string() + ": an AVI video"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("MP3, WAV, Ogg Vorbis or Opus, MP4 with H.264, or WebM"), std::string::npos) << said;
+  EXPECT_EQ(ReadText(page), "the old one");
+  // Nor from the executable, which plays it.
+  ASSERT_EQ(RunBuild({source, "-o", exe.string()}), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild({exe.string(), "-o", page.string()}), 1);
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("question 2: clip (AVI): an AVI video"), std::string::npos) << said;
+  EXPECT_EQ(ReadText(page), "the old one");
+  // An executable is made from a source only.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild({exe.string(), "-o", (dir_ / "other.exe").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("morvi extract"), std::string::npos);
+
+  const std::string html = Write("not.html", "<!DOCTYPE html><p>Bonjour</p>");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunExtract({html, "-o", (dir_ / "out").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not a quiz page made by morvi"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "quiz.toml"));
+}
+
+// A folder, an empty file or a missing one given where a file is read, each
+// refused with its reason by every command that reads one.
+TEST_F(QuizBuild, EveryCommandRefusesAFolderAnEmptyOrAMissingFile) {
+  std::filesystem::create_directories(dir_ / "dossier.exe");
+  Write("dossier.exe/quiz.toml", "[[question]]\nanswer = \"Paris\"\n");
+  Write("vide.exe", "");
+  const std::string out = (dir_ / "out").string();
+  const std::pair<std::string, std::string> givens[] = {
+      {"dossier.exe", "it is a folder"}, {"vide.exe", "empty"}, {"absent.exe", "no such file"}};
+  for (const auto& [name, says] : givens) {
+    const std::string given = (dir_ / name).string();
+    const std::pair<int (*)(const Arguments&), Arguments> commands[] = {
+        {RunCheck, {given}},
+        {RunBuild, {given, "-o", out + ".exe"}},
+        {RunPlay, {given}},
+        {RunShow, {given}},
+        {RunExtract, {given, "-o", out}},
+        {RunScramble, {given, out}},
+        {RunPack, {given, "--blocks", out}},
+        {RunExport, {given, "-o", out + ".gift"}}};
+    for (const auto& [run, args] : commands) {
+      SCOPED_TRACE(args[0] + " " + std::to_string(&run - &commands[0].first));
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(run(args), 1);
+      const std::string said =
+          testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+      EXPECT_NE(said.find(says), std::string::npos) << said;
+    }
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunCheck({(dir_ / "dossier.exe").string()}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("name the quiz source in it"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(out + ".exe"));
+  EXPECT_FALSE(std::filesystem::exists(out + ".gift"));
+}
+
+// "cannot be written" says why: a folder, a folder that is not there, a
+// full disk (the temporary file beside the output a link to /dev/full).
+TEST_F(QuizBuild, WriteFailuresSayWhy) {
+  const std::string source = Write("quiz.toml", "[[question]]\nanswer = \"Paris\"\n");
+  std::filesystem::create_directories(dir_ / "sortie");
+  std::filesystem::create_symlink("/dev/full", dir_ / "plein.exe.morvi-tmp");
+  const std::pair<std::string, std::string> cases[] = {
+      {"sortie", "cannot be written: it is a folder"},
+      {"absent/quiz.exe", "cannot be written: its folder does not exist"},
+      {"plein.exe", "cannot be written: the disk is full"},
+  };
+  for (const auto& [output, says] : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({source, "-o", (dir_ / output).string()}), 1) << output;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "plein.exe"));
+}
+
+// Answers are built without the outer blanks a typed answer loses, with a
+// warning; the extracted source holds them so.
+TEST_F(QuizBuild, AnswersAreBuiltWithoutOuterBlanks) {
+  Write("q.csv", "question;answer\nCapitale ?;Paris \nFleuve ?;\xC2\xA0Seine\n");
+  const std::string source = Write("quiz.toml", "questions = \"q.csv\"\n");
+  const std::string exe = (dir_ / "quiz.exe").string();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      said.find("q.csv:2:2: warning: question 1: answer: typed answers lose their outer blanks, so it is "
+                "built without them, as \"Paris\""),
+      std::string::npos)
+      << said;
+  EXPECT_NE(said.find("q.csv:3:2: warning: question 2: answer:"), std::string::npos) << said;
+  MadeQuiz quiz;
+  std::string error;
+  ASSERT_TRUE(ReadQuizExecutable(Read(exe), &quiz, &error)) << error;
+  EXPECT_EQ(quiz.source.questions[0].answer, "Paris");
+  EXPECT_EQ(quiz.source.questions[1].answer, "Seine");
+}
+
+// Pictures kept as given that make the program large are named with their
+// sizes; fitted, the same pictures make a small program and no warning.
+TEST_F(QuizBuild, LargeKeptPicturesAreNamedWithTheirSize) {
+  Write("grande.bmp", Bmp24(1400, 1000, '\x50'));  // 4.0 MB
+  Write("petite.bmp", Bmp24(400, 300, '\x50'));
+  const std::string source =
+      Write("quiz.toml",
+            "mode = \"picture\"\n[[question]]\nanswer = \"Grande\"\npicture = \"grande.bmp\"\n"
+            "[[question]]\nanswer = \"Petite\"\npicture = \"petite.bmp\"\nreveal_picture = \"grande.bmp\"\n");
+  const std::string exe = (dir_ / "quiz.exe").string();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--keep-pictures"}), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("quiz.toml: warning: the program is 8."), std::string::npos) << said;
+  EXPECT_NE(said.find(" MB: its pictures are kept as given"), std::string::npos) << said;
+  EXPECT_NE(said.find("quiz.toml:4:1: warning: question 1: picture: " + (dir_ / "grande.bmp").string() +
+                      " is 4.0 MB, kept as given"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("quiz.toml:8:1: warning: question 2: reveal_picture:"), std::string::npos) << said;
+  EXPECT_EQ(said.find("petite.bmp"), std::string::npos) << said;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

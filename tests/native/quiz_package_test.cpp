@@ -71,10 +71,18 @@ TEST(HiddenForm, SwapNibblesIsOneToOneAndNeverZero) {
 }
 
 TEST(HiddenForm, UpperCasing) {
-  const std::pair<uint8_t, uint8_t> cases[] = {{'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'{', '{'},
-                                               {'`', '`'},   {0xE9, 0xC9}, {0xE0, 0xC0}, {0xF7, 0xD7},
-                                               {0xFF, 0xDF}, {0xDF, 0xDF}, {0x9C, 0x9C}, {' ', ' '}};
+  const std::pair<uint8_t, uint8_t> cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'{', '{'},   {'`', '`'},   {0xE9, 0xC9}, {0xE0, 0xC0},
+      {0xF7, 0xD7}, {0xFF, 0xDF}, {0xDF, 0xDF}, {' ', ' '},   {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E},
+      {0x9F, 0xDF}, {0x8A, 0x8A}, {0x8C, 0x8C}, {0x8E, 0x8E}, {0xB5, 0xB5}, {0x83, 0x83}};
   for (const auto& [plain, upper] : cases) EXPECT_EQ(UpperCaseByte(plain), upper) << int(plain);
+  // š, œ, ž and Ÿ aside, every byte is upper-cased by the bare rule (a-z
+  // and 0xE0-0xFF lowered by 0x20): no verdict on a text without them moves.
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F) continue;
+    const int bare = (b >= 'a' && b <= 'z') || b >= 0xE0 ? b - 0x20 : b;
+    EXPECT_EQ(UpperCaseByte(static_cast<uint8_t>(b)), bare) << b;
+  }
 }
 
 TEST(CipherKey, KeyIsTheWindows1252Text) {
@@ -127,6 +135,18 @@ TEST(ParseQuizBlock, TwoAnswersPerQuestion) {
   EXPECT_EQ(std::string(node->answer), HiddenOf("HUGO"));
   EXPECT_EQ(std::string(node->secondAnswer), HiddenOf("VICTOR"));
   EXPECT_STREQ(node->questionText, "Qui ?");
+}
+
+// The loader holds the answers of any package, whoever made it, with œ and
+// Œ (and š Š, ž Ž, ÿ Ÿ) as one letter: "CŒUR" typed is "cœur".
+TEST(ParseQuizBlock, LetterPairsHeldInOneCase) {
+  Quiz state;
+  ASSERT_TRUE(
+      Parse(QuizBlock(1, 1, 1, With(kHeader, {"c\x9Cur \x9A\x9E\xFF \x8A\x8E\x9F", "Q ?"}), 0, {}), state));
+  std::string capitals;
+  for (uint8_t b : std::string("C\x8CUR \x8A\x8E\xDF \x8A\x8E\xDF"))
+    capitals.push_back(static_cast<char>(SwapNibbles(b)));
+  EXPECT_EQ(std::string(state.answers.first->answer), capitals);
 }
 
 TEST(ParseQuizBlock, TypeSections) {

@@ -10,6 +10,7 @@
 
 #include "checking/grading.h"
 #include "package/hidden_form.h"
+#include "support/recorded_core.h"
 
 namespace {
 
@@ -21,11 +22,14 @@ std::string Hidden(const char* plain) {
 }
 
 // A quiz of the given answers ("first" or "first/second"), type and
-// answers per question, with reward codes "code 1", "code 2", ...
+// answers per question, with reward codes "code 1", "code 2", ...; in the
+// text layout, or the picture layout for two answers per question. Every
+// call of its session is asked again of the page's core.
 struct Game {
   Quiz quiz;
-  QuizSession session{quiz};
+  recorded::Session session{quiz};
   Game(std::vector<std::string> answers, int type = 0, int perQuestion = 1) {
+    quiz.quizMode = perQuestion == 2 ? QuizMode::kPicture : QuizMode::kText;
     quiz.questionCount = static_cast<int>(answers.size());
     quiz.answersPerQuestion = perQuestion;
     quiz.questionType = static_cast<QuestionType>(type);
@@ -60,7 +64,7 @@ TEST(OwnerOfField, FieldsToQuestions) {
       {2, 2, 3, 0, 2}, {3, 2, 3, 1, 1}, {6, 2, 3, 2, 2},  {7, 2, 3, -1, 1}, {1, 3, 3, -1, 1},
   };
   for (const auto& c : cases) {
-    const FieldOwner owner = OwnerOfField(c.field, c.n, c.q);
+    const FieldOwner owner = recorded::OwnerOfField(c.field, c.n, c.q);
     EXPECT_EQ(owner.question, c.question) << c.field << " n=" << c.n;
     if (owner.question >= 0) {
       EXPECT_EQ(owner.answer, c.answer) << c.field;

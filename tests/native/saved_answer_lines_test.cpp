@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/recorded_core.h"
+
 TEST(SavedAnswerLines, LineRules) {
   const std::string hundred(100, 'x');
   const struct {
@@ -26,16 +28,17 @@ TEST(SavedAnswerLines, LineRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SavedAnswerLines lines(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size());
+    SavedAnswerLines lines =
+        recorded::StartLines(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size());
     for (const std::string& expected : c.lines) {
       char line[kSavedLineMax + 1];
-      const size_t copied = lines.Next(line);
+      const size_t copied = recorded::NextLine(lines, line);
       EXPECT_EQ(std::string(line, copied), expected);
       EXPECT_EQ(line[copied], '\0');
     }
     for (int i = 0; i < 3; ++i) {
       char line[kSavedLineMax + 1] = "junk";
-      lines.Next(line);
+      recorded::NextLine(lines, line);
       EXPECT_STREQ(line, "");
     }
   }

@@ -106,6 +106,17 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
        {"q.toml:4:1: error"},
        "not a clip the player can play"},
       {"icon = \"none.ico\"\n" + ok, {"q.toml:1:1: error"}, "icon"},
+      {"title = \"Vide\"\n", {"q.toml:0:0: error"}, "no question"},
+      {"", {"q.toml:0:0: error"}, "the file is empty"},
+      // Saved as "ANSI" by Notepad: read all the same, from the first byte that is not UTF-8.
+      {"# \xE9t\xE9\ntitle = \"Caf\xE9\"\n" + ok, {"q.toml:1:3: warning"}, "read as Windows-1252"},
+      // Text rows have no place for extra texts: said once, whatever the type that would show them.
+      {"question_type = 2\n[[question]]\nanswer = \"Paris\"\n[[question]]\nanswer = \"Lyon\"\n"
+       "extra = \"Rh\u00f4ne\"\n[[question]]\nanswer = \"Metz\"\nextra2 = \"Moselle\"\n",
+       {"q.toml:6:1: warning"},
+       "those of questions 2, 3 never show (question_type 2"},
+      {"question_type = 6\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n", {}, ""},
+      {"mode = \"audio\"\nquestion_type = 2\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n", {}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toml);
@@ -125,6 +136,10 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
 // refused for what another refusal implies (a wrong mode does not make
 // every picture "outside the picture layout").
 TEST_F(SourceCheck, EveryRefusalAtOnce) {
+  Write("square.bmp", Bmp24(40, 40, '\x80'));
+  std::string many = "question;answer\n";
+  for (int row = 1; row <= 97; ++row) many += "Ville ?;ville " + std::to_string(row) + "\n";
+  Write("many.csv", many);
   const struct {
     std::string toml;
     std::vector<std::string> places;
@@ -137,6 +152,18 @@ TEST_F(SourceCheck, EveryRefusalAtOnce) {
        {"q.toml:1:1: error"}},
       {"labels = [1, 2]\npage_colour = [1, 2]\n[[question]]\nanswer = \"Paris\"\n",
        {"q.toml:1:1: error", "q.toml:2:1: error"}},
+      // A refusal of one question hides no problem of another.
+      {"mode = \"picture\"\n[[question]]\nanswer = \"a|b\"\n[[question]]\nanswer = \"Rond\"\npicture = "
+       "\"none.png\"\n",
+       {"q.toml:3:1: error", "q.toml:6:1: error"}},
+      // Nor does a wrong type at the top hide a question's unknown key.
+      {"answers_per_question = \"deux\"\n[[question]]\nanwser = \"Paris\"\nanswer = \"Paris\"\n",
+       {"q.toml:1:1: error", "q.toml:3:1: error"}},
+      // Reward codes are not counted against questions that were refused ("2 codes for 0
+      // questions"); fewer codes than the rows read is still said.
+      {"rewards = [\"A\", \"B\"]\nquestions = \"none.csv\"\n", {"q.toml:2:1: error"}},
+      {"rewards = [\"A\", \"B\"]\nquestions = \"many.csv\"\n",
+       {"many.csv:98:1: error", "q.toml:1:1: warning"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toml);
@@ -144,6 +171,36 @@ TEST_F(SourceCheck, EveryRefusalAtOnce) {
     std::vector<std::string> places = Places(ReadAndCheckQuizSource(Write("q.toml", c.toml), &quiz));
     std::sort(places.begin(), places.end());
     EXPECT_EQ(places, c.places);
+  }
+}
+
+// The parser's messages in words an author understands, at the mistake.
+TEST_F(SourceCheck, TomlMistakesInWords) {
+  const struct {
+    std::string toml;
+    std::string place;  // FILE:LINE:COLUMN, where the parser has none of its own
+    const char* says;
+  } cases[] = {
+      {"title = \"Mon quiz\n[[question]]\nanswer = \"a\"\n", "q.toml:1:9", "not closed: its closing quote"},
+      {"[[question]]\ntext = 'Qui \u00e9crit ?\nanswer = \"Hugo\"\n", "q.toml:2:8", "not closed"},
+      {"title = Mon quiz\n", "", "a text between double quotes"},
+      {"title \"Mon quiz\"\n", "", "key = value"},
+      {"title = \"a\"\ntitle = \"b\"\n", "", "given twice"},
+      {"[[question]\nanswer = \"a\"\n", "", "[[question]]"},
+      {"page_colour = [1, 2 3]\n", "", "misses a comma"},
+      {"title = \"C:\\Photos\\ete\"\n", "", "backslash"},
+      {"[question]\nanswer = \"a\"\n[[question]]\nanswer = \"b\"\n", "", "two brackets"},
+      {"title = \"a\" \"b\"\n", "", "one key = value per line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toml);
+    QuizSource quiz;
+    const std::vector<Diagnostic> found = ReadAndCheckQuizSource(Write("q.toml", c.toml), &quiz);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].message.find(c.says), std::string::npos) << found[0].Text();
+    if (!c.place.empty()) {
+      EXPECT_EQ(Place(found[0]), c.place + ": error");
+    }
   }
 }
 
@@ -155,7 +212,7 @@ TEST_F(SourceCheck, CheckAndBuildExitOnErrorsOnly) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             warned +
                 ":2:1: warning: question 1: answer: typed answers "
-                "lose their outer blanks, so this one never matches\n");
+                "lose their outer blanks, so it is built without them, as \"chat\"\n");
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunCheck({wrong}), 1);
   testing::internal::GetCapturedStdout();

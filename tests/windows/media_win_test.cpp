@@ -90,8 +90,9 @@ namespace {
 // A source file of the repository, through Wine's Z: drive.
 std::string SourceFile(const std::string& relative) { return std::string(MORVI_SOURCE_DIR) + "/" + relative; }
 
-PlayStateEvents events[9];    // questions 1 ... 9 of the fixture
-AppState* running = nullptr;  // the player of the test
+constexpr int kClipQuestions = 10;       // of the fixture
+PlayStateEvents events[kClipQuestions];  // questions 1 ... 10
+AppState* running = nullptr;             // the player of the test
 
 MediaSlot& SlotOfQuestion(int q) { return running->page.players.SlotOfQuestion(q); }
 
@@ -123,7 +124,7 @@ class MediaTest : public PlayerTest {
     DeleteClipFiles();
     PlayerTest::SetUp();
     running = player_;
-    for (int q = 1; q <= 9; ++q) {
+    for (int q = 1; q <= kClipQuestions; ++q) {
       events[q - 1].states.clear();
       EXPECT_TRUE(events[q - 1].Connect(SlotOfQuestion(q).player)) << q;
     }
@@ -148,7 +149,7 @@ class MediaTest : public PlayerTest {
 
 // Each question got its player, with its controls, in a 260 x 200 field.
 TEST_F(MediaTest, EveryQuestionHasItsPlayer) {
-  for (int q = 1; q <= 9; ++q) {
+  for (int q = 1; q <= kClipQuestions; ++q) {
     EXPECT_NE(SlotOfQuestion(q).player, nullptr) << q;
     EXPECT_NE(SlotOfQuestion(q).controls, nullptr) << q;
     const RECT field = PlaceInParent(GetDlgItem(page(), kPictureIdBase + q));
@@ -170,12 +171,13 @@ TEST_F(MediaTest, PlayWritesTheClipUnderItsExtension) {
     const char* extension;
   } cases[] = {
       {1, "quizzes/audio/bonjour.wav", "WAV"},        // RIFF WAVE
-      {2, "quizzes/video/sept.avi", "AVI"},           // RIFF AVI
-      {3, "quizzes/video/cinq.wmv", "WMV"},           // ASF
+      {2, "tests/fixtures/media/sept.avi", "AVI"},    // RIFF AVI
+      {3, "tests/fixtures/media/cinq.wmv", "WMV"},    // ASF
       {4, "tests/fixtures/media/la.mid", "MID"},      // Standard MIDI
       {5, "tests/fixtures/media/la-44k.mp3", "MP3"},  // frame sync FF FB
       {6, "quizzes/audio/au-revoir.mp3", "MP3"},      // ID3 tag
-      {7, "quizzes/video/trois.mpg", "MPG"},          // MPEG program stream
+      {7, "tests/fixtures/media/trois.mpg", "MPG"},   // MPEG program stream
+      {10, "quizzes/video/sept.mp4", "MPG"},          // MP4: the table's row of a first byte 0x00
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -221,11 +223,12 @@ TEST_F(MediaTest, PlayAndStopDriveThePlayers) {
 }
 
 // Every kind of clip plays: WAV, AVI, ASF, MP3 (both openings), MPEG
-// program stream. Not MIDI: Wine has no software synthesizer here (no
-// MIDI port), so its player cannot play one; the MIDI clip's file is
-// checked above.
+// program stream, and MP4 with H.264 written as .MPG (the system's media
+// player reads it by its content). Not MIDI: Wine has no software
+// synthesizer here (no MIDI port), so its player cannot play one; the MIDI
+// clip's file is checked above.
 TEST_F(MediaTest, EveryKindOfClipPlays) {
-  for (int q : {1, 2, 3, 5, 6, 7}) {
+  for (int q : {1, 2, 3, 5, 6, 7, 10}) {
     SCOPED_TRACE(q);
     Click(page(), kPlayIdBase + q);
     EXPECT_EQ(WaitForState(q, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
@@ -235,10 +238,10 @@ TEST_F(MediaTest, EveryKindOfClipPlays) {
 // Stop before any Play does nothing: no player is asked anything, no file
 // is written.
 TEST_F(MediaTest, StopBeforeAnyPlayDoesNothing) {
-  WmpPlayState before[9];
-  for (int q = 1; q <= 9; ++q) before[q - 1] = StateOf(q);
-  for (int q = 1; q <= 9; ++q) Click(page(), kStopIdBase + q);
-  for (int q = 1; q <= 9; ++q) {
+  WmpPlayState before[kClipQuestions];
+  for (int q = 1; q <= kClipQuestions; ++q) before[q - 1] = StateOf(q);
+  for (int q = 1; q <= kClipQuestions; ++q) Click(page(), kStopIdBase + q);
+  for (int q = 1; q <= kClipQuestions; ++q) {
     EXPECT_EQ(StateOf(q), before[q - 1]) << q;
     EXPECT_EQ(SlotOfQuestion(q).playState, SlotState::kNone) << q;
   }
@@ -386,7 +389,7 @@ class PageStoppedEarly : public PlayerTest {
     PlayerTest::SetUp();
   }
   static constexpr const char* kSaved =
-      "un\r\ndeux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\n";
+      "un\r\ndeux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\ndix\r\n";
   MessageBoxWatcher watcher_;
 };
 
@@ -401,7 +404,7 @@ TEST_F(PageStoppedEarly, KeepsTheSavedLinesOfTheFieldsItNeverMade) {
   EXPECT_EQ(GetDlgItem(page(), AnswerFieldId(2)), nullptr);
   SetDlgItemTextA(page(), AnswerFieldId(1), "wave");
   SendMessageA(header(), WM_COMMAND, kSaveButtonId, 0);
-  const std::string kept = "deux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\n";
+  const std::string kept = "deux\r\ntrois\r\nquatre\r\ncinq\r\nsix\r\nsept\r\nhuit\r\nneuf\r\ndix\r\n";
   EXPECT_EQ(ReadWhole(SavedPath()), "wave\r\n" + kept);
   SetDlgItemTextA(page(), AnswerFieldId(1), "avi");
   EXPECT_EQ(Close(), 0);

@@ -2,10 +2,11 @@
 # morvi.exe on Windows: builds a quiz from its source, extracts it, builds
 # the extracted source again (the same bytes), and the made executable
 # opens, is played and closes like the sample. A morvi.exe carries the
-# player of its own architecture, ARCH (i686 or x86_64).
-#   morvi_exe_builds.sh MORVI_EXE DRIVER QUIZ.toml ARTEFACTS EXPECTED_SAVED ARCH
+# player of its own architecture, ARCH (i686 or x86_64), and the quiz page
+# template: the page it makes is the one the native morvi makes.
+#   morvi_exe_builds.sh MORVI_EXE DRIVER QUIZ.toml ARTEFACTS EXPECTED_SAVED ARCH NATIVE_MORVI
 set -euo pipefail
-morvi=$1 driver=$2 source=$3 artefacts=$4 expected=$5 arch=$6
+morvi=$1 driver=$2 source=$3 artefacts=$4 expected=$5 arch=$6 native=$7
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
 work=$(mktemp -d)
@@ -18,6 +19,10 @@ run extract "$(win "$work/made.exe")" -o "$(win "$work/extracted")"
 run build "$(win "$work/extracted/quiz.toml")" -o "$(win "$work/again.exe")" --arch "$arch"
 cmp "$work/made.exe" "$work/again.exe"
 echo "extracted and built again: the same bytes"
+run build "$(win "$source")" -o "$(win "$work/made.html")"
+"$native" build "$source" -o "$work/native.html"
+cmp "$work/made.html" "$work/native.html"
+echo "the quiz page: the same bytes as the native morvi's"
 if run build "$(win "$work/none.toml")" -o "$(win "$work/none.exe")"; then
   echo "a missing source must fail"; exit 1
 fi

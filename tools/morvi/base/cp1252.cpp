@@ -199,13 +199,15 @@ std::string FoldCaseAndAccents(std::string_view bytes) {
   return folded;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes) { return InvalidUtf8At(bytes) == bytes.size(); }
+
+size_t InvalidUtf8At(std::string_view bytes) {
   size_t i = 0;
   char32_t c;
   while (i < bytes.size()) {
-    if (!NextChar(bytes, &i, &c)) return false;
+    if (!NextChar(bytes, &i, &c)) return i;
   }
-  return true;
+  return i;
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {

@@ -18,6 +18,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string CodePointName(char32_t c);
 
 bool IsValidUtf8(std::string_view bytes);
+// Where the first byte that is not part of valid UTF-8 is; bytes.size()
+// when all are.
+size_t InvalidUtf8At(std::string_view bytes);
 
 // Windows-1252 text upper-cased, each accented letter as its plain one:
 // texts that fold alike differ only by case or accents.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <tuple>
 
 #include "base/cp1252.h"
 #include "base/files.h"
@@ -12,6 +11,7 @@
 #include "media/clips.h"
 #include "media/picture_fitting.h"
 #include "page/clip_format.h"
+#include "source/source_reading.h"
 
 namespace {
 
@@ -29,7 +29,13 @@ class Checker {
   explicit Checker(const QuizSource& quiz) : quiz_(quiz) {}
 
   std::vector<Diagnostic> Run() {
+    if (quiz_.questions.empty()) {
+      Add(quiz_.spot, Severity::kError,
+          "no question: add [[question]] blocks, or name a spreadsheet of questions with questions = "
+          "\"questions.csv\"");
+    }
     CheckTexts();
+    CheckExtraTexts();
     CheckAnswers();
     CheckRewards();
     CheckMedia();
@@ -112,10 +118,7 @@ class Checker {
       Add(spot, Severity::kWarning,
           where + "holds a curly apostrophe or quote; players type ' and \", which would be judged wrong");
     }
-    if (!answer.empty() && (answer.front() == ' ' || answer.back() == ' ')) {
-      Add(spot, Severity::kWarning,
-          where + "typed answers lose their outer blanks, so this one never matches");
-    } else if (answer.find("  ") != std::string::npos) {
+    if (answer.find("  ") != std::string::npos) {
       Add(spot, Severity::kWarning,
           where + "holds two blanks in a row; an answer typed with one is judged wrong");
     }
@@ -173,6 +176,30 @@ class Checker {
           "answers of " + std::to_string(kShortAnswer) +
               " characters or fewer get no near-miss hints, only BRAVO or FAUX (questions " + shortOnes +
               ")");
+    }
+  }
+
+  // Text rows have no field to show an extra text in, whatever the type
+  // says: said once, naming the questions.
+  void CheckExtraTexts() {
+    const QuestionType type = quiz_.questionType;
+    const bool shown = type == QuestionType::kRevealText || type == QuestionType::kRevealTextAndPicture ||
+                       type == QuestionType::kRevealAllAtEnd || type == QuestionType::kWordCountThenText ||
+                       type == QuestionType::kShownThenAllAtEnd;
+    if (quiz_.mode != QuizMode::kText || !shown) return;
+    std::string numbers;
+    const SourceSpot* first = nullptr;
+    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
+      const QuizQuestion& q = quiz_.questions[i];
+      if (q.extra.empty() && q.extra2.empty()) continue;
+      if (first == nullptr) first = &q.SpotOf(q.extra.empty() ? "extra2" : "extra");
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
+    }
+    if (first != nullptr) {
+      Add(*first, Severity::kWarning,
+          "extra: text rows have no place for an extra text, so those of questions " + numbers +
+              " never show (question_type " + std::to_string(static_cast<int>(type)) +
+              " shows them in picture, audio and video quizzes)");
     }
   }
 
@@ -247,6 +274,7 @@ class Checker {
         continue;
       }
       CheckShape(width, height, kPictureBox, kPictureBox, q.SpotOf("picture"), Question(number, "picture"));
+      if (i / kPictureRowSize >= kMaxPictureRows) continue;  // refused as too many already
       int& row = rowHeights[i / kPictureRowSize];
       row = std::max(row, FitToBox(width, height, kPictureBox, kPictureBox).height);
     }
@@ -258,7 +286,7 @@ class Checker {
           !PictureFileSize(q.revealPicture, q.SpotOf("reveal_picture"), where, &width, &height)) {
         continue;
       }
-      const int rowHeight = rowHeights[i / kPictureRowSize];
+      const int rowHeight = i / kPictureRowSize < kMaxPictureRows ? rowHeights[i / kPictureRowSize] : 0;
       if (rowHeight > 0) CheckShape(width, height, kPictureBox, rowHeight, q.SpotOf("reveal_picture"), where);
     }
   }
@@ -267,22 +295,38 @@ class Checker {
   std::vector<Diagnostic> found_;
 };
 
+bool SameSpot(const SourceSpot& a, const SourceSpot& b) {
+  return a.file == b.file && a.line == b.line && a.column == b.column;
+}
+
 }  // namespace
 
 std::vector<Diagnostic> CheckQuizSource(const QuizSource& quiz) {
   std::vector<Diagnostic> found = Checker(quiz).Run();
-  // In the order of the files, as an author reads them.
-  std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    return std::tie(a.spot.file, a.spot.line, a.spot.column) <
-           std::tie(b.spot.file, b.spot.line, b.spot.column);
-  });
+  InFileOrder(&found);
   return found;
 }
 
 std::vector<Diagnostic> ReadAndCheckQuizSource(const std::string& path, QuizSource* quiz) {
-  std::vector<Diagnostic> failures;
-  if (!ReadQuizSource(path, quiz, &failures)) return failures;
-  return CheckQuizSource(*quiz);
+  std::vector<Diagnostic> found;
+  if (ReadQuizSource(path, quiz, &found)) {
+    for (Diagnostic& finding : Checker(*quiz).Run()) found.push_back(std::move(finding));
+  } else {
+    // What was read despite a refusal is checked too, so every problem
+    // shows at once; but a key or cell already refused, and the quiz as a
+    // whole, are not judged again on what the reader left of them.
+    std::vector<Diagnostic> refusals;
+    for (const Diagnostic& diagnostic : found) {
+      if (diagnostic.severity == Severity::kError) refusals.push_back(diagnostic);
+    }
+    for (Diagnostic& finding : Checker(*quiz).Run()) {
+      bool refused = finding.spot.line == 0;
+      for (const Diagnostic& refusal : refusals) refused = refused || SameSpot(refusal.spot, finding.spot);
+      if (!refused) found.push_back(std::move(finding));
+    }
+  }
+  InFileOrder(&found);
+  return found;
 }
 
 bool HasError(const std::vector<Diagnostic>& diagnostics) {

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "base/files.h"
+
 const Command* FindCommand(std::string_view name) {
   for (const Command& command : kCommands) {
     if (name == command.name) return &command;
@@ -35,6 +37,19 @@ bool TakeOption(Arguments* args, const std::string& name, std::string* value) {
     }
   }
   return false;
+}
+
+bool ReadGivenFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  std::string error;
+  if (!ReadWholeFile(path, bytes, &error)) {
+    Fail(error);
+    return false;
+  }
+  if (bytes->empty()) {
+    Fail(path + ": the file is empty");
+    return false;
+  }
+  return true;
 }
 
 bool TakeFlag(Arguments* args, const std::string& name) {

@@ -1,7 +1,9 @@
 // What every command does with its arguments and its failures.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
 
@@ -17,3 +19,7 @@ bool HasStrayOption(const Arguments& args);
 bool TakeOption(Arguments* args, const std::string& name, std::string* value);
 // Whether --name is in args, removed from them.
 bool TakeFlag(Arguments* args, const std::string& name);
+
+// The whole file a command is given to read; false, the reason printed,
+// when it is a folder, missing, unreadable or empty.
+bool ReadGivenFile(const std::string& path, std::vector<uint8_t>* bytes);

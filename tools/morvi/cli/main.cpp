@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/console.h"
 #include "cli/commands.h"
 
 namespace {
@@ -34,16 +35,18 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || (name == "help" && argc == 2)) return Help();
+  UseUtf8Console();
+  Arguments args = CommandArguments(argc, argv);
+  if (args.empty()) return Usage();
+  const std::string name = args[0];
+  args.erase(args.begin());
+  if (name == "--help" || name == "-h" || (name == "help" && args.empty())) return Help();
   if (name == "help") {
-    const Command* command = argc == 3 ? FindCommand(argv[2]) : nullptr;
+    const Command* command = args.size() == 1 ? FindCommand(args[0]) : nullptr;
     return command != nullptr ? HelpOn(*command) : Usage();
   }
   const Command* command = FindCommand(name);
   if (command == nullptr) return Usage();
-  const Arguments args(argv + 2, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return HelpOn(*command);
   return command->run(args);
 }

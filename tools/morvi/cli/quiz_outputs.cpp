@@ -5,12 +5,14 @@
 #include "base/files.h"
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
+#include "web/page_output.h"
 
 namespace {
 
 // The first row is what a name of no known extension is made into.
 const QuizOutput kOutputs[] = {
-    {{".exe"}, BuildQuizExecutable, ReadQuizExecutable},
+    {{".exe"}, BuildQuizExecutable, ReadQuizExecutable, nullptr, nullptr},
+    {{".html", ".htm"}, BuildQuizPage, ReadQuizPage, RemakeQuizPage, OpenQuizPage},
 };
 
 // The row path's extension names, or null.

@@ -18,6 +18,14 @@ struct QuizOutput {
   // A made quiz read back into a fresh MadeQuiz; false with a reason when
   // the bytes are none.
   bool (*read)(const std::vector<uint8_t>& bytes, MadeQuiz* quiz, std::string* error);
+  // The same kind made from a quiz read back from another ("morvi build
+  // QUIZ.exe -o QUIZ.html"); null when only a source makes it.
+  bool (*remake)(const MadeQuiz& quiz, const BuildOptions& options, std::vector<uint8_t>* bytes,
+                 std::string* error);
+  // "morvi play": opens the made quiz where it is, without waiting; 0, or
+  // -1 with a reason. Null for a program, which morvi runs from a folder
+  // of its own.
+  int (*open)(const std::string& path, std::string* error);
 };
 
 // The kind of the file at path, by its extension; a Windows program for a

@@ -1,5 +1,5 @@
-// The commands that read what morvi made: extract, show, and the player's
-// own judging and scrambling (grade, scramble).
+// The commands that read what morvi made: extract, show, export, and the
+// player's own judging and scrambling (grade, scramble).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +16,7 @@
 #include "pack/package_files.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
+#include "source/gift_writer.h"
 #include "source/quiz_keys.h"
 #include "source/source_writer.h"
 
@@ -67,14 +68,22 @@ const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
   return *FindQuestionKey(name);
 }
 
+// The name extract writes a stored picture or clip as.
+std::string MediaFileName(QuizMode mode, const MediaResource& media) {
+  char name[64];
+  std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
+                media.reveal        ? "reveal"
+                : IsMediaMode(mode) ? "clip"
+                                    : "picture",
+                MediaExtension(media).c_str());
+  return name;
+}
+
 // A made quiz read back; false when it is none, the reason printed.
 bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
   std::vector<uint8_t> bytes;
+  if (!ReadGivenFile(path, &bytes)) return false;
   std::string error;
-  if (!ReadWholeFile(path, &bytes, &error)) {
-    Fail(error);
-    return false;
-  }
   if (!QuizOutputFor(path).read(bytes, quiz, &error)) {
     Fail(path + ": " + error);
     return false;
@@ -149,30 +158,72 @@ int RunExtract(const Arguments& given) {
   }
   MadeQuiz quiz;
   if (!ReadMadeQuiz(args[0], &quiz)) return 1;
+  const std::filesystem::path folder = PathOf(dir);
   std::error_code made;
-  std::filesystem::create_directories(dir, made);
-  const std::filesystem::path folder(dir);
+  std::filesystem::create_directories(folder, made);
   QuizSource& source = quiz.source;
   std::string error;
   // Every file first, the source last: a source is only there once what it
   // names is.
   for (const MediaResource& media : quiz.media) {
     const QuestionKey& key = MediaKey(source.mode, media);
-    char name[64];
-    std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
-                  media.reveal               ? "reveal"
-                  : IsMediaMode(source.mode) ? "clip"
-                                             : "picture",
-                  MediaExtension(media).c_str());
-    if (!WriteFileAtomically((folder / name).string(), media.bytes, &error)) return Fail(error);
+    const std::string name = MediaFileName(source.mode, media);
+    if (!WriteFileAtomically(Utf8Of(folder / name), media.bytes, &error)) return Fail(error);
     source.questions[media.question - 1].*key.field = name;
   }
   if (!quiz.icon.empty()) {
-    if (!WriteFileAtomically((folder / "icon.ico").string(), quiz.icon, &error)) return Fail(error);
+    if (!WriteFileAtomically(Utf8Of(folder / "icon.ico"), quiz.icon, &error)) return Fail(error);
     source.icon = "icon.ico";
   }
-  if (!WriteFileAtomically((folder / "quiz.toml").string(), QuizSourceToml(source), &error))
-    return Fail(error);
+  if (!WriteFileAtomically(Utf8Of(folder / "quiz.toml"), QuizSourceToml(source), &error)) return Fail(error);
+  return 0;
+}
+
+int RunExport(const Arguments& given) {
+  Arguments args = given;
+  std::string output;
+  if (!TakeOption(&args, "-o", &output) || args.size() != 1 || output.empty() || HasStrayOption(args)) {
+    return UsageError("export");
+  }
+  static constexpr const char* kGiftExtensions[] = {".gift", ".txt"};
+  const std::string extension = LowerCaseExtension(output);
+  if (extension != kGiftExtensions[0] && extension != kGiftExtensions[1]) {
+    return Fail(output + ": export writes Moodle GIFT; name the file .gift or .txt");
+  }
+  const std::string& path = args[0];
+  QuizSource quiz;
+  if (IsMadeQuizName(path)) {
+    MadeQuiz made;
+    if (!ReadMadeQuiz(path, &made)) return 1;
+    quiz = std::move(made.source);
+    // Named as extract writes them.
+    for (const MediaResource& media : made.media) {
+      quiz.questions[media.question - 1].*MediaKey(quiz.mode, media).field = MediaFileName(quiz.mode, media);
+    }
+  } else {
+    std::vector<Diagnostic> found;
+    const bool read = ReadQuizSource(path, &quiz, &found);
+    for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
+    if (!read) return 1;
+    // Named from the source's folder, as its author wrote them.
+    const std::filesystem::path folder = PathOf(path).parent_path();
+    for (QuizQuestion& question : quiz.questions) {
+      for (const QuestionKey& key : kQuestionKeys) {
+        // Only file names are UTF-8: the texts are Windows-1252.
+        std::string& file = question.*key.field;
+        if (!key.file || file.empty() || folder.empty()) continue;
+        const std::filesystem::path relative = PathOf(file).lexically_relative(folder);
+        if (!relative.empty()) file = GenericUtf8Of(relative);
+      }
+    }
+  }
+  std::vector<std::string> warnings;
+  const std::string gift = QuizGift(quiz, &warnings);
+  for (const std::string& warning : warnings) std::cerr << path << ": warning: " << warning << '\n';
+  std::string error;
+  if (!WriteFileAtomically(output, gift, &error)) return Fail(error);
+  std::cout << output << ": " << quiz.questions.size() << " questions"
+            << (quiz.answersPerQuestion == 2 ? ", each of two answers written as two questions" : "") << '\n';
   return 0;
 }
 
@@ -202,8 +253,8 @@ int RunGrade(const Arguments& args) {
 int RunScramble(const Arguments& args) {
   if (args.size() != 2 || HasStrayOption(args)) return UsageError("scramble");
   std::vector<uint8_t> bytes;
+  if (!ReadGivenFile(args[0], &bytes)) return 1;
   std::string error;
-  if (!ReadWholeFile(args[0], &bytes, &error)) return Fail(error);
   RotateNibbles(bytes.data(), bytes.data(), bytes.size());
   if (!WriteFileAtomically(args[1], bytes, &error)) return Fail(error);
   return 0;

@@ -1,13 +1,16 @@
 #include <windows.h>
 
+#include "base/files.h"
 #include "exe/launch.h"
 
 int RunQuizProgram(const std::string& exe, const std::string& folder, std::string* error) {
-  std::string commandLine = "\"" + exe + "\"";
-  STARTUPINFOA startup = {};
+  const std::wstring program = PathOf(exe).wstring();
+  const std::wstring current = PathOf(folder).wstring();
+  std::wstring commandLine = L"\"" + program + L"\"";
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+  if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, current.c_str(),
                       &startup, &process)) {
     *error = exe + ": cannot be started (error " + std::to_string(GetLastError()) + ")";
     return -1;

@@ -31,6 +31,9 @@ MORVI_CARRY(morvi_template_i686, MORVI_TEMPLATE_I686_FILE)
 #ifdef MORVI_TEMPLATE_X86_64_FILE
 MORVI_CARRY(morvi_template_x86_64, MORVI_TEMPLATE_X86_64_FILE)
 #endif
+#ifdef MORVI_TEMPLATE_WEB_FILE
+MORVI_CARRY(morvi_template_web, MORVI_TEMPLATE_WEB_FILE)
+#endif
 
 TemplateBytes QuizTemplate(const std::string& arch) {
 #ifdef MORVI_TEMPLATE_I686_FILE
@@ -43,6 +46,11 @@ TemplateBytes QuizTemplate(const std::string& arch) {
   if (arch == "x86_64") {
     return {morvi_template_x86_64_start,
             static_cast<size_t>(morvi_template_x86_64_end - morvi_template_x86_64_start)};
+  }
+#endif
+#ifdef MORVI_TEMPLATE_WEB_FILE
+  if (arch == "web") {
+    return {morvi_template_web_start, static_cast<size_t>(morvi_template_web_end - morvi_template_web_start)};
   }
 #endif
   (void)arch;

@@ -1,5 +1,5 @@
 // The quiz templates this program carries: the player with an empty quiz,
-// built for each architecture it was given.
+// built for each architecture it was given, and the quiz page.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,6 @@ struct TemplateBytes {
   size_t size = 0;
 };
 
-// The template for "i686" or "x86_64"; none (size 0) when this program
-// carries none for it.
+// The template for "i686" or "x86_64", or the page's ("web"); none (size 0)
+// when this program carries none for it.
 TemplateBytes QuizTemplate(const std::string& arch);

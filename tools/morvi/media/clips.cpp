@@ -20,8 +20,11 @@ ClipFormat FormatFor(ClipContent content) {
     case ClipContent::kAvi: return ClipFormat::kAvi;
     case ClipContent::kAsf: return ClipFormat::kWmv;
     case ClipContent::kMidi: return ClipFormat::kMid;
-    case ClipContent::kMpegStream: return ClipFormat::kMpg;
+    case ClipContent::kMpegStream:
+    case ClipContent::kMp4: return ClipFormat::kMpg;
     case ClipContent::kMpegAudio:
+    case ClipContent::kOgg:
+    case ClipContent::kWebm:
     case ClipContent::kUnknown: break;
   }
   return ClipFormat::kMp3;
@@ -35,9 +38,103 @@ const char* ContentName(ClipContent content) {
     case ClipContent::kMidi: return "a MIDI file";
     case ClipContent::kMpegAudio: return "an MP3 sound";
     case ClipContent::kMpegStream: return "an MPEG stream";
+    case ClipContent::kMp4: return "an MP4 clip";
+    case ClipContent::kOgg: return "an Ogg clip";
+    case ClipContent::kWebm: return "a WebM or Matroska clip";
     case ClipContent::kUnknown: break;
   }
   return "an unknown file";
+}
+
+uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+// The sample entries (codecs) of every track of the MP4 boxes between
+// begin and end: what each stsd box lists, inside moov, trak, mdia, minf
+// and stbl.
+void CollectSampleEntries(const std::vector<uint8_t>& bytes, size_t begin, size_t end, int depth,
+                          std::vector<std::string>* entries) {
+  constexpr int kDeepest = 5;  // moov trak mdia minf stbl
+  size_t at = begin;
+  while (at + 8 <= end) {
+    uint64_t size = BigEndian(bytes, at);
+    const std::string type(bytes.begin() + static_cast<long>(at) + 4,
+                           bytes.begin() + static_cast<long>(at) + 8);
+    size_t header = 8;
+    if (size == 1) {
+      if (at + 16 > end) return;
+      size = static_cast<uint64_t>(BigEndian(bytes, at + 8)) << 32 | BigEndian(bytes, at + 12);
+      header = 16;
+    } else if (size == 0) {
+      size = end - at;
+    }
+    if (size < header || size > end - at) return;
+    const size_t inside = at + header, next = at + static_cast<size_t>(size);
+    if (depth < kDeepest &&
+        (type == "moov" || type == "trak" || type == "mdia" || type == "minf" || type == "stbl")) {
+      CollectSampleEntries(bytes, inside, next, depth + 1, entries);
+    } else if (type == "stsd" && inside + 8 <= next) {
+      // Version and flags, the number of entries, then each entry as a box.
+      size_t entry = inside + 8;
+      for (uint32_t count = BigEndian(bytes, inside + 4); count > 0 && entry + 8 <= next; --count) {
+        entries->emplace_back(bytes.begin() + static_cast<long>(entry) + 4,
+                              bytes.begin() + static_cast<long>(entry) + 8);
+        const uint32_t entrySize = BigEndian(bytes, entry);
+        if (entrySize < 8 || entrySize > next - entry) break;
+        entry += entrySize;
+      }
+    }
+    at = next;
+  }
+}
+
+// Why browsers do not play an MP4 clip, or nothing when they do: every
+// track H.264 video, or AAC or MP3 sound ("mp4a").
+std::string Mp4Refusal(const std::vector<uint8_t>& bytes) {
+  std::vector<std::string> entries;
+  CollectSampleEntries(bytes, 0, bytes.size(), 0, &entries);
+  if (entries.empty()) return "an MP4 clip without the index of its tracks (no moov box with sample entries)";
+  for (const std::string& entry : entries) {
+    if (entry != "avc1" && entry != "avc3" && entry != "mp4a") {
+      std::string shown;
+      for (char c : entry) shown += c >= 0x20 && c < 0x7F ? c : '?';
+      return "an MP4 clip holding \"" + shown + "\" (neither H.264 video nor AAC or MP3 sound)";
+    }
+  }
+  return "";
+}
+
+// The format tag of a WAVE file's "fmt " chunk, or -1 when it has none.
+int WaveFormatTag(const std::vector<uint8_t>& bytes) {
+  constexpr size_t kFirstChunk = 12;
+  for (size_t at = kFirstChunk; at + 10 <= bytes.size();) {
+    const uint32_t size =
+        bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | static_cast<uint32_t>(bytes[at + 7]) << 24;
+    if (StartsWith(bytes, at, "fmt ")) return bytes[at + 8] | bytes[at + 9] << 8;
+    if (size > bytes.size() - at - 8) break;
+    at += 8 + size + (size & 1);
+  }
+  return -1;
+}
+
+// Whether an Ogg file's first packet starts a Vorbis or an Opus stream.
+bool OggHoldsVorbisOrOpus(const std::vector<uint8_t>& bytes) {
+  constexpr size_t kSegmentCount = 26;  // then the segment table, then the packet
+  if (bytes.size() <= kSegmentCount) return false;
+  const size_t packet = kSegmentCount + 1 + bytes[kSegmentCount];
+  return StartsWith(bytes, packet, std::string_view("\x01vorbis", 7)) ||
+         StartsWith(bytes, packet, "OpusHead");
+}
+
+// Whether an EBML file says it is WebM (its DocType, near its start).
+bool EbmlIsWebm(const std::vector<uint8_t>& bytes) {
+  constexpr size_t kHeaderRoom = 64;
+  const std::string_view docType("\x42\x82", 2);
+  for (size_t at = 4; at + 7 <= bytes.size() && at < kHeaderRoom; ++at) {
+    if (StartsWith(bytes, at, docType)) return StartsWith(bytes, at + 3, "webm");
+  }
+  return false;
 }
 
 }  // namespace
@@ -51,6 +148,9 @@ ClipContent RecogniseClip(const std::vector<uint8_t>& bytes) {
     return ClipContent::kAsf;
   }
   if (StartsWith(bytes, 0, "MThd")) return ClipContent::kMidi;
+  if (StartsWith(bytes, 4, "ftyp")) return ClipContent::kMp4;
+  if (StartsWith(bytes, 0, "OggS")) return ClipContent::kOgg;
+  if (StartsWith(bytes, 0, std::string_view("\x1A\x45\xDF\xA3", 4))) return ClipContent::kWebm;
   if (StartsWith(bytes, 0, "ID3")) return ClipContent::kMpegAudio;  // an ID3v2 tag before the frames
   // An MPEG audio frame header: eleven set bits, then a version other than
   // the reserved 01 and a layer other than the reserved 00 (which AAC's
@@ -69,9 +169,14 @@ ClipContent RecogniseClip(const std::vector<uint8_t>& bytes) {
 
 bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why) {
   const ClipContent content = RecogniseClip(bytes);
+  constexpr char kPlayed[] = "WAVE, AVI, MP3, MPEG program or video stream, MP4, ASF/WMV/WMA or MIDI";
   if (content == ClipContent::kUnknown) {
-    *why =
-        "not a clip the player can play (WAVE, AVI, MP3, MPEG program or video stream, ASF/WMV/WMA or MIDI)";
+    *why = std::string("not a clip the player can play (") + kPlayed + ")";
+    return false;
+  }
+  if (content == ClipContent::kOgg || content == ClipContent::kWebm) {
+    *why = std::string(ContentName(content)) + ", which the player cannot play (" + kPlayed +
+           "); a quiz page plays it (morvi build QUIZ.toml -o QUIZ.html)";
     return false;
   }
   const ClipFormat named = FormatOfClip(bytes.data(), bytes.size());
@@ -81,4 +186,51 @@ bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why) {
     return false;
   }
   return true;
+}
+
+bool ClipPlaysInBrowsers(const std::vector<uint8_t>& bytes, std::string* why) {
+  std::string refusal;
+  const ClipContent content = RecogniseClip(bytes);
+  switch (content) {
+    case ClipContent::kMpegAudio: break;
+    case ClipContent::kWave: {
+      // PCM, floating point, or either behind the extensible header.
+      const int tag = WaveFormatTag(bytes);
+      if (tag != 1 && tag != 3 && tag != 0xFFFE) refusal = "a WAVE sound that is not PCM";
+      break;
+    }
+    case ClipContent::kOgg:
+      if (!OggHoldsVorbisOrOpus(bytes)) refusal = "an Ogg clip of neither Vorbis nor Opus sound";
+      break;
+    case ClipContent::kWebm:
+      if (!EbmlIsWebm(bytes)) refusal = "a Matroska clip that is not WebM";
+      break;
+    case ClipContent::kMp4: refusal = Mp4Refusal(bytes); break;
+    case ClipContent::kAvi:
+    case ClipContent::kAsf:
+    case ClipContent::kMidi:
+    case ClipContent::kMpegStream: refusal = ContentName(content); break;
+    case ClipContent::kUnknown: refusal = "not a clip known to morvi"; break;
+  }
+  if (refusal.empty()) return true;
+  *why =
+      refusal +
+      ", which browsers do not play: a quiz page takes MP3, WAV, Ogg Vorbis or Opus, MP4 with H.264, or WebM";
+  return false;
+}
+
+std::string ClipMimeType(const std::vector<uint8_t>& bytes, bool video) {
+  switch (RecogniseClip(bytes)) {
+    case ClipContent::kMpegAudio: return "audio/mpeg";
+    case ClipContent::kWave: return "audio/wav";
+    case ClipContent::kOgg: return video ? "video/ogg" : "audio/ogg";
+    case ClipContent::kWebm: return video ? "video/webm" : "audio/webm";
+    case ClipContent::kMp4: return video ? "video/mp4" : "audio/mp4";
+    case ClipContent::kAvi: return "video/x-msvideo";
+    case ClipContent::kAsf: return "video/x-ms-asf";
+    case ClipContent::kMidi: return "audio/midi";
+    case ClipContent::kMpegStream: return "video/mpeg";
+    case ClipContent::kUnknown: break;
+  }
+  return "application/octet-stream";
 }

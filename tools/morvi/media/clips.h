@@ -8,10 +8,20 @@
 
 // What a clip file holds, recognised by each format's own signature (the
 // player's quick table, FormatOfClip, only looks at two bytes).
-enum class ClipContent { kUnknown, kWave, kAvi, kAsf, kMidi, kMpegAudio, kMpegStream };
+enum class ClipContent { kUnknown, kWave, kAvi, kAsf, kMidi, kMpegAudio, kMpegStream, kMp4, kOgg, kWebm };
 
 ClipContent RecogniseClip(const std::vector<uint8_t>& bytes);
 
 // Whether the player plays a clip of these first bytes (64 are enough) as
-// what it is; why not otherwise.
+// what it is; why not otherwise. An MP4 file is written as .MPG by the
+// player's table, and the system's media player reads it by its content.
 bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why);
+
+// Whether browsers play the whole clip: MP3, WAV (PCM), Ogg Vorbis or Opus,
+// MP4 with H.264 video and AAC or MP3 sound, WebM. Why not otherwise,
+// naming the formats they play.
+bool ClipPlaysInBrowsers(const std::vector<uint8_t>& bytes, std::string* why);
+
+// The type a browser is told the clip has ("audio/mpeg", "video/mp4", ...);
+// video is whether it is shown in a video player.
+std::string ClipMimeType(const std::vector<uint8_t>& bytes, bool video);

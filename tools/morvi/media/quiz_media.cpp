@@ -15,7 +15,8 @@ std::string Where(int question, const char* key, const std::string& file) {
   return "question " + std::to_string(question) + ": " + key + " " + file + ": ";
 }
 
-bool PrepareClip(const std::string& file, int question, MediaResource* resource, std::string* error) {
+bool PrepareClip(const std::string& file, int question, ClipPlayer player, MediaResource* resource,
+                 std::string* error) {
   const std::string where = Where(question, "clip", file);
   std::string unused;
   if (!ReadWholeFile(file, &resource->bytes, &unused)) {
@@ -27,7 +28,9 @@ bool PrepareClip(const std::string& file, int question, MediaResource* resource,
     return false;
   }
   std::string why;
-  if (!ClipIsPlayable(resource->bytes, &why)) {
+  const bool plays = player == ClipPlayer::kBrowser ? ClipPlaysInBrowsers(resource->bytes, &why)
+                                                    : ClipIsPlayable(resource->bytes, &why);
+  if (!plays) {
     *error = where + why;
     return false;
   }
@@ -74,7 +77,7 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
 }  // namespace
 
 bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<MediaResource>* media,
-                  std::string* error) {
+                  std::string* error, ClipPlayer player) {
   media->clear();
   const int count = static_cast<int>(quiz.questions.size());
   if (IsMediaMode(quiz.mode)) {
@@ -82,7 +85,7 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
       const std::string& file = quiz.questions[q - 1].clip;
       if (file.empty()) continue;
       MediaResource resource;
-      if (!PrepareClip(file, q, &resource, error)) return false;
+      if (!PrepareClip(file, q, player, &resource, error)) return false;
       media->push_back(std::move(resource));
     }
     return true;
@@ -134,6 +137,9 @@ std::string MediaFormat(const MediaResource& media) {
     case ClipContent::kMidi: return "MID";
     case ClipContent::kMpegAudio: return "MP3";
     case ClipContent::kMpegStream: return "MPG";
+    case ClipContent::kMp4: return "MP4";
+    case ClipContent::kOgg: return "OGG";
+    case ClipContent::kWebm: return "WEBM";
     case ClipContent::kUnknown: break;
   }
   return "data";

@@ -26,14 +26,20 @@ enum class PictureHandling {
   kAsGiven,  // every file stored as given; plain when its name ends in .png
 };
 
+// What plays the clips: the player's media player (a quiz executable), or
+// a browser (a quiz page).
+enum class ClipPlayer { kProgram, kBrowser };
+
 // The pictures of a picture quiz (question pictures first, then reveal
 // pictures, each in question order), or the clips of an audio or video
-// quiz. A clip is refused when it is of no format the player knows, or
-// when the player would write it with an extension that does not fit (an
-// MPEG stream whose ninth byte makes it "AVI"): the media player would not
-// play it. False with a reason naming the question and the file.
+// quiz. For the program, a clip is refused when it is of no format the
+// player knows, or when the player would write it with an extension that
+// does not fit (an MPEG stream whose ninth byte makes it "AVI"): the media
+// player would not play it; for a browser, when it is of none of the
+// formats browsers play. False with a reason naming the question and the
+// file.
 bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<MediaResource>* media,
-                  std::string* error);
+                  std::string* error, ClipPlayer player = ClipPlayer::kProgram);
 
 // The resource id the player finds it by: 400 + q for question q's
 // picture or clip, 10400 + q for its reveal picture.

@@ -12,7 +12,7 @@ namespace {
 // A path as a resource script string: forward slashes, quotes doubled.
 std::string ScriptString(const std::filesystem::path& path) {
   std::string text;
-  for (char c : std::filesystem::absolute(path).generic_string()) {
+  for (char c : GenericUtf8Of(std::filesystem::absolute(path))) {
     text += c;
     if (c == '"') text += c;
   }
@@ -22,12 +22,12 @@ std::string ScriptString(const std::filesystem::path& path) {
 }  // namespace
 
 std::string BlockFilePath(const std::string& dir, int index) {
-  return (std::filesystem::path(dir) / ("block" + std::to_string(index) + ".bin")).string();
+  return Utf8Of(PathOf(dir) / ("block" + std::to_string(index) + ".bin"));
 }
 
 bool WriteBlockFiles(const std::string& dir, const PackedQuiz& packed, std::string* error) {
   std::error_code code;
-  std::filesystem::create_directories(dir, code);
+  std::filesystem::create_directories(PathOf(dir), code);
   for (int index = 0; index < kQuizBlockCount; ++index) {
     const std::string path = BlockFilePath(dir, index);
     if (!WriteFileAtomically(path, packed.blocks[index], error)) return false;
@@ -59,13 +59,12 @@ bool WriteMediaFiles(const std::vector<MediaResource>& media, QuizMode mode, con
   for (const MediaResource* item : ordered) {
     const int id = MediaResourceId(*item);
     const bool clip = IsMediaMode(mode) && !item->reveal;
-    const std::filesystem::path file =
-        std::filesystem::path(dir) /
-        ((clip ? "clip-" : "picture-") + std::to_string(id) + (item->scrambled ? ".img" : ".png"));
+    const std::filesystem::path file = PathOf(dir) / ((clip ? "clip-" : "picture-") + std::to_string(id) +
+                                                      (item->scrambled ? ".img" : ".png"));
     std::vector<uint8_t> stored = item->bytes;
     if (item->scrambled) RotateNibbles(stored.data(), stored.data(), stored.size());
-    if (!WriteFileAtomically(file.string(), stored, error)) return false;
+    if (!WriteFileAtomically(Utf8Of(file), stored, error)) return false;
     script += std::to_string(id) + (item->scrambled ? " IMG " : " RCDATA ") + ScriptString(file) + "\n";
   }
-  return WriteFileAtomically((std::filesystem::path(dir) / "resources.rc").string(), script, error);
+  return WriteFileAtomically(Utf8Of(PathOf(dir) / "resources.rc"), script, error);
 }

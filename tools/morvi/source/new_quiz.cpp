@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/cp1252.h"
+#include "base/files.h"
 #include "source/quiz_keys.h"
 #include "source/source_writer.h"
 
@@ -60,7 +62,7 @@ mode = "%MODE%"
 # Combien de réponses par question : 1, ou 2 pour les quiz à images, sons
 # ou films (par exemple le nom et le prénom) ; les deux étiquettes des
 # réponses vont alors dans labels.
-answers_per_question = 1
+answers_per_question = %PER%
 # labels = ["Nom", "Prénom"]
 
 # Ce que montre une question trouvée :
@@ -85,6 +87,9 @@ page_colour = %COLOUR%
 # une ligne par question, la première ligne nommant les colonnes
 %COLUMNS%
 # questions = "questions.csv"
+# ou d'une banque de questions Moodle (GIFT), ou de cartes exportées de
+# Quizlet ou d'Anki (answer_side = "term" ou "definition" : le côté à taper)
+# questions = "banque.gift"
 #
 # Dans chaque bloc :
 #   text            la question (%TEXT% caractères au plus)
@@ -102,7 +107,7 @@ page_colour = %COLOUR%
 }  // namespace
 
 std::string AnswerFromFileName(const std::string& fileName) {
-  std::string answer = std::filesystem::path(fileName).stem().string();
+  std::string answer = Utf8Of(PathOf(fileName).stem());
   std::replace(answer.begin(), answer.end(), '_', ' ');
   // Blanks only between words: outer or doubled ones could never be typed.
   std::string tidy;
@@ -114,10 +119,14 @@ std::string AnswerFromFileName(const std::string& fileName) {
   return tidy;
 }
 
-std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions) {
+namespace {
+
+// The commented keys of a quiz, before its questions.
+std::string Header(QuizMode mode, int answersPerQuestion) {
   std::string toml = kHeader;
   const std::pair<std::string_view, std::string> kFilled[] = {
       {"%MODE%", std::string(NameOfMode(mode))},
+      {"%PER%", std::to_string(answersPerQuestion)},
       {"%COLOUR%", ColourList(kDefaultPageColour)},
       {"%COLUMNS%", Comment("(" + QuestionColumnNames() + ") :")},
       {"%TEXT%", std::to_string(kSourceTextMax)},
@@ -130,6 +139,22 @@ std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions
       toml.replace(at, mark.size(), value);
     }
   }
+  return toml;
+}
+
+// file (as found from the current folder) as named from dir.
+std::string NamedFrom(const std::filesystem::path& dir, const std::string& file) {
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(PathOf(file), failed);
+  const std::filesystem::path relative =
+      std::filesystem::relative(absolute, std::filesystem::absolute(dir, failed), failed);
+  return GenericUtf8Of(failed || relative.empty() ? absolute : relative);
+}
+
+}  // namespace
+
+std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions) {
+  std::string toml = Header(mode, 1);
   const char* fileKey = mode == QuizMode::kPicture ? "picture" : "clip";
   if (questions.empty()) {
     toml += "\n[[question]]\ntext = \"Quelle est la capitale de la France ?\"\nanswer = \"Paris\"\n";
@@ -143,6 +168,22 @@ std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions
   for (const NewQuestion& question : questions) {
     toml += "\n[[question]]\ntext = \"\"\nanswer = " + TomlString(question.answer) + "\n";
     if (!question.file.empty()) toml += std::string(fileKey) + " = " + TomlString(question.file) + "\n";
+  }
+  return toml;
+}
+
+std::string NewQuizTomlFrom(const QuizSource& quiz, const std::filesystem::path& dir) {
+  std::string toml = Header(quiz.mode, quiz.answersPerQuestion);
+  for (const QuizQuestion& question : quiz.questions) {
+    toml += "\n[[question]]\n";
+    for (const QuestionKey& key : kQuestionKeys) {
+      const std::string& value = question.*key.field;
+      const bool always = key.field == &QuizQuestion::text || key.field == &QuizQuestion::answer ||
+                          (key.field == &QuizQuestion::secondAnswer && quiz.answersPerQuestion == 2);
+      if (value.empty() && !always) continue;
+      toml += std::string(key.name) + " = " +
+              TomlString(key.file ? NamedFrom(dir, value) : Cp1252ToUtf8(value)) + "\n";
+    }
   }
   return toml;
 }

@@ -2,6 +2,7 @@
 // French in the comments, with example questions or one question per
 // picture or clip of a folder.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,8 @@ std::string AnswerFromFileName(const std::string& fileName);
 
 // The source, UTF-8. Without questions, two examples of the mode.
 std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions);
+
+// The source for the questions of a quiz read from a file of questions
+// ("morvi new --from FILE"): its mode and answers per question, and every
+// key each question holds, files named from dir (where the source goes).
+std::string NewQuizTomlFrom(const QuizSource& quiz, const std::filesystem::path& dir);

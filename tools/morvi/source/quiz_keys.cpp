@@ -50,3 +50,17 @@ std::string QuizModeChoices() {
   }
   return choices;
 }
+
+bool CardSideOfName(std::string_view name, CardSide* side) {
+  for (const CardSideName& known : kCardSideNames) {
+    if (known.name == name) {
+      *side = known.side;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CardSideChoices() {
+  return "\"" + std::string(kCardSideNames[0].name) + "\" or \"" + std::string(kCardSideNames[1].name) + "\"";
+}

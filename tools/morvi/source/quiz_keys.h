@@ -54,3 +54,22 @@ std::string_view NameOfMode(QuizMode mode);
 bool ModeOfName(std::string_view name, QuizMode* mode);
 // "\"text\", \"picture\", \"audio\" or \"video\"", for messages.
 std::string QuizModeChoices();
+
+// The two sides of a flash card: Quizlet's term and definition, Anki's
+// front and back. The side the player types is the answer, the other one
+// the question (answer_side in a quiz source, --answer-side).
+enum class CardSide { kTerm, kDefinition };
+
+struct CardSideName {
+  std::string_view name;
+  CardSide side;
+};
+
+inline constexpr CardSideName kCardSideNames[] = {
+    {"term", CardSide::kTerm},
+    {"definition", CardSide::kDefinition},
+};
+
+bool CardSideOfName(std::string_view name, CardSide* side);
+// "\"term\" or \"definition\"", for messages.
+std::string CardSideChoices();

@@ -77,9 +77,13 @@ struct QuizSource {
 };
 
 // Reads the quiz source at path, in the format its name ends with
-// (source_formats.h). On failure returns false with every reason found, each
-// at the key, value or spreadsheet cell it is about. Relative file names
-// (pictures, clips, icon) are resolved against the source's folder.
-bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* failures);
-// The same, the reasons as text, one line each.
+// (source_formats.h), into diagnostics: every refusal (an error), each at the
+// key, value or cell it is about, and what is read all the same but warned
+// of (a source not in UTF-8, an answer's outer blanks, which are cut, what
+// a file of another program's questions leaves out), in file order. False
+// when something was refused; what could be read is in quiz all the same.
+// Relative file names (pictures, clips, icon) are resolved against the
+// source's folder.
+bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* diagnostics);
+// The same, the refusals as text, one line each.
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* error);

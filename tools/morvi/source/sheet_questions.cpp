@@ -2,8 +2,33 @@
 
 #include <cctype>
 
+#include "base/files.h"
 #include "source/csv_reader.h"
 #include "source/quiz_keys.h"
+
+namespace {
+
+// A header cell's text as a column name: blanks at either end dropped, in
+// lower case.
+std::string ColumnName(const std::string& cell) {
+  std::string name = cell;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+bool SheetNamesColumns(std::string_view bytes) {
+  CsvTable sheet;
+  CsvError unused;
+  if (!ParseCsv(bytes, &sheet, &unused) || sheet.rows.empty()) return false;
+  for (const CsvCell& cell : sheet.rows[0]) {
+    if (FindQuestionColumn(ColumnName(cell.text)) != nullptr) return true;
+  }
+  return false;
+}
 
 void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
   const std::string& path = file.path;
@@ -21,10 +46,7 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
   std::vector<std::string> names;        // by column: its key's name, or as written (lower case)
   std::string unknown;
   for (const CsvCell& cell : sheet.rows[0]) {
-    std::string name = cell.text;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string name = ColumnName(cell.text);
     const QuestionKey* key = FindQuestionColumn(name);
     if (key != nullptr) name = key->name;
     if (!name.empty() && key == nullptr) unknown += (unknown.empty() ? "\"" : ", \"") + cell.text + "\"";
@@ -42,11 +64,12 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
                   "unknown columns " + unknown + " (known: " + QuestionColumnNames() + ")");
     return;
   }
+  // Too many rows are refused, and every row read all the same: its own
+  // problems show at once.
   if (sheet.rows.size() - 1 > kSourceMaxQuestions) {
     refusals.Fail({path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, "spreadsheet",
                   std::to_string(sheet.rows.size() - 1) + " questions, at most " +
                       std::to_string(kSourceMaxQuestions) + " fit");
-    return;
   }
   for (size_t r = 1; r < sheet.rows.size(); ++r) {
     const int number = static_cast<int>(r);
@@ -64,7 +87,7 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
       question.spots[std::string(key.name)] = spot;
       std::string* field = &(question.*key.field);
       if (key.file) {
-        *field = (file.mediaFolder / cell.text).string();
+        *field = Utf8Of(file.mediaFolder / PathOf(cell.text));
       } else {
         refusals.Convert(cell.text, spot, SourceRefusals::Where(key.column, number), kSourceTextMax, field,
                          true);

@@ -5,3 +5,7 @@
 #include "source/source_formats.h"
 
 void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz);
+
+// Whether the first row of bytes, read as a spreadsheet, names a column
+// of questions: what tells a spreadsheet saved as .txt from other files.
+bool SheetNamesColumns(std::string_view bytes);

@@ -1,83 +1,217 @@
 #include "source/source_formats.h"
 
-#include <algorithm>
-
+#include "base/cp1252.h"
 #include "base/files.h"
-#include "source/quiz_keys.h"
+#include "source/card_questions.h"
+#include "source/gift_questions.h"
 #include "source/sheet_questions.h"
 #include "source/toml_source.h"
 
 namespace {
 
-// The first row of each kind is what a file of an unknown extension is
-// read as.
+// The first row of each kind is what a file no row knows is read as. A
+// .txt file is GIFT when it looks like it, a spreadsheet when its first row
+// names columns, flash cards otherwise; a .csv file is a spreadsheet unless
+// it opens with Anki's header lines.
 const SourceFormat kFormats[] = {
-    {{".toml"}, ParseQuizSource, nullptr},
-    {{".csv"}, nullptr, ReadSheetQuestions},
+    {{{".toml", nullptr}}, ParseQuizSource, nullptr, false},
+    {{{".csv", nullptr}, {".txt", SheetNamesColumns}}, nullptr, ReadSheetQuestions, false},
+    {{{".gift", nullptr}, {".txt", LooksLikeGift}}, nullptr, ReadGiftQuestions, false},
+    {{{".tsv", nullptr}, {".txt", nullptr}, {".csv", HasCardHeaders}}, nullptr, ReadCardQuestions, true},
 };
 
-// The format for path among those that have what the caller reads.
+// The format for a file of path's name and of those bytes, among those
+// that have what the caller reads.
 template <typename Reader>
-const SourceFormat& FormatFor(const std::string& path, Reader SourceFormat::*reader) {
+const SourceFormat& FormatFor(const std::string& path, std::string_view bytes, Reader SourceFormat::*reader) {
   const std::string extension = LowerCaseExtension(path);
   const SourceFormat* first = nullptr;
+  const SourceFormat* unclaimed = nullptr;
   for (const SourceFormat& format : kFormats) {
     if (format.*reader == nullptr) continue;
     if (first == nullptr) first = &format;
-    const auto& known = format.extensions;
-    if (std::find(known.begin(), known.end(), extension) != known.end()) return format;
+    for (const FormatExtension& known : format.extensions) {
+      if (known.extension != extension) continue;
+      if (known.claims == nullptr) {
+        if (unclaimed == nullptr) unclaimed = &format;
+      } else if (known.claims(bytes)) {
+        return format;
+      }
+    }
+  }
+  if (unclaimed != nullptr) return *unclaimed;
+  for (const SourceFormat& format : kFormats) {
+    if (format.*reader == nullptr) continue;
+    for (const FormatExtension& known : format.extensions) {
+      if (known.claims != nullptr && known.claims(bytes)) return format;
+    }
   }
   return *first;
+}
+
+// The text of the quiz source at path, UTF-8: a file that is not valid
+// UTF-8 is read as Windows-1252 (what Notepad saves as "ANSI"), with a
+// warning where the first byte that is not UTF-8 stands. False (refused)
+// when the file cannot be read or is empty.
+bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostics, std::string* text) {
+  const SourceSpot whole{path, 0, 0};
+  std::string error;
+  if (!ReadWholeFile(path, text, &error)) {
+    // "PATH: cannot be read: WHY", said of the file itself.
+    std::string why = error.substr(path.size() + 2);
+    std::error_code failed;
+    const std::filesystem::path inside = PathOf(path) / "quiz.toml";
+    if (std::filesystem::is_directory(PathOf(path), failed)) {
+      why += std::filesystem::exists(inside, failed) ? ": name the quiz source in it, " + Utf8Of(inside)
+                                                     : ": name a quiz source (quiz.toml)";
+    }
+    AddRefusal(diagnostics, whole, why);
+    return false;
+  }
+  if (text->empty()) {
+    AddRefusal(diagnostics, whole, "the file is empty: morvi new DIR writes a quiz source to start from");
+    return false;
+  }
+  const size_t bad = InvalidUtf8At(*text);
+  if (bad == text->size()) return true;
+  SourceSpot spot{path, 1, 1};
+  for (size_t i = 0; i < bad; ++i) {
+    const unsigned char c = static_cast<unsigned char>((*text)[i]);
+    if (c == '\n') {
+      ++spot.line;
+      spot.column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      ++spot.column;
+    }
+  }
+  AddRefusal(diagnostics, spot,
+             "not saved as UTF-8: read as Windows-1252 (what Notepad saves as \"ANSI\"); save it as UTF-8 to "
+             "be sure every character is read as written",
+             Severity::kWarning);
+  *text = Cp1252ToUtf8(*text);
+  return true;
+}
+
+// Typed answers lose their outer blanks, so an answer with blanks at either
+// end (what a spreadsheet's cell often keeps) could never be matched: it is
+// built without them, with a warning.
+void TrimAnswers(SourceRefusals& refusals, QuizSource* quiz) {
+  constexpr char kBlanks[] = " \xA0";  // a blank, and a no-break space
+  for (size_t i = 0; i < quiz->questions.size(); ++i) {
+    QuizQuestion& question = quiz->questions[i];
+    for (const QuestionKey& key : kQuestionKeys) {
+      std::string& answer = question.*key.field;
+      if (!IsAnswerKey(key)) continue;
+      const size_t first = answer.find_first_not_of(kBlanks);
+      const std::string trimmed = first == std::string::npos
+                                      ? ""
+                                      : answer.substr(first, answer.find_last_not_of(kBlanks) - first + 1);
+      if (trimmed == answer) continue;
+      refusals.Warn(question.SpotOf(key.name), SourceRefusals::Where(key.name, static_cast<int>(i) + 1),
+                    "typed answers lose their outer blanks, so it is built without them, as \"" +
+                        Cp1252ToUtf8(trimmed) + "\"");
+      answer = trimmed;
+    }
+  }
+}
+
+// Reads file by its format into quiz.
+void ReadByFormat(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
+  const SourceFormat& format = QuestionFileFormat(file.path, file.bytes);
+  if (file.answerSide.side && !format.sided) {
+    refusals.Fail(
+        file.answerSide.spot, "answer_side",
+        file.path + " holds no flash cards: a side to answer is chosen for Quizlet and Anki exports");
+    return;
+  }
+  format.readQuestions(file, refusals, quiz);
+}
+
+// Why the file of questions at file->path cannot be read into file->bytes
+// ("cannot be read: there is no such file", "the file is empty"); empty
+// when it can.
+std::string ReadQuestionBytes(QuestionFile* file) {
+  std::string error;
+  // "PATH: cannot be read: WHY", said of the file itself.
+  if (!ReadWholeFile(file->path, &file->bytes, &error)) return error.substr(file->path.size() + 2);
+  if (file->bytes.empty()) return "the file is empty";
+  return {};
 }
 
 }  // namespace
 
 const SourceFormat& QuizSourceFormat(const std::string& path) {
-  return FormatFor(path, &SourceFormat::readQuiz);
+  return FormatFor(path, {}, &SourceFormat::readQuiz);
 }
 
-const SourceFormat& QuestionFileFormat(const std::string& path) {
-  return FormatFor(path, &SourceFormat::readQuestions);
+const SourceFormat& QuestionFileFormat(const std::string& path, std::string_view bytes) {
+  return FormatFor(path, bytes, &SourceFormat::readQuestions);
 }
 
 bool ReadQuestionFile(const std::string& name, const std::string& quizPath, const SourceSpot& keySpot,
-                      SourceRefusals& refusals, QuizSource* quiz) {
+                      const AnswerSideChoice& answerSide, SourceRefusals& refusals, QuizSource* quiz) {
   QuestionFile file;
-  file.path = (std::filesystem::path(quizPath).parent_path() / name).string();
-  file.mediaFolder = std::filesystem::path(name).parent_path();
-  std::string unused;
-  if (!ReadWholeFile(file.path, &file.bytes, &unused)) {
-    return refusals.Fail(keySpot, "questions", file.path + " cannot be read");
-  }
-  QuestionFileFormat(file.path).readQuestions(file, refusals, quiz);
+  file.path = Utf8Of(PathOf(quizPath).parent_path() / PathOf(name));
+  file.mediaFolder = PathOf(name).parent_path();
+  file.answerSide = answerSide;
+  const std::string why = ReadQuestionBytes(&file);
+  if (!why.empty()) return refusals.Fail(keySpot, "questions", file.path + ": " + why);
+  ReadByFormat(file, refusals, quiz);
   return !refusals.Refused();
 }
 
-bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* failures) {
-  std::string text, unused;
-  if (!ReadWholeFile(path, &text, &unused)) {
-    AddRefusal(failures, {path, 0, 0}, "cannot be read");
+bool ReadQuestionsOf(const std::string& path, const AnswerSideChoice& answerSide, QuizSource* quiz,
+                     std::vector<Diagnostic>* diagnostics) {
+  const size_t before = diagnostics->size();
+  SourceRefusals refusals(diagnostics);
+  const size_t refusedBefore = refusals.Refusals();
+  QuestionFile file;
+  file.path = path;
+  file.mediaFolder = PathOf(path).parent_path();
+  file.answerSide = answerSide;
+  const std::string why = ReadQuestionBytes(&file);
+  if (!why.empty()) {
+    AddRefusal(diagnostics, {path, 0, 0}, why);
     return false;
   }
-  if (!QuizSourceFormat(path).readQuiz(text, path, quiz, failures)) return false;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!quiz->icon.empty() && std::filesystem::path(quiz->icon).is_relative()) {
-    quiz->icon = (folder / quiz->icon).string();
-  }
+  ReadByFormat(file, refusals, quiz);
+  TrimAnswers(refusals, quiz);
+  InFileOrder(diagnostics, before);
+  return refusals.Refusals() == refusedBefore;
+}
+
+bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::vector<Diagnostic>* diagnostics) {
+  *quiz = QuizSource{};
+  quiz->spot = {path, 0, 0};
+  const size_t before = diagnostics->size();
+  SourceRefusals refusals(diagnostics);
+  const size_t refusedBefore = refusals.Refusals();
+  std::string text;
+  if (!ReadSourceText(path, diagnostics, &text)) return false;
+  // What was read is made whole even when some of it was refused: the
+  // checks of the rest see the files where the source names them.
+  QuizSourceFormat(path).readQuiz(text, path, quiz, diagnostics);
+  const std::filesystem::path folder = PathOf(path).parent_path();
+  if (!quiz->icon.empty() && PathOf(quiz->icon).is_relative())
+    quiz->icon = Utf8Of(folder / PathOf(quiz->icon));
   for (QuizQuestion& question : quiz->questions) {
     for (const QuestionKey& key : kQuestionKeys) {
       std::string& file = question.*key.field;
-      if (key.file && !file.empty() && std::filesystem::path(file).is_relative()) {
-        file = (folder / file).string();
-      }
+      if (key.file && !file.empty() && PathOf(file).is_relative()) file = Utf8Of(folder / PathOf(file));
     }
   }
-  return true;
+  TrimAnswers(refusals, quiz);
+  InFileOrder(diagnostics, before);
+  return refusals.Refusals() == refusedBefore;
 }
 
 bool ReadQuizSource(const std::string& path, QuizSource* quiz, std::string* error) {
-  std::vector<Diagnostic> failures;
-  if (ReadQuizSource(path, quiz, &failures)) return true;
-  *error = DiagnosticLines(failures);
+  std::vector<Diagnostic> diagnostics;
+  if (ReadQuizSource(path, quiz, &diagnostics)) return true;
+  std::vector<Diagnostic> refusals;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (diagnostic.severity == Severity::kError) refusals.push_back(diagnostic);
+  }
+  *error = DiagnosticLines(refusals);
   return false;
 }

@@ -1,15 +1,27 @@
 #include "source/source_reading.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "base/cp1252.h"
 
 // Filled member by member: mingw's g++ takes a braced temporary for one
 // that may be used uninitialised.
-void AddRefusal(std::vector<Diagnostic>* failures, const SourceSpot& spot, std::string message) {
-  Diagnostic failure;
-  failure.spot = spot;
-  failure.severity = Severity::kError;
-  failure.message = std::move(message);
-  failures->push_back(std::move(failure));
+void AddRefusal(std::vector<Diagnostic>* diagnostics, const SourceSpot& spot, std::string message,
+                Severity severity) {
+  Diagnostic diagnostic;
+  diagnostic.spot = spot;
+  diagnostic.severity = severity;
+  diagnostic.message = std::move(message);
+  diagnostics->push_back(std::move(diagnostic));
+}
+
+void InFileOrder(std::vector<Diagnostic>* diagnostics, size_t first) {
+  std::stable_sort(diagnostics->begin() + static_cast<std::ptrdiff_t>(first), diagnostics->end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return std::tie(a.spot.file, a.spot.line, a.spot.column) <
+                            std::tie(b.spot.file, b.spot.line, b.spot.column);
+                   });
 }
 
 std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics) {
@@ -19,8 +31,18 @@ std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics) {
 }
 
 bool SourceRefusals::Fail(const SourceSpot& spot, const std::string& where, const std::string& why) {
-  AddRefusal(failures_, spot, where + ": " + why);
+  AddRefusal(diagnostics_, spot, where + ": " + why);
   return false;
+}
+
+void SourceRefusals::Warn(const SourceSpot& spot, const std::string& where, const std::string& why) {
+  AddRefusal(diagnostics_, spot, where + ": " + why, Severity::kWarning);
+}
+
+size_t SourceRefusals::Refusals() const {
+  size_t count = 0;
+  for (const Diagnostic& diagnostic : *diagnostics_) count += diagnostic.severity == Severity::kError;
+  return count;
 }
 
 std::string SourceRefusals::Where(std::string_view key, int question) {
@@ -50,21 +72,26 @@ bool SourceRefusals::Convert(const std::string& utf8, const SourceSpot& spot, co
 
 bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQuestion& question,
                    int number) {
-  if ((!question.picture.empty() || !question.revealPicture.empty()) && quiz.mode != QuizMode::kPicture) {
-    const char* key = question.picture.empty() ? "reveal_picture" : "picture";
-    return refusals.Fail(question.SpotOf(key), SourceRefusals::Where(key, number),
-                         "pictures show only in the picture layout (mode = \"picture\")");
+  const size_t before = refusals.Refusals();
+  if (question.spots.count("answer") == 0) {
+    refusals.Fail(question.spot, SourceRefusals::Where("answer", number), "missing");
+  }
+  if (!refusals.LayoutKnown()) return refusals.Refusals() == before;
+  const std::pair<const char*, const std::string*> pictures[] = {{"picture", &question.picture},
+                                                                 {"reveal_picture", &question.revealPicture}};
+  for (const auto& [key, file] : pictures) {
+    if (!file->empty() && quiz.mode != QuizMode::kPicture) {
+      refusals.Fail(question.SpotOf(key), SourceRefusals::Where(key, number),
+                    "pictures show only in the picture layout (mode = \"picture\")");
+    }
   }
   if (!question.clip.empty() && !IsMediaMode(quiz.mode)) {
-    return refusals.Fail(question.SpotOf("clip"), SourceRefusals::Where("clip", number),
-                         "clips play only in the audio and video layouts (mode = \"audio\" or \"video\")");
-  }
-  if (question.spots.count("answer") == 0) {
-    return refusals.Fail(question.spot, SourceRefusals::Where("answer", number), "missing");
+    refusals.Fail(question.SpotOf("clip"), SourceRefusals::Where("clip", number),
+                  "clips play only in the audio and video layouts (mode = \"audio\" or \"video\")");
   }
   if (quiz.answersPerQuestion == 2 && question.spots.count("second_answer") == 0) {
-    return refusals.Fail(question.spot, SourceRefusals::Where("second_answer", number),
-                         "missing (answers_per_question is 2)");
+    refusals.Fail(question.spot, SourceRefusals::Where("second_answer", number),
+                  "missing (answers_per_question is 2)");
   }
-  return true;
+  return refusals.Refusals() == before;
 }

@@ -1,6 +1,6 @@
 // What every reader of a quiz source shares, whatever its format: refusals
-// noted where they are, texts brought to Windows-1252 within the package's
-// limits, and what a question must hold in the quiz's layout.
+// and warnings noted where they are, texts brought to Windows-1252 within
+// the package's limits, and what a question must hold in the quiz's layout.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,13 +10,23 @@
 
 class SourceRefusals {
  public:
-  explicit SourceRefusals(std::vector<Diagnostic>* failures) : failures_(failures) {}
+  explicit SourceRefusals(std::vector<Diagnostic>* diagnostics) : diagnostics_(diagnostics) {}
 
   // Notes a refusal and returns false. Readers go on where what follows
   // does not depend on what was refused, so an author sees every refusal
   // at once.
   bool Fail(const SourceSpot& spot, const std::string& where, const std::string& why);
-  bool Refused() const { return !failures_->empty(); }
+  // Notes what is read all the same but would mislead (a warning).
+  void Warn(const SourceSpot& spot, const std::string& where, const std::string& why);
+  // Whether a refusal was noted (warnings are none).
+  bool Refused() const { return Refusals() > 0; }
+  size_t Refusals() const;
+
+  // Whether the quiz's mode and answers per question were read: what a
+  // question must hold in its layout is only checked then, so a wrong mode
+  // does not make every picture refused as well.
+  bool LayoutKnown() const { return layoutKnown_; }
+  void SetLayoutKnown(bool known) { layoutKnown_ = known; }
 
   // A UTF-8 text as Windows-1252 (in its composed form): no '|' (it ends
   // texts in the package), no zero byte, at most limit bytes; line breaks
@@ -29,16 +39,24 @@ class SourceRefusals {
   static std::string Where(std::string_view key, int question);
 
  private:
-  std::vector<Diagnostic>* failures_;
+  std::vector<Diagnostic>* diagnostics_;
+  bool layoutKnown_ = true;
 };
 
 // What holds for a question however it was written: media only in their
-// layout, the answers the layout needs. number counts from 1.
+// layout, the answers the layout needs (while the layout is known). Every
+// refusal is noted; number counts from 1.
 bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQuestion& question,
                    int number);
 
-// Adds an error at spot.
-void AddRefusal(std::vector<Diagnostic>* failures, const SourceSpot& spot, std::string message);
+// Adds an error, or a warning, at spot.
+void AddRefusal(std::vector<Diagnostic>* diagnostics, const SourceSpot& spot, std::string message,
+                Severity severity = Severity::kError);
+
+// The diagnostics from the first on in the order an author reads them: by
+// file, then line and column; those at one place in the order they were
+// noted.
+void InFileOrder(std::vector<Diagnostic>* diagnostics, size_t first = 0);
 
 // The diagnostics as text, one line each.
 std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics);

@@ -16,6 +16,87 @@ SourceSpot SpotOfRegion(const std::string& file, const toml::source_region& regi
   return {file, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
 }
 
+// toml++'s descriptions of the mistakes authors make, in their words.
+struct ParseWords {
+  std::string_view says;  // a part of toml++'s description
+  const char* means;
+};
+
+constexpr const char kBackslash[] =
+    "a backslash starts an escape inside double quotes (\\n, \\\"): write \\\\ for a backslash itself, or "
+    "put the text between single quotes, as in 'C:\\Photos'";
+
+constexpr ParseWords kParseWords[] = {
+    {"redefine existing table 'question' as array-of-tables",
+     "[question] and [[question]] both: write every question as [[question]], with two brackets"},
+    {"cannot redefine",
+     "this key is given twice: keep one (each question starts with its own [[question]] line)"},
+    {"could not determine value type",
+     "this value is neither a text in quotes nor a number nor a list: write a text between double quotes, "
+     "as in title = \"Mon quiz\""},
+    {"expected '='",
+     "write a key and its value as key = value, as in title = \"Mon quiz\" (a key has no blanks)"},
+    {"table header", "a table header is not closed: each question starts with a line [[question]]"},
+    {"parsing array", "a list is not closed or misses a comma between its values: write [\"a\", \"b\"]"},
+    {"inline table", "a table in { } is not closed, or misses a comma between its values"},
+    {"expected a comment or whitespace",
+     "something follows the value on its line: one key = value per line, and a \" inside a text is written "
+     "\\\""},
+    {"escape sequence", kBackslash},
+    {"unicode scalar", kBackslash},
+    {"expected keys, tables, whitespace or comments",
+     "a line holds a key = value, a [[question]] line, or a comment after a #"},
+    {"invalid utf-8", "this is not UTF-8 text: save the file as UTF-8"},
+    {"end-of-file", "the file ends inside a text or a list: a closing quote or bracket is missing"},
+};
+
+// The column, from 1 and in characters, of the quote that opens a text
+// left open at the end of line; 0 when no text is left open.
+int OpenQuoteColumn(std::string_view line) {
+  char open = 0;
+  int column = 0, openColumn = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+    if (open == '"' && c == '\\') {
+      ++i;
+    } else if (open != 0) {
+      if (c == open) open = 0;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"' || c == '\'') {
+      open = c;
+      openColumn = column;
+    }
+  }
+  return open != 0 ? openColumn : 0;
+}
+
+// The parser's description of the mistake at *spot in words an author
+// understands; a text left open is pointed at where its quote opens it.
+std::string ParseErrorInWords(std::string_view description, std::string_view text, SourceSpot* spot) {
+  size_t start = 0;
+  for (int line = 1; line < spot->line && start != std::string_view::npos; ++line) {
+    start = text.find('\n', start);
+    if (start != std::string_view::npos) ++start;
+  }
+  std::string_view line;
+  if (start != std::string_view::npos) line = text.substr(start, text.find('\n', start) - start);
+  const bool string = description.find("parsing string") != std::string_view::npos ||
+                      description.find("parsing literal string") != std::string_view::npos;
+  if (const int quote = string ? OpenQuoteColumn(line) : 0) {
+    spot->column = quote;
+    return "this text is not closed: its closing quote is missing on its line (a text in quotes stays on one "
+           "line; write \\n for a line break)";
+  }
+  for (const ParseWords& words : kParseWords) {
+    if (description.find(words.says) != std::string_view::npos) return words.means;
+  }
+  constexpr std::string_view kPrefix = "Error while parsing ";
+  if (description.substr(0, kPrefix.size()) == kPrefix) description.remove_prefix(kPrefix.size());
+  return "not read as TOML: " + std::string(description);
+}
+
 // The refusals of a TOML source, and the keys and values of its tables.
 class SourceReader : public SourceRefusals {
  public:
@@ -98,8 +179,10 @@ bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSourc
   if (list == nullptr || !list->is_homogeneous(toml::node_type::table)) {
     return reader.Fail(reader.Spot(root, "question"), "question", "must be [[question]] tables");
   }
+  // Too many are refused, and every question read all the same: its own
+  // problems show at once.
   if (list->size() > kSourceMaxQuestions) {
-    return reader.Fail(
+    reader.Fail(
         SpotOfRegion(reader.name(), (*list)[kSourceMaxQuestions].source()), "question",
         std::to_string(list->size()) + " questions, at most " + std::to_string(kSourceMaxQuestions) + " fit");
   }
@@ -127,24 +210,37 @@ bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSourc
 }
 
 // questions = "FILE": the questions from a file of their own, read by its
-// format.
+// format; answer_side = "term" | "definition" for flash cards.
 void ReadQuestionsKey(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
+  AnswerSideChoice answerSide;
+  if (const toml::node* side = root.get("answer_side")) {
+    answerSide.spot = reader.Spot(root, "answer_side");
+    CardSide chosen = CardSide::kTerm;
+    if (!side->is_string() || !CardSideOfName(**side->as_string(), &chosen)) {
+      reader.Fail(answerSide.spot, "answer_side", "must be " + CardSideChoices());
+    } else if (!root.contains("questions")) {
+      reader.Fail(answerSide.spot, "answer_side",
+                  "says which side of flash cards (questions = \"FILE\") to type");
+    }
+    answerSide.side = chosen;
+  }
   const toml::node* node = root.get("questions");
   if (node == nullptr) return;
   const SourceSpot keySpot = reader.Spot(root, "questions");
   if (!node->is_string() || node->as_string()->get().empty()) {
-    reader.Fail(keySpot, "questions", "must be the file name of a spreadsheet saved as CSV");
+    reader.Fail(keySpot, "questions", "must be the file name of a spreadsheet, a GIFT file or flash cards");
   } else if (root.contains("question")) {
-    reader.Fail(keySpot, "questions", "a spreadsheet or [[question]] tables, not both");
+    reader.Fail(keySpot, "questions", "a file of questions or [[question]] tables, not both");
   } else {
-    ReadQuestionFile(**node->as_string(), reader.name(), keySpot, reader, quiz);
+    ReadQuestionFile(**node->as_string(), reader.name(), keySpot, answerSide, reader, quiz);
   }
 }
 
 // The quiz's own keys.
 constexpr std::string_view kQuizKeys[] = {
     "title",  "author",        "description", "link",    "credits",  "mode",      "answers_per_question",
-    "labels", "question_type", "page_colour", "rewards", "question", "questions", "icon"};
+    "labels", "question_type", "page_colour", "rewards", "question", "questions", "answer_side",
+    "icon"};
 
 }  // namespace
 
@@ -156,7 +252,9 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   try {
     root = toml::parse(text, sourceName);
   } catch (const toml::parse_error& e) {
-    AddRefusal(failures, SpotOfRegion(sourceName, e.source()), std::string(e.description()));
+    SourceSpot spot = SpotOfRegion(sourceName, e.source());
+    const std::string words = ParseErrorInWords(e.description(), text, &spot);
+    AddRefusal(failures, spot, words);
     return false;
   }
   SourceReader reader(sourceName, failures);
@@ -214,10 +312,13 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
     }
   }
 
-  if (layoutKnown) {
-    ReadQuestionTables(reader, root, quiz);
-    ReadQuestionsKey(reader, root, quiz);
-  }
+  // Questions are read whatever the layout, for every problem of their
+  // own; what they must hold in it is only checked when it is known.
+  reader.SetLayoutKnown(layoutKnown);
+  const size_t refusedBefore = reader.Refusals();
+  ReadQuestionTables(reader, root, quiz);
+  ReadQuestionsKey(reader, root, quiz);
+  const bool questionsRead = layoutKnown && reader.Refusals() == refusedBefore;
 
   if (const toml::node* rewards = root.get("rewards")) {
     const SourceSpot spot = reader.Spot(root, "rewards");
@@ -226,7 +327,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
     if (!texts) {
       reader.Fail(spot, "rewards", "must be a list of texts");
     } else {
-      if (layoutKnown && list->size() > quiz->questions.size()) {
+      if (questionsRead && list->size() > quiz->questions.size()) {
         reader.Fail(spot, "rewards",
                     std::to_string(list->size()) + " codes for " + std::to_string(quiz->questions.size()) +
                         " questions: one code per score from 1 up");

@@ -10,7 +10,10 @@
 //   icon = "file.ico"   the program's icon (optional)
 //   questions = "questions.csv"   the questions from a file of their own
 //                 instead of [[question]] tables, read by its format
-//                 (source_formats.h)
+//                 (source_formats.h): a spreadsheet, Moodle GIFT, or flash
+//                 cards exported from Quizlet or Anki
+//   answer_side = "term" | "definition"   the side of flash cards the
+//                 player types
 //   [[question]]  text, answer, second_answer, extra, extra2, and in the
 //                 picture layout picture and reveal_picture (files: PNG
 //                 files go to the program's own decoder, any other picture

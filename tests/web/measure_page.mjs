@@ -1,0 +1,170 @@
+// Times quiz pages in headless chromium, medians of RUNS runs, ratios
+// within one run of this script:
+//   - opening a page to interactive (every field there, made in the core
+//     with its saved answer, ready to be typed in and judged: the page's
+//     script runs as its last element is parsed), against a floor page
+//     holding the same pictures as plain data-URI images and as many plain
+//     input fields (ready when its last element is parsed), opened
+//     alternately;
+//   - the WebAssembly judging call alone, through core.js: a field of the
+//     text sample judged, and a 259-byte near miss graded against a
+//     259-byte answer, as the executable's EvaluateAnswer is timed
+//     (scripts/measure.sh; a source's answers are at most 85 bytes);
+//   - a key press to its verdict shown (the DOM changed, then the next
+//     frame), in the text sample's page.
+//
+//   node measure_page.mjs SAMPLE.html RUNS OPENED.html...
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [sampleFile, runsText, ...opened] = process.argv.slice(2);
+if (!sampleFile || !runsText) {
+  console.error("usage: node measure_page.mjs SAMPLE.html RUNS OPENED.html...");
+  process.exit(2);
+}
+const runs = Number(runsText);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"],
+});
+// No request interception: the pages make none (the browser tests check
+// it), and intercepting slows the loading of the pages measured.
+const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+// When the page is ready to type in: the quiz page marks its body once
+// every field is made; the floor page once its last input is parsed.
+await context.addInitScript(() => {
+  new MutationObserver((changes, observer) => {
+    if (document.body && document.body.dataset.ready) {
+      window.morviReady = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
+});
+
+// The floor of a quiz page: every picture it holds (question and reveal
+// pictures) as <img src="data:...">, and as many <input> as it has answer
+// fields, nothing else.
+function floorOf(pageFile, fields) {
+  const html = readFileSync(pageFile, "utf8");
+  const images = [...html.matchAll(/<img [^>]*?data-media="\d+" (?:data-)?src="(data:image[^"]+)"/g)]
+    .map(([, uri]) => `<img alt="" src="${uri}">`);
+  const inputs = Array.from({ length: fields }, (_, i) => `<input aria-label="${i + 1}">`);
+  return `<!DOCTYPE html><html lang="fr"><head><meta charset="utf-8"><title>floor</title></head><body>\n` +
+    `${images.join("\n")}\n${inputs.join("\n")}\n<script>document.body.dataset.ready = "true";</script>\n` +
+    "</body></html>\n";
+}
+
+// When the page was ready, in ms from the navigation's start.
+async function openTime(url) {
+  const page = await context.newPage();
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  await page.waitForFunction(() => window.morviReady !== undefined);
+  const ready = await page.evaluate(() => window.morviReady);
+  await page.close();
+  return ready;
+}
+
+for (const pageFile of opened) {
+  const url = pathToFileURL(resolve(pageFile)).href;
+  // The field count, read from the page once opened.
+  const probe = await context.newPage();
+  await probe.goto(url);
+  await probe.waitForSelector("body[data-ready]", { state: "attached" });
+  const fields = await probe.locator("input.answer").count();
+  await probe.close();
+  const floorFile = pageFile.replace(/\.html$/, "-floor.html");
+  writeFileSync(floorFile, floorOf(pageFile, fields));
+  const floorUrl = pathToFileURL(resolve(floorFile)).href;
+  const quiz = [], floor = [];
+  await openTime(url);  // the first opening of each warms the browser's caches
+  await openTime(floorUrl);
+  for (let run = 0; run < runs; ++run) {
+    quiz.push(await openTime(url));
+    floor.push(await openTime(floorUrl));
+  }
+  const q = median(quiz), f = median(floor);
+  console.log(`${pageFile}: opening to interactive, ${fields} fields: page ${q.toFixed(1)} ms, ` +
+              `floor ${f.toFixed(1)} ms, ratio ${(q / f).toFixed(2)} (medians of ${runs} runs each)`);
+}
+
+// The call alone: a second instance of the page's core, fed the page's own
+// quiz, judging field 1 back and forth between a near miss and the answer
+// (each judgement changes the verdict), and grading a 259-byte near miss.
+// Batches of calls, the timer being coarse.
+const coreScript = readFileSync(join(here, "..", "..", "web", "core.js"), "utf8");
+async function callTime(file) {
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(resolve(file)).href);
+  await page.waitForSelector("body[data-ready]", { state: "attached" });
+  const times = await page.evaluate(async ({ coreScript, runs }) => {
+    const { MorviCore } = new Function(`${coreScript}\nreturn { MorviCore };`)();
+    const decode = (text) => Uint8Array.from(atob(text.replace(/\s+/g, "")), (c) => c.charCodeAt(0));
+    const core = await MorviCore(decode(document.getElementById("morvi-core").textContent));
+    const element = document.getElementById("morvi-quiz");
+    const sizes = element.dataset.blocks.split(" ").map(Number);
+    const all = decode(element.textContent);
+    core.load([all.subarray(0, sizes[0]), all.subarray(sizes[0], sizes[0] + sizes[1]),
+               all.subarray(sizes[0] + sizes[1])]);
+    for (let field = 1; field <= core.fieldCount(); ++field) core.makeField(field);
+    const batch = 500;
+    const judged = [], graded = [];
+    const accepted = "A".repeat(259);
+    const typed = (c) => Array.from({ length: 259 }, (_, i) => (i === 1 ? c : i % 37 === 0 ? "B" : "A")).join("");
+    for (let run = 0; run < runs; ++run) {
+      let start = performance.now();
+      for (let i = 0; i < batch; ++i) {
+        core.setTyped(1, i % 2 ? "Loir" : "Loire");
+        if (!core.judge(1).changed) throw new Error("the verdict did not change");
+      }
+      judged.push((performance.now() - start) / batch);
+      const texts = [typed("C"), typed("D")];
+      start = performance.now();
+      for (let i = 0; i < batch; ++i) core.grade(accepted, texts[i % 2]);
+      graded.push((performance.now() - start) / batch);
+    }
+    return [judged, graded];
+  }, { coreScript, runs });
+  await page.close();
+  return times.map(median);
+}
+const [shortCall, longCall] = await callTime(sampleFile);
+
+const page = await context.newPage();
+await page.goto(pathToFileURL(resolve(sampleFile)).href);
+await page.waitForSelector("body[data-ready]", { state: "attached" });
+
+// A key press to its verdict: Enter in field 1, alternately holding a near
+// miss and the answer; from the key event to the verdict's text changed,
+// and to the frame after it.
+await page.evaluate(() => {
+  window.morviTimes = [];
+  const verdict = document.getElementById("verdict-1");
+  let pressed = 0;
+  document.getElementById("answer-1").addEventListener("keydown", (event) => {
+    if (event.key === "Enter") pressed = event.timeStamp;
+  }, { capture: true });
+  new MutationObserver(() => {
+    const changed = performance.now();
+    requestAnimationFrame(() => window.morviTimes.push([changed - pressed, performance.now() - pressed]));
+  }).observe(verdict, { childList: true, subtree: true, characterData: true });
+});
+for (let run = 0; run < runs; ++run) {
+  await page.locator("#answer-1").fill(run % 2 ? "Loir" : "Loire");
+  await page.locator("#answer-1").press("Enter");
+  await page.waitForFunction((n) => window.morviTimes.length >= n, run + 1);
+}
+const keyTimes = await page.evaluate(() => window.morviTimes);
+await browser.close();
+
+console.log(`judging call alone (set the text and judge, WebAssembly through core.js), medians: ` +
+            `a sample field judged ${(shortCall * 1000).toFixed(2)} us, 259-byte texts graded ` +
+            `${(longCall * 1000).toFixed(2)} us`);
+console.log(`Enter to verdict in the page: median ${median(keyTimes.map((t) => t[0])).toFixed(2)} ms, ` +
+            `to the next frame ${median(keyTimes.map((t) => t[1])).toFixed(2)} ms (${runs} runs)`);

@@ -1,0 +1,547 @@
+// Quiz pages made by morvi ("morvi build QUIZ.toml -o QUIZ.html") played in
+// Debian's chromium, headless, as a person plays them with the keyboard and
+// the mouse: the sample quizzes' end-to-end scripts, the very ones the
+// executable is played with under Wine (tests/fixtures/e2e), must give the
+// verdicts, score, reward code and saved answers the executable gives;
+// every question type's reveals, two answers, "Cacher", Play and Stop, F1,
+// answers kept across a reload, storage refused, a damaged package. Every
+// page is checked by axe-core, shown at phone and desktop sizes
+// (screenshots kept in OUT) and printed (its text read by pdftotext). No
+// page may make a request of any kind.
+//
+//   node page_test.mjs --morvi MORVI --quizzes DIR --out OUT
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
+
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const fixtures = join(here, "..", "fixtures");
+const { values: args } = parseArgs({
+  options: { morvi: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" } },
+});
+for (const key of ["morvi", "quizzes", "out"]) {
+  if (!args[key]) throw new Error(`--${key} is needed`);
+}
+mkdirSync(args.out, { recursive: true });
+
+const morvi = (...command) => execFileSync(args.morvi, command, { encoding: "utf8" });
+
+// A quiz source made into a page by morvi; its contents as the player
+// loads them ("morvi show").
+function makePage(source, name) {
+  const html = join(args.out, `${name}.html`);
+  morvi("build", source, "-o", html);
+  return { html, url: pathToFileURL(html).href, quiz: JSON.parse(morvi("show", html)) };
+}
+
+const pages = {};
+let browser;
+
+before(async () => {
+  for (const name of ["sample", "formes", "audio", "video"]) pages[name] = makePage(join(args.quizzes, `${name}.toml`), name);
+  pages.two = makePage(join(here, "fixtures", "two.toml"), "two");
+  pages.final = makePage(join(fixtures, "page-final.toml"), "final");
+  pages.hiding = makePage(join(fixtures, "page-hiding.toml"), "hiding");
+  pages.media = makePage(join(fixtures, "page-two.toml"), "page-two");
+  // The sample with one reward code changed: another package.
+  const variant = join(args.out, "sample-variant.toml");
+  writeFileSync(variant, readFileSync(join(args.quizzes, "sample.toml"), "utf8").replace('"DEBUTANT"', '"NOVICE"'));
+  pages.variant = makePage(variant, "sample-variant");
+  browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// A browser context in which every request but the opening of a page's
+// own file fails and is counted, with the page's own
+// Content-Security-Policy refusals counted too.
+async function openContext(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
+  context.requests = [];
+  context.pagesOpened = new Set();
+  context.on("request", (request) => context.requests.push(request.url()));
+  await context.route("**/*", (route) => {
+    const request = route.request();
+    if (request.isNavigationRequest() && request.url().startsWith("file:")) {
+      context.pagesOpened.add(request.url());
+      return route.continue();
+    }
+    return route.abort();
+  });
+  await context.addInitScript(() => {
+    window.morviViolations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.morviViolations.push(e.blockedURI));
+  });
+  return context;
+}
+
+const waitReady = (page) => page.waitForSelector("body[data-ready], #message p", { state: "attached" });
+
+async function openPage(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(url);
+  await waitReady(page);
+  page.morviErrors = errors;
+  return page;
+}
+
+// No request but the opening of the pages themselves, no refusal by the
+// page's policy, no error.
+async function expectQuiet(context, page) {
+  const others = context.requests.filter((request) => !context.pagesOpened.has(request));
+  assert.deepEqual(others, [], "requests made");
+  assert.deepEqual(await page.evaluate(() => window.morviViolations), [], "policy refusals");
+  assert.deepEqual(page.morviErrors, [], "script errors");
+}
+
+const verdictOf = (page, field) => page.locator(`#verdict-${field}`).innerText();
+const valueOf = (page, field) => page.locator(`#answer-${field}`).inputValue();
+const scoreOf = (page) => page.locator("#score").textContent();
+const codeOf = (page) => page.locator("#code").textContent();
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+const visible = (page, selector) => page.locator(selector).isVisible();
+
+// What is kept of the page's answers, as bytes.
+const savedBytes = (page) => page.evaluate(() => {
+  const key = Object.keys(localStorage).find((k) => k.startsWith("morvi-"));
+  return key ? Array.from(localStorage.getItem(key), (ch) => ch.charCodeAt(0)) : null;
+});
+
+// What the executable's end-to-end tests read off its window: the score
+// text, the reward code, then every verdict in field order.
+async function shownState(page, quiz) {
+  const lines = [await scoreOf(page), await codeOf(page)];
+  const fields = quiz.questions.length * quiz.answers_per_question;
+  for (let field = 1; field <= fields; ++field) lines.push(await verdictOf(page, field));
+  return lines;
+}
+
+async function checkAccessibility(page) {
+  await page.evaluate(readFileSync(join(here, "node_modules", "axe-core", "axe.min.js"), "utf8"));
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  assert.deepEqual(found, [], "axe-core violations");
+}
+
+// Desktop and phone screenshots; on a phone nothing scrolls sideways, and
+// pictures are scaled to the screen.
+async function screenshots(page, name) {
+  await page.screenshot({ path: join(args.out, `${name}-desktop.png`), fullPage: true });
+  await page.setViewportSize({ width: 360, height: 740 });
+  await page.screenshot({ path: join(args.out, `${name}-phone.png`), fullPage: true });
+  const widths = await page.evaluate(() => ({
+    sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    widest: Math.max(0, ...[...document.querySelectorAll("img, video")].map((e) => e.getBoundingClientRect().right)),
+  }));
+  assert.equal(widths.sideways, 0, "the phone-sized page scrolls sideways");
+  assert.ok(widths.widest <= 360, "a picture wider than the phone");
+  await page.setViewportSize({ width: 1280, height: 900 });
+}
+
+// Plays an end-to-end script of the executable (run_player.sh's steps).
+// Steps about the executable's clip files ("gone", "kept") have no page
+// counterpart; a clip played is one playing in the page.
+async function playScript(page, file, name) {
+  const keys = { Return: "Enter" };
+  for (const line of readFileSync(file, "utf8").split("\n")) {
+    const [step, ...rest] = line.split(" ");
+    const argument = rest.join(" ");
+    if (step === "" || step.startsWith("#")) continue;
+    switch (step) {
+      case "type": await page.keyboard.type(argument); break;
+      case "key": await page.keyboard.press(keys[argument] || argument); break;
+      case "click-hide": await page.locator("#hide").click(); break;
+      case "click-play": await page.locator(`#question-${argument} .play`).click(); break;
+      case "click-field": await page.locator(`#question-${argument} input.answer`).first().click(); break;
+      case "shot": await page.screenshot({ path: join(args.out, `${name}-${argument}.png`), fullPage: true }); break;
+      case "clip": {
+        const q = Number(/morvi(\d+)\./.exec(argument)[1]) - 400;
+        await page.waitForFunction((q) => {
+          const clip = document.querySelector(`#question-${q} .clip`);
+          return clip && (!clip.paused || clip.ended) && clip.currentTime > 0;
+        }, q, { timeout: 5000 });
+        break;
+      }
+      case "alive": assert.deepEqual(page.morviErrors, [], "script errors"); break;
+      case "gone":
+      case "kept": break;
+      default: throw new Error(`unknown step: ${line}`);
+    }
+  }
+}
+
+describe("the sample quizzes, played as the executable is played", () => {
+  for (const name of ["sample", "formes", "audio", "video"]) {
+    test(`${name}: the same verdicts, score, code and saved answers, kept across a reload`, async () => {
+      const { url, quiz } = pages[name];
+      const e2e = (kind) => join(fixtures, "e2e", `${name}-${kind}.txt`);
+      const context = await openContext();
+      const page = await openPage(context, url);
+      assert.equal(await page.title(), quiz.title);
+      assert.equal(await focused(page), "answer-1", "the first field has the focus, as in the executable");
+      await playScript(page, e2e("play"), name);
+      const expected = readFileSync(e2e("played-verdicts"), "latin1").split(/\r?\n/).filter((l) => l !== "");
+      assert.deepEqual(await shownState(page, quiz), expected);
+      // Closed and opened again: the executable's saved file, and the same
+      // page.
+      await page.reload();
+      await waitReady(page);
+      assert.deepEqual(await savedBytes(page), [...readFileSync(e2e("played-saved"))]);
+      assert.deepEqual(await shownState(page, quiz), expected);
+      await checkAccessibility(page);
+      await screenshots(page, name);
+      await expectQuiet(context, page);
+      await context.close();
+    });
+  }
+});
+
+describe("the text layout", () => {
+  test("F1, the live region, forgetting, and the printed worksheet", async () => {
+    const { url, quiz } = pages.sample;
+    const context = await openContext();
+    const page = await openPage(context, url);
+    // The quiz's texts, link and colour around the questions.
+    assert.equal(await page.locator("h1").innerText(), quiz.title);
+    assert.equal(await page.locator("#description").innerText(), quiz.description);
+    assert.equal(await page.locator(".author p").innerText(), `Par : ${quiz.author}`);
+    assert.equal(await page.locator("#link").getAttribute("href"), quiz.link);
+    assert.equal(await page.locator("#credits").innerText(), quiz.credits);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+                 `rgb(${quiz.page_colour.join(", ")})`);
+    assert.equal(await visible(page, "#hide-box"), false, "Cacher only in the picture layout");
+    await page.keyboard.type("loire");
+    await page.keyboard.press("Enter");
+    assert.equal(await focused(page), "answer-1", "Enter judges in place");
+    assert.equal(await verdictOf(page, 1), "BRAVO");
+    assert.equal(await page.locator("#announce").innerText(), "1. BRAVO (1 / 12)");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("Nimes");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.locator("#announce").innerText(), "2. Quasiment");
+
+    // F1 puts the field's text into every field not right, each judged.
+    await page.locator("#answer-7").focus();
+    await page.keyboard.type("Corse");
+    await page.keyboard.press("F1");
+    assert.equal(await focused(page), "answer-7");
+    for (let field = 2; field <= quiz.questions.length; ++field) {
+      assert.equal(await valueOf(page, field), "Corse", `field ${field}`);
+    }
+    assert.equal(await valueOf(page, 1), "loire", "a right field keeps its answer");
+    assert.equal(await verdictOf(page, 7), "BRAVO");
+    assert.equal((await scoreOf(page)).trim(), "2 / 12");
+
+    // Printed: the worksheet, without answers, verdicts or buttons.
+    const pdf = join(args.out, "sample-print.pdf");
+    await page.pdf({ path: pdf, format: "A4" });
+    const printed = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+    assert.ok(printed.includes(quiz.title), "the title is printed");
+    quiz.questions.forEach((question, q) => {
+      assert.ok(printed.includes(`${q + 1}.`), `number ${q + 1} printed`);
+      assert.ok(printed.includes(question.text.replace(/\s+/g, " ")), `question ${q + 1} printed`);
+    });
+    for (const unwanted of ["BRAVO", "FAUX", "Presque", "Sauver", "Oublier", "Corse", "loire", "Code"]) {
+      assert.ok(!printed.includes(unwanted), `"${unwanted}" printed`);
+    }
+
+    // Forgotten: empty fields, now and after a reload.
+    await page.locator("#forget").click();
+    assert.equal(await page.locator("#announce").innerText(), "Réponses oubliées.");
+    for (let field = 1; field <= quiz.questions.length; ++field) assert.equal(await valueOf(page, field), "");
+    assert.equal((await scoreOf(page)).trim(), "0 / 12");
+    assert.equal(await page.evaluate(() => localStorage.length), 0, "answers forgotten");
+    await page.reload();
+    await waitReady(page);
+    assert.equal(await valueOf(page, 1), "");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("on a phone the field typed in stays above the on-screen keyboard", async () => {
+    const context = await openContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+    const page = await openPage(context, pages.sample.url);
+    await page.locator("#answer-9").tap();
+    await page.keyboard.type("Monet");
+    // The keyboard takes the lower part of the screen.
+    await page.setViewportSize({ width: 360, height: 300 });
+    await page.waitForTimeout(100);
+    const box = await page.locator("#answer-9").boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= 300, `the field at ${box.y} is under the keyboard`);
+    await context.close();
+  });
+
+  test("keeps each quiz's answers apart, and ignores saved answers that are not answers", async () => {
+    const context = await openContext();
+    let page = await openPage(context, pages.sample.url);
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Tab");
+    const keys = await page.evaluate(() => Object.keys(localStorage));
+    assert.equal(keys.length, 1);
+    await page.close();
+
+    // What is kept for the sample, changed from another quiz's page (which
+    // keeps its own answers apart).
+    const other = await openPage(context, pages.variant.url);
+    assert.equal(await valueOf(other, 1), "", "another quiz's answer");
+    const keep = (value) => other.evaluate(([key, value]) => localStorage.setItem(key, value), [keys[0], value]);
+    await keep("\u0100\u0101");
+    page = await openPage(context, pages.sample.url);
+    assert.equal(await valueOf(page, 1), "", "saved text that is not bytes");
+    await page.close();
+    // Lines beyond the quiz's fields, and lines longer than a field takes.
+    await keep(`${"x".repeat(100)}\r\n${"a\r\n".repeat(40)}`);
+    page = await openPage(context, pages.sample.url);
+    assert.equal(await valueOf(page, 1), "x".repeat(85));
+    assert.equal(await valueOf(page, 12), "a");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("plays on when storage is refused, and says so", async () => {
+    const context = await openContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() {
+          throw new DOMException("refused", "SecurityError");
+        },
+      });
+    });
+    const page = await openPage(context, pages.sample.url);
+    assert.match(await page.locator("#message").innerText(), /perdues en fermant la page/);
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Tab");
+    assert.equal(await verdictOf(page, 1), "BRAVO");
+    assert.equal((await scoreOf(page)).trim(), "1 / 12");
+    await page.keyboard.press("F2");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("shows the executable's message for a damaged package, and keeps nothing", async () => {
+    const html = readFileSync(pages.sample.html, "utf8");
+    const damaged = html.replace(/(<script[^>]*id="morvi-quiz" data-blocks="(\d+) (\d+) \d+">)([^<]*)/,
+      (all, open, size0, size1, data) => {
+        const bytes = Buffer.from(data, "base64");
+        bytes.fill(0, Number(size0), Number(size0) + Number(size1));
+        return open + bytes.toString("base64");
+      });
+    assert.notEqual(damaged, html);
+    const file = join(args.out, "sample-damaged.html");
+    writeFileSync(file, damaged);
+    const context = await openContext();
+    // Answers kept for the sound page stay as they are.
+    let page = await openPage(context, pages.sample.url);
+    await page.keyboard.type("Loire");
+    await page.keyboard.press("Tab");
+    const kept = await page.evaluate(() => JSON.stringify(localStorage));
+    page = await openPage(context, pathToFileURL(file).href);
+    assert.equal(await page.locator("#message").innerText(), "Erreur dans le déchiffrage");
+    assert.equal(await page.locator("input.answer").count(), 0);
+    await page.close();
+    page = await openPage(context, pages.sample.url);
+    assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), kept);
+    await expectQuiet(context, page);
+    await context.close();
+  });
+});
+
+describe("picture rows", () => {
+  test("Cacher hides the rows found and gives them back; the worksheet prints every question picture", async () => {
+    const { url, quiz } = pages.hiding;
+    const context = await openContext();
+    const page = await openPage(context, url);
+    const pictureShown = (q) => visible(page, `#question-${q} .picture-box`);
+    for (const [field, text] of [[1, "r1"], [2, "r2"], [3, "r3"], [5, "faux"]]) {
+      await page.locator(`#answer-${field}`).fill(text);
+      await page.locator(`#answer-${field}`).press("Enter");
+    }
+    assert.ok(await visible(page, "#question-1 img.reveal-picture"), "the reveal picture of question 1");
+    assert.ok(!(await visible(page, "#question-1 img.picture")));
+    await page.locator("#hide").check();
+    for (let q = 1; q <= quiz.questions.length; ++q) assert.equal(await pictureShown(q), q > 3, `row ${q} with Cacher`);
+    await page.locator("#answer-5").fill("r5");
+    await page.locator("#answer-5").press("Tab");
+    assert.ok(!(await pictureShown(5)), "found while Cacher is checked: hidden at once");
+    await page.locator("#hide").uncheck();
+    for (let q = 1; q <= quiz.questions.length; ++q) assert.ok(await pictureShown(q), `row ${q} without Cacher`);
+    await page.locator("#hide").check();
+
+    const pdf = join(args.out, "hiding-print.pdf");
+    await page.pdf({ path: pdf, format: "A4" });
+    const widths = execFileSync("pdfimages", ["-list", pdf], { encoding: "utf8" }).trim().split("\n").slice(2)
+      .map((line) => Number(line.trim().split(/\s+/)[3]));
+    const questionWidths = quiz.questions.map((_, q) => q).filter((q) => quiz.media.some((m) => m.question === q + 1 && m.kind === "picture"))
+      .map((q) => quiz.media.find((m) => m.question === q + 1 && m.kind === "picture").width);
+    assert.deepEqual(widths, questionWidths, "the question pictures, hidden ones too, never a reveal picture");
+    const printed = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
+    for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier"]) assert.ok(!printed.includes(unwanted), unwanted);
+    await checkAccessibility(page);
+    await screenshots(page, "hiding");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("two answers solve a question together, and show its text", async () => {
+    const { url, quiz } = pages.two;
+    const context = await openContext();
+    const page = await openPage(context, url);
+    const reveal = page.locator("#question-1 .reveal");
+    await page.keyboard.type("cercle");
+    await page.keyboard.press("Tab");
+    assert.equal(await reveal.isVisible(), false, "one answer of two");
+    await page.keyboard.type("rouge");
+    await page.keyboard.press("Tab");
+    assert.ok(await reveal.isVisible());
+    assert.equal(await reveal.innerText(), quiz.questions[0].extra);
+    assert.equal((await scoreOf(page)).trim(), "1 / 4");
+    assert.equal(await codeOf(page), "UN");
+    // Focused, a field's text is selected: typing replaces it.
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.type("noir");
+    await page.keyboard.press("Tab");
+    assert.equal(await reveal.isVisible(), false, "a wrong answer hides it again");
+    assert.equal(await verdictOf(page, 2), "FAUX");
+    assert.match(await page.locator("label[for=answer-2]").innerText(), new RegExp(quiz.labels[1]));
+    await checkAccessibility(page);
+    await screenshots(page, "two");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("the final reveal comes when every answer is right", async () => {
+    const { url, quiz } = pages.final;
+    const context = await openContext();
+    const page = await openPage(context, url);
+    await page.keyboard.type("un");
+    await page.keyboard.press("Tab");
+    assert.equal(await visible(page, "#question-1 .reveal"), false);
+    await page.keyboard.type("deux");
+    await page.keyboard.press("Tab");
+    for (let q = 1; q <= quiz.questions.length; ++q) {
+      assert.ok(await visible(page, `#question-${q} .reveal`));
+      assert.equal(await page.locator(`#question-${q} .reveal`).innerText(), quiz.questions[q - 1].extra);
+    }
+    // Its reveal picture comes, fitted into its row's height as in the
+    // executable: a row without question pictures is 0 high.
+    const reveal = page.locator("#question-1 img.reveal-picture");
+    assert.match(await reveal.getAttribute("src"), /^data:image\/jpeg;base64,/);
+    assert.equal(await reveal.getAttribute("height"), "0");
+    await checkAccessibility(page);
+    await expectQuiet(context, page);
+    await context.close();
+  });
+});
+
+// What each question type's reveal field shows at the start, once its
+// question is solved, and after a wrong answer; and whether the reveal
+// picture replaces the question picture (as quiz_session_test.cpp expects
+// of the session).
+describe("every question type", () => {
+  const cases = [
+    { type: 1, start: null, solved: null, wrong: null, picture: true },
+    { type: 2, start: null, solved: "extra", wrong: null, picture: false },
+    { type: 3, start: null, solved: "extra", wrong: null, picture: true },
+    { type: 4, start: null, solved: null, wrong: null, picture: false },
+    { type: 5, start: "en 2 mots", solved: "en 2 mots", wrong: "en 2 mots", picture: false },
+    { type: 6, start: null, solved: null, wrong: null, picture: false },
+    { type: 7, start: "en 2 mots", solved: "extra", wrong: "extra", picture: false },
+    { type: 8, start: "extra", solved: "extra", wrong: null, picture: false },
+  ];
+  for (const c of cases) {
+    test(`type ${c.type}`, async () => {
+      const source = join(args.out, `type-${c.type}.toml`);
+      const picture = (file) => join(fixtures, "page", file).replace(/\\/g, "/");
+      writeFileSync(source, `mode = "picture"\nquestion_type = ${c.type}\n` +
+        `[[question]]\nanswer = "le chat"\nextra = "extra"\nextra2 = "autre"\npicture = "${picture("a-260x195.jpg")}"\n` +
+        `reveal_picture = "${picture("reveal-100x50.jpg")}"\n` +
+        `[[question]]\nanswer = "chien"\nextra = "e2"\nextra2 = "a2"\n`);
+      const { url } = makePage(source, `type-${c.type}`);
+      const context = await openContext();
+      const page = await openPage(context, url);
+      const reveal = async () => ((await visible(page, "#question-1 .reveal"))
+        ? page.locator("#question-1 .reveal").innerText() : null);
+      assert.equal(await reveal(), c.start, "at the start");
+      await page.keyboard.type("le chat");
+      await page.keyboard.press("Enter");
+      assert.equal(await reveal(), c.solved, "solved");
+      assert.equal(await visible(page, "#question-1 img.reveal-picture"), c.picture, "the reveal picture");
+      await page.keyboard.type("le chien");
+      await page.keyboard.press("Enter");
+      assert.equal(await reveal(), c.wrong, "after a wrong answer");
+      await checkAccessibility(page);
+      await expectQuiet(context, page);
+      await context.close();
+    });
+  }
+});
+
+describe("clips", () => {
+  test("Play and Stop from the keyboard, one clip at a time", async () => {
+    const { url, quiz } = pages.audio;
+    const context = await openContext();
+    const page = await openPage(context, url);
+    // Each clip: [playing or played to its end, at its beginning].
+    const clips = () => page.evaluate(() => [...document.querySelectorAll(".clip")].map((clip) =>
+      [!clip.paused || clip.ended, clip.currentTime === 0]));
+    const playingOnly = (q) => Array.from({ length: quiz.questions.length }, (_, i) => [i === q - 1, i !== q - 1]);
+    const started = (q) => page.waitForFunction((q) => document.querySelector(`#question-${q} .clip`).currentTime > 0, q);
+    const press = async (q, button) => {
+      await page.locator(`#question-${q} .${button}`).focus();
+      await page.keyboard.press(button === "play" ? "Enter" : "Space");
+    };
+    await press(1, "play");
+    await started(1);
+    await press(7, "play");  // MP3, the first was WAV
+    await started(7);
+    assert.deepEqual(await clips(), playingOnly(7), "Play stops the other clip");
+    await press(1, "play");
+    await started(1);
+    assert.deepEqual(await clips(), playingOnly(1), "and plays its own from the beginning");
+    await press(4, "stop");
+    assert.deepEqual(await clips(), Array(quiz.questions.length).fill([false, true]), "Stop stops the clip playing");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("a video quiz with two answers, a question of one, and word counts", async () => {
+    const { url, quiz } = pages.media;
+    const context = await openContext();
+    const page = await openPage(context, url);
+    assert.equal(await visible(page, "#answer-4"), false, "the second answer \"-\" has no field");
+    assert.equal(await page.locator("#question-1 .reveal").innerText(), "en 2 mots");
+    await page.keyboard.type("jean-paul");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("sartre");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.locator("#question-1 .reveal").innerText(), quiz.questions[0].extra);
+    // Each cell in reading order: its clip's Play and Stop, then its fields.
+    const place = () => page.evaluate(() => [document.activeElement.closest("li").id, document.activeElement.className]);
+    assert.deepEqual(await place(), ["question-2", "play"]);
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "answer-3");
+    await page.keyboard.type("victor");
+    await page.keyboard.press("Tab");
+    assert.equal((await scoreOf(page)).trim(), "2 / 4");
+    assert.equal(await codeOf(page), "B");
+    await checkAccessibility(page);
+    await screenshots(page, "page-two");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+});

@@ -1,0 +1,17 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "base/files.h"
+#include "web/page_output.h"
+
+int OpenQuizPage(const std::string& path, std::string* error) {
+  // The name is UTF-8: the wide call opens a page named in any script.
+  const std::wstring name = PathOf(path).wstring();
+  const HINSTANCE opened = ShellExecuteW(nullptr, L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (reinterpret_cast<INT_PTR>(opened) <= 32) {
+    *error = path + ": no browser opens it (error " + std::to_string(reinterpret_cast<INT_PTR>(opened)) + ")";
+    return -1;
+  }
+  return 0;
+}

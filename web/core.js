@@ -1,0 +1,196 @@
+// The page's way into the WebAssembly core (src/web/web_core.h): texts in
+// and out as Windows-1252, results read back from the module's memory. No
+// rule of the quiz lives here; this only carries calls and texts across.
+//
+// MorviCore(bytes) instantiates the module and resolves to the object below.
+// Used by the page and, in Node, by the tests that compare it with the
+// executable's core.
+
+// Windows-1252 both ways, by table (a TextDecoder may read the label as
+// ISO-8859-1, as Node's does). The five bytes the code page leaves
+// undefined stand for the C1 control characters of the same number, as
+// browsers decode them, so every byte goes there and back. A character the
+// code page does not have becomes "?", as a Windows answer field makes it.
+const MORVI_HIGH_CONTROLS = [
+  0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d,
+  0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a,
+  0x0153, 0x009d, 0x017e, 0x0178,
+];
+const morviCharOfByte = Array.from({ length: 256 }, (_, b) =>
+  String.fromCharCode(b >= 0x80 && b < 0xa0 ? MORVI_HIGH_CONTROLS[b - 0x80] : b));
+const morviByteOfChar = new Map(morviCharOfByte.map((ch, b) => [ch, b]));
+
+function morviEncode(text) {
+  const out = [];
+  for (const ch of String(text).normalize("NFC")) {
+    const b = morviByteOfChar.get(ch);
+    out.push(b === undefined ? 0x3f : b);
+  }
+  return Uint8Array.from(out);
+}
+
+function morviDecode(bytes) {
+  let text = "";
+  for (const b of bytes) text += morviCharOfByte[b];
+  return text;
+}
+
+async function MorviCore(wasmBytes) {
+  // Compiled at once: the module is small, and the page waits for it.
+  const module = new WebAssembly.Module(wasmBytes);
+  // The module needs nothing from outside: whatever it imports (only the
+  // exit of a failed assertion, which never returns) fails loudly.
+  const imports = {};
+  for (const entry of WebAssembly.Module.imports(module)) {
+    imports[entry.module] = imports[entry.module] || {};
+    imports[entry.module][entry.name] = () => {
+      throw new Error("morvi core: " + entry.name);
+    };
+  }
+  const instance = new WebAssembly.Instance(module, imports);
+  const x = instance.exports;
+  x._initialize();
+  const bytes = () => new Uint8Array(x.memory.buffer);
+  const ints = (pointer, count) => Array.from(new Int32Array(x.memory.buffer, pointer, count));
+
+  const text = (pointer) => {
+    const heap = bytes();
+    let end = pointer;
+    while (heap[end] !== 0) ++end;
+    return morviDecode(heap.subarray(pointer, end));
+  };
+  // Texts (or raw bytes) into the scratch area, each ended by a zero;
+  // their addresses, 0 for a null.
+  const put = (...items) => {
+    const encoded = items.map((item) =>
+      item === null || item === undefined ? null : item instanceof Uint8Array ? item : morviEncode(item));
+    const size = encoded.reduce((sum, b) => sum + (b ? b.length + 1 : 0), 0);
+    const base = x.morvi_scratch(Math.max(size, 1));
+    if (base === 0) throw new Error("morvi core: no memory");
+    const heap = bytes();
+    let at = base;
+    return encoded.map((b) => {
+      if (!b) return 0;
+      heap.set(b, at);
+      heap[at + b.length] = 0;
+      const pointer = at;
+      at += b.length + 1;
+      return pointer;
+    });
+  };
+  const judgement = (pointer) => {
+    const [changed, verdict, question, hideReveal, reveal, revealAll] = ints(pointer, 6);
+    return { changed: changed !== 0, verdict, question, hideReveal: hideReveal !== 0, reveal, revealAll: revealAll !== 0 };
+  };
+  const bool = (value) => value !== 0;
+
+  return {
+    // Loads the three stored blocks; -1 when all loaded, else the block
+    // that failed.
+    load(blocks) {
+      const total = blocks[0].length + blocks[1].length + blocks[2].length;
+      const base = x.morvi_scratch(Math.max(total, 1));
+      const heap = bytes();
+      heap.set(blocks[0], base);
+      heap.set(blocks[1], base + blocks[0].length);
+      heap.set(blocks[2], base + blocks[0].length + blocks[1].length);
+      return x.morvi_load(base, blocks[0].length, blocks[1].length, blocks[2].length);
+    },
+    outOfMemory: () => bool(x.morvi_out_of_memory()),
+    packageKey: () => text(x.morvi_package_key()),
+
+    mode: () => x.morvi_quiz_mode(),
+    questionCount: () => x.morvi_question_count(),
+    answersPerQuestion: () => x.morvi_answers_per_question(),
+    questionType: () => x.morvi_question_type(),
+    fieldCount: () => x.morvi_field_count(),
+    pageColour: () => x.morvi_page_colour() >>> 0,
+    title: () => text(x.morvi_title()),
+    author: () => text(x.morvi_author()),
+    description: () => text(x.morvi_description()),
+    link: () => text(x.morvi_link()),
+    credits: () => text(x.morvi_credits()),
+    answerLabel: (answer) => text(x.morvi_answer_label(answer)),
+    questionText: (q) => text(x.morvi_question_text(q)),
+    hasRevealField: () => bool(x.morvi_has_reveal_field()),
+    typedAnswerMax: () => x.morvi_typed_answer_max(),
+    interfaceText: (which) => text(x.morvi_interface_text(which)),
+    interfaceColour: (which) => x.morvi_interface_colour(which) >>> 0,
+    pictureBox: () => x.morvi_picture_box(),
+    fitToBox(width, height, boxWidth, boxHeight) {
+      const [w, h] = ints(x.morvi_fit_to_box(width, height, boxWidth, boxHeight), 2);
+      return { width: w, height: h };
+    },
+    ownerOfField(field, n, count) {
+      const [question, answer] = ints(x.morvi_owner_of_field(field, n, count), 2);
+      return { question, answer };
+    },
+    fieldShown: (field) => bool(x.morvi_field_shown(field)),
+
+    reset: () => x.morvi_reset(),
+    restore(saved) {
+      const [pointer] = put(saved);
+      x.morvi_restore(pointer, saved.length);
+    },
+    typed: (field) => text(x.morvi_typed(field)),
+    setTyped: (field, typed) => x.morvi_set_typed(field, put(typed)[0]),
+    makeField: (field) => judgement(x.morvi_make_field(field)),
+    judge: (field) => judgement(x.morvi_judge(field)),
+    verdict: (field) => x.morvi_verdict(field),
+    isRight: (field) => bool(x.morvi_is_right(field)),
+    verdictText: (verdict) => text(x.morvi_verdict_text(verdict)),
+    verdictColour: (verdict) => x.morvi_verdict_colour(verdict),
+    verdictBrush: (colour) => x.morvi_verdict_brush(colour) >>> 0,
+    verdictBackground: (colour) => x.morvi_verdict_background(colour) >>> 0,
+    score: () => x.morvi_score(),
+    scoreText: () => text(x.morvi_score_text()),
+    rewardCode: (score) => text(x.morvi_reward_code(score)),
+    questionState(q) {
+      const [solved, revealShown, revealHoldsExtra, revealPicture, rowHideState] = ints(x.morvi_question_state(q), 5);
+      return { solved, revealShown, revealHoldsExtra, revealPicture, rowHideState };
+    },
+    revealShown: (q) => bool(x.morvi_reveal_shown(q)),
+    revealText: (q) => text(x.morvi_reveal_text(q)),
+    showsRevealPicture: (q) => bool(x.morvi_shows_reveal_picture(q)),
+    allSolved: () => x.morvi_all_solved(),
+    planFill(field, typed) {
+      const pointer = x.morvi_plan_fill(field, put(typed)[0]);
+      const [moves, count, walkLength] = ints(pointer, 3);
+      const all = ints(pointer + 12, count + walkLength);
+      return { focusMoves: moves !== 0, fields: all.slice(0, count), walk: all.slice(count) };
+    },
+    setHideBox: (checked) => x.morvi_set_hide_box(checked ? 1 : 0),
+    hideBox: () => bool(x.morvi_hide_box()),
+    // The pass's steps: [question from 1, kind (0 hidden, 1 collapsed), on].
+    applyHideBox() {
+      const pointer = x.morvi_apply_hide_box();
+      const [count] = ints(pointer, 1);
+      const raw = ints(pointer + 4, 3 * count);
+      return Array.from({ length: count }, (_, i) => raw.slice(3 * i, 3 * i + 3));
+    },
+    rowHidden: (q) => bool(x.morvi_row_hidden(q)),
+    // The saved answers' bytes (empty while no field is made).
+    savedAnswers() {
+      const pointer = x.morvi_saved_answers();
+      return bytes().slice(pointer, pointer + x.morvi_saved_size());
+    },
+    anyTyped: () => bool(x.morvi_any_typed()),
+    linesBegin(saved) {
+      const [pointer] = put(saved);
+      x.morvi_lines_begin(pointer, saved.length);
+    },
+    // The next line, all of its bytes (a zero among them ends what a field
+    // takes).
+    linesNext() {
+      const pointer = x.morvi_lines_next();
+      return morviDecode(bytes().slice(pointer, pointer + x.morvi_lines_size()));
+    },
+
+    grade: (accepted, typed) => text(x.morvi_grade(...put(accepted, typed))),
+    judgeTyped: (accepted, typed) => x.morvi_judge_typed(...put(accepted, typed)),
+    normalise: (typed, size) => text(x.morvi_normalise(put(typed)[0], size)),
+    editDistance: (a, b) => x.morvi_edit_distance(...put(a, b)),
+    findInside: (accepted, typed) => x.morvi_find_inside(...put(accepted, typed)),
+    wordCountHint: (hidden) => text(x.morvi_word_count_hint(put(hidden)[0])),
+  };
+}
