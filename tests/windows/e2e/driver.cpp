@@ -13,11 +13,12 @@
 //   driver startup RUNS EXE...
 //     for each EXE, RUNS times: the time from process start to its first
 //     top-level window being idle (WaitForInputIdle); prints each median.
-//   driver pictures RUNS EXE
-//     the same for a picture quiz, and the time from process start to its
+//   driver pictures RUNS EXE...
+//     the same for picture quizzes, and the time from process start to the
 //     last picture field holding its picture (pictures out of view are
 //     decoded after start-up, while the player is idle); prints the
-//     medians of both.
+//     medians of both for each EXE. Runs take the EXEs in turn, as startup
+//     does, so that two builds compared meet the same machine load.
 #include <windows.h>
 
 #include <algorithm>
@@ -230,19 +231,23 @@ std::pair<double, double> OnePictureStartup(const char* exe, const char* folder)
   return {idle, shown};
 }
 
-int Pictures(int runs, const char* exe) {
+int Pictures(int runs, int count, char** exes) {
   char folder[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, folder);
-  std::vector<double> idle, shown;
+  std::vector<std::vector<double>> idle(count), shown(count);
   for (int run = 0; run < runs; ++run) {
-    const std::pair<double, double> times = OnePictureStartup(exe, folder);
-    idle.push_back(times.first);
-    shown.push_back(times.second);
+    for (int i = 0; i < count; ++i) {
+      const std::pair<double, double> times = OnePictureStartup(exes[i], folder);
+      idle[i].push_back(times.first);
+      shown[i].push_back(times.second);
+    }
   }
-  std::sort(idle.begin(), idle.end());
-  std::sort(shown.begin(), shown.end());
-  std::printf("%s: idle median %.1f ms, every picture shown median %.1f ms (%d runs)\n", exe, idle[runs / 2],
-              shown[runs / 2], runs);
+  for (int i = 0; i < count; ++i) {
+    std::sort(idle[i].begin(), idle[i].end());
+    std::sort(shown[i].begin(), shown[i].end());
+    std::printf("%s: idle median %.1f ms, every picture shown median %.1f ms (%d runs)\n", exes[i],
+                idle[i][runs / 2], shown[i][runs / 2], runs);
+  }
   return 0;
 }
 
@@ -251,9 +256,10 @@ int Pictures(int runs, const char* exe) {
 int main(int argc, char** argv) {
   if (argc == 6 && lstrcmpA(argv[1], "launch") == 0) return Launch(argv[2], argv[3], argv[4], argv[5]);
   if (argc >= 4 && lstrcmpA(argv[1], "startup") == 0) return Startup(std::atoi(argv[2]), argc - 3, argv + 3);
-  if (argc == 4 && lstrcmpA(argv[1], "pictures") == 0) return Pictures(std::atoi(argv[2]), argv[3]);
+  if (argc >= 4 && lstrcmpA(argv[1], "pictures") == 0)
+    return Pictures(std::atoi(argv[2]), argc - 3, argv + 3);
   std::printf(
       "usage: driver launch EXE WORKDIR READY CLOSE | driver startup RUNS EXE... | driver pictures RUNS "
-      "EXE\n");
+      "EXE...\n");
   return 2;
 }
