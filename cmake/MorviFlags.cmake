@@ -22,9 +22,17 @@ endfunction()
 # page's table of controls among it, into the file instead of .bss.)
 # The quiz page's core (emscripten) is made as lean. Native builds (tests,
 # tools, fuzzing) are left as they are.
+#
+# 32-bit Windows code also goes without unwind tables (.eh_frame): with no
+# exceptions nothing reads them there, where Windows' own exception
+# handling needs none. (64-bit Windows unwinds through its own tables,
+# which it needs for every exception, so those stay.)
 function(morvi_lean_target target)
   if(WIN32 OR EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections)
+    if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
+    endif()
   endif()
 endfunction()
 

@@ -5,8 +5,9 @@
 # phone photos (4000 x 3000, some turned by their EXIF orientation, kept in
 # build/measure/phone), which is also built by morvi.exe under Wine when
 # the Windows build and Wine are there. Prints the median of RUNS whole
-# runs of each, and the size of what they make. Leaves the photo quiz at
-# build/measure/photos-96.exe, which scripts/measure.sh starts.
+# runs of each, the size of what they make, and that of the 32-bit player
+# alone (its template less the resources section). Leaves the photo quiz
+# at build/measure/photos-96.exe, which scripts/measure.sh starts.
 #   bash scripts/measure-build.sh [RUNS]
 # MORVI and MORVI_EXE name other builds of morvi and morvi.exe to measure.
 set -euo pipefail
@@ -40,6 +41,19 @@ ms=$(morvi_median_ms "$runs" "$morvi" build quizzes/sample.toml -o "$out/sample.
 echo "  text sample (12 questions):        $ms ms, $(stat -c %s "$out/sample.exe") bytes"
 ms=$(morvi_median_ms "$runs" "$morvi" build "$out/photos-96.toml" -o "$out/photos-96.exe")
 echo "  96 questions, 144 photos 3000x2000: $ms ms, $(stat -c %s "$out/photos-96.exe") bytes"
+template=$root/build/native/templates/i686/morvi-template.exe
+python3 - "$template" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+sections, optional = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+resources = 0
+for i in range(sections):
+    name, raw = struct.unpack_from("<8s8xI", data, pe + 24 + optional + 40 * i)
+    if name.rstrip(b"\0") == b".rsrc":
+        resources = raw
+print(f"  32-bit player without its resources: {len(data) - resources} bytes ({len(data)} with them)")
+PY
 ms=$(morvi_median_ms "$runs" "$morvi" build "$out/phone/quiz.toml" -o "$out/phone-40.exe")
 echo "  40 phone photos 4000x3000:          $ms ms, $(stat -c %s "$out/phone-40.exe") bytes"
 if [ -f "$morvi_exe" ] && command -v wine >/dev/null 2>&1; then

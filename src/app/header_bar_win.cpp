@@ -1,13 +1,12 @@
 #include "app/header_bar_win.h"
 
-#include <shellapi.h>
-
 #include "app/app_state_win.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
 #include "common/control_ids.h"
 #include "common/interface_texts.h"
 #include "common/resource_ids.h"
+#include "common/system_libraries_win.h"
 #include "page/score_win.h"
 
 namespace {
@@ -71,7 +70,9 @@ BOOL OnInitDialog(HWND bar, AppState* found) {
                                  GetModuleHandleA(nullptr), nullptr);
     switch (control.font) {
       case Font::kGui:
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        // Redrawn only if it shows (the bar is made hidden).
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                     IsWindowVisible(child));
         break;
       case Font::kLink: SetLinkStyle(child); break;
       case Font::kTitle:
@@ -112,7 +113,7 @@ void OnCommand(AppState& state, HWND bar, WPARAM command) {
       ApplyHiding(state.page);
       break;
     case kLinkId:
-      ShellExecuteA(nullptr, "open", state.quiz.linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
+      delayed::ShellExecuteA(nullptr, "open", state.quiz.linkTarget, nullptr, nullptr, SW_SHOWNORMAL);
       break;
     default: break;
   }

@@ -36,6 +36,8 @@ AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options) {
   state->media.createInstance = options.createInstance;
   StartMedia(state->media, state->quiz.quizMode);
 
+  // Made where the system puts a new window, then centred: Wine leaves a
+  // window made at a place of its own inactive when it is first shown.
   state->mainWindow =
       CreateWindowExA(0, kMainWindowClass, state->quiz.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                       CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, state);
@@ -56,9 +58,28 @@ AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options) {
   return state;
 }
 
-int RunMessageLoop(const AppState& state) {
+namespace {
+
+// The next message, as GetMessageA gives it (false at WM_QUIT). While
+// pictures wait to be decoded, one is decoded each time no message is
+// there, so a key or a click waits for one picture at most.
+bool NextMessage(AppState& state, MSG* message) {
+  while (state.page.pictures.count > 0) {
+    if (PeekMessageA(message, nullptr, 0, 0, PM_REMOVE)) return message->message != WM_QUIT;
+    // The thread is idle between pictures. Windows knows it from the peek
+    // that found nothing (WaitForInputIdle); Wine only from a wait on the
+    // queue, here one of no time.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    ShowNextWaitingPicture(state.page);
+  }
+  return GetMessageA(message, nullptr, 0, 0) > 0;
+}
+
+}  // namespace
+
+int RunMessageLoop(AppState& state) {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (NextMessage(state, &message)) {
     if (IsDialogMessageA(state.pageWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);

@@ -10,7 +10,7 @@
 struct PlayerOptions {
   const char* atlLibraryName = "atl.dll";
   const char* atlAttachEntryName = "AtlAxAttachControl";
-  CreateInstanceFunction createInstance = CoCreateInstance;
+  CreateInstanceFunction createInstance = delayed::CoCreateInstance;
 };
 
 // Start-up up to the message loop: the record of the running player, its
@@ -19,8 +19,9 @@ struct PlayerOptions {
 AppState* StartPlayer(HINSTANCE instance, const PlayerOptions& options = PlayerOptions());
 
 // Until WM_QUIT; returns its wParam. Only the page gets dialog keyboard
-// handling (Tab and the arrow keys between its controls).
-int RunMessageLoop(const AppState& state);
+// handling (Tab and the arrow keys between its controls). While nothing
+// waits, the page's waiting pictures are decoded one by one.
+int RunMessageLoop(AppState& state);
 
 // Shutdown after the loop: header bar, media support (and in the media
 // modes the main window), credits brush, state record.

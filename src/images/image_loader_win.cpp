@@ -3,6 +3,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include "common/system_libraries_win.h"
 #include "images/jpeg/jpeg_decoder.h"
 #include "images/jpeg/jpeg_win.h"
 #include "images/picture_bytes.h"
@@ -32,13 +33,13 @@ HBITMAP ReadWithOle(const void* bytes, DWORD size) {
   if (block == nullptr) return nullptr;
   RotateNibbles(static_cast<const uint8_t*>(bytes), static_cast<uint8_t*>(block), size);
   IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {  // the stream owns the block
+  if (FAILED(delayed::CreateStreamOnHGlobal(block, TRUE, &stream))) {  // the stream owns the block
     GlobalFree(block);
     return nullptr;
   }
   IPicture* picture = nullptr;
-  if (FAILED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                            reinterpret_cast<void**>(&picture))) ||
+  if (FAILED(delayed::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                                     reinterpret_cast<void**>(&picture))) ||
       picture == nullptr) {
     stream->Release();
     return nullptr;
@@ -61,9 +62,9 @@ HBITMAP ReadWithOle(const void* bytes, DWORD size) {
 }  // namespace
 
 HBITMAP LoadOlePicture(const void* bytes, DWORD size) {
-  CoInitialize(nullptr);  // balanced below, whatever COM state the thread is in
+  delayed::CoInitialize(nullptr);  // balanced below, whatever COM state the thread is in
   HBITMAP bitmap = ReadWithOle(bytes, size);
-  CoUninitialize();
+  delayed::CoUninitialize();
   return bitmap;
 }
 
@@ -72,7 +73,11 @@ HBITMAP LoadStoredPicture(const void* bytes, DWORD size) {
   return bitmap != nullptr ? bitmap : LoadOlePicture(bytes, size);
 }
 
-HBITMAP LoadJpegPicture(const void* bytes, DWORD size) {
+namespace {
+
+// A stored JPEG file restored, in a block of the process heap the caller
+// frees; null for anything else.
+uint8_t* PlainJpeg(const void* bytes, DWORD size) {
   const uint8_t* stored = static_cast<const uint8_t*>(bytes);
   if (size < 2 || RotateNibbles(stored[0]) != kJpegMarkerPrefix ||
       RotateNibbles(stored[1]) != kJpegStartOfImage) {
@@ -80,12 +85,39 @@ HBITMAP LoadJpegPicture(const void* bytes, DWORD size) {
   }
   UseJpegProcessHeap();
   uint8_t* plain = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size));
+  if (plain != nullptr) RotateNibbles(stored, plain, size);
+  return plain;
+}
+
+}  // namespace
+
+HBITMAP LoadJpegPicture(const void* bytes, DWORD size) {
+  uint8_t* plain = PlainJpeg(bytes, size);
   if (plain == nullptr) return nullptr;
-  RotateNibbles(stored, plain, size);
   int32_t error = kJpegOk;
   HBITMAP bitmap = JpegMakeDibSection(plain, size, &error);
   HeapFree(GetProcessHeap(), 0, plain);
   return bitmap;
+}
+
+bool FittedSizeFromHeader(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWidth, int boxHeight,
+                          SIZE* size) {
+  HRSRC found = FindResourceA(module, name, type);
+  HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  const DWORD stored = bytes != nullptr ? SizeofResource(module, found) : 0;
+  uint8_t* plain = bytes != nullptr ? PlainJpeg(bytes, stored) : nullptr;
+  if (loaded != nullptr) FreeResource(loaded);
+  if (plain == nullptr) return false;
+  JpegSize image;
+  const bool read = JpegReadSize(plain, stored, &image) == kJpegOk;
+  HeapFree(GetProcessHeap(), 0, plain);
+  if (!read) return false;
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  const FittedSize fitted = FitToBox(width, height, boxWidth, boxHeight);
+  if (fitted.width != width || fitted.height != height) return false;
+  *size = {width, height};
+  return true;
 }
 
 HBITMAP LoadPngPicture(HINSTANCE module, LPCSTR name) {

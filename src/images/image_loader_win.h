@@ -10,6 +10,14 @@
 // there is none (no message) or it cannot be read (see the loaders).
 HBITMAP LoadFittedPicture(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWidth, int boxHeight);
 
+// The size LoadFittedPicture gives the picture of that id, told from its
+// header alone when the picture needs no fitting: a stored JPEG the
+// program's own decoder takes, already of its fitted size (as morvi build
+// stores them). False for any other picture, or none: only decoding it
+// tells.
+bool FittedSizeFromHeader(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWidth, int boxHeight,
+                          SIZE* size);
+
 // A picture file stored scrambled (the stored bytes are only read), not yet
 // fitted: LoadJpegPicture's bitmap when there is one, else LoadOlePicture's.
 HBITMAP LoadStoredPicture(const void* bytes, DWORD size);

@@ -58,6 +58,7 @@ void RevealPicture(QuestionPage& page, int q) {
   const Box place = CentredOn({topLeft.x, topLeft.y, old.right - old.left, old.bottom - old.top},
                               size.bmWidth, size.bmHeight);
   MoveWindow(field, place.x, place.y, place.width, place.height, TRUE);
+  ForgetWaitingPicture(page, k);
   HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(SendMessageA(field, STM_GETIMAGE, IMAGE_BITMAP, 0));
   if (previous != nullptr) DeleteObject(previous);
   SendMessageA(field, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));

@@ -5,6 +5,7 @@
 #include "common/control_ids.h"
 #include "common/interface_texts.h"
 #include "common/resource_ids.h"
+#include "common/system_libraries_win.h"
 #include "images/picture_bytes.h"
 #include "page/clip_format.h"
 
@@ -23,7 +24,7 @@ constexpr DWORD kPlayerClassContext = 7;
 BSTR AnsiBstr(const char* text) {
   WCHAR wide[kClipPathSize];
   if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kClipPathSize) == 0) wide[0] = L'\0';
-  return SysAllocString(wide);
+  return delayed::SysAllocString(wide);
 }
 
 bool IsQuestion(int q) { return q >= 1 && q <= kMaxQuestions; }
@@ -85,7 +86,7 @@ bool AttachPlayer(const MediaHost& media, MediaPage& players, HWND page, int q, 
   if (player->get_controls(&slot.controls) != S_OK) slot.controls = nullptr;
   if (BSTR mode = AnsiBstr("none")) {
     player->put_uiMode(mode);
-    SysFreeString(mode);
+    delayed::SysFreeString(mode);
   }
   return true;
 }
@@ -122,7 +123,7 @@ void PlayClip(MediaPage& players, QuizMode mode, const char* folder, int q) {
   // cannot open at all is started twice, which is why a clip cut short or
   // a file not written is never handed to it.)
   slot.player->put_URL(url);
-  SysFreeString(url);
+  delayed::SysFreeString(url);
   slot.controls->play();
   slot.playState = SlotState::kPlaying;
 }

@@ -1,6 +1,6 @@
 #include "page/media_win.h"
 
-#include <objbase.h>
+#include "common/system_libraries_win.h"
 
 void StartMedia(MediaHost& media, QuizMode mode) {
   if (!IsMediaMode(mode)) return;
@@ -9,13 +9,13 @@ void StartMedia(MediaHost& media, QuizMode mode) {
   // Through void (*)(): the compiler's sanctioned way between function types.
   media.atlAxAttachControl = reinterpret_cast<AtlAxAttachControlFunction>(
       reinterpret_cast<void (*)()>(GetProcAddress(media.atlModule, media.attachEntryName)));
-  CoInitialize(nullptr);
+  delayed::CoInitialize(nullptr);
 }
 
 void StopMedia(MediaHost& media, QuizMode mode) {
   if (!IsMediaMode(mode)) return;
   if (media.atlModule != nullptr) {
-    CoUninitialize();
+    delayed::CoUninitialize();
     FreeLibrary(media.atlModule);
   }
   media.atlModule = nullptr;

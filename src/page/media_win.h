@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <unknwn.h>
 
+#include "common/system_libraries_win.h"
 #include "package/quiz.h"
 
 using AtlAxAttachControlFunction = HRESULT(WINAPI*)(IUnknown* control, HWND host, IUnknown** container);
@@ -22,7 +23,7 @@ struct MediaHost {
   AtlAxAttachControlFunction atlAxAttachControl = nullptr;  // null unless found
   // How a player is made: CoCreateInstance. Tests stand in a system that
   // refuses some.
-  CreateInstanceFunction createInstance = CoCreateInstance;
+  CreateInstanceFunction createInstance = delayed::CoCreateInstance;
 };
 
 // Modes 2 and 3: loads atl.dll and, if it loaded, finds AtlAxAttachControl

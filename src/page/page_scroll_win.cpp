@@ -19,14 +19,21 @@ void UpdatePageScrollRanges(const PageGeometry& geometry, HWND page) {
   SetContentExtent(page, geometry.pageWidth, geometry.pageHeight);
 }
 
+// A target where the bar already is changes nothing: the bar is not set
+// again, which would redraw it (a themed bar takes milliseconds), as at
+// start-up, where the page is sent SB_TOP at the top.
 void OnPageVScroll(HWND page, WPARAM wParam) {
   const ScrollState bar = ReadBar(page, SB_VERT);
-  SetScrollPos(page, SB_VERT, VerticalScrollTarget(LOWORD(wParam), bar), TRUE);
+  const int target = VerticalScrollTarget(LOWORD(wParam), bar);
+  if (target == bar.position) return;
+  SetScrollPos(page, SB_VERT, target, TRUE);
   MoveContents(page, 0, bar.position - GetScrollPos(page, SB_VERT));
 }
 
 void OnPageHScroll(HWND page, WPARAM wParam) {
   const ScrollState bar = ReadBar(page, SB_HORZ);
-  SetScrollPos(page, SB_HORZ, HorizontalScrollTarget(LOWORD(wParam), bar), TRUE);
+  const int target = HorizontalScrollTarget(LOWORD(wParam), bar);
+  if (target == bar.position) return;
+  SetScrollPos(page, SB_HORZ, target, TRUE);
   MoveContents(page, bar.position - GetScrollPos(page, SB_HORZ), 0);
 }

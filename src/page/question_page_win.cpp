@@ -1,11 +1,10 @@
 #include "page/question_page_win.h"
 
-#include <objbase.h>
-
 #include "common/colours.h"
 #include "common/control_ids.h"
 #include "common/resource_ids.h"
 #include "common/scrolled_content_win.h"
+#include "common/system_libraries_win.h"
 #include "images/image_loader_win.h"
 #include "images/picture_bytes.h"
 #include "page/answer_field_win.h"
@@ -37,7 +36,10 @@ HWND Make(QuestionPage& page, const char* className, const char* text, DWORD sty
   if (font == Font::kAnswer) {
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(page.paints->answerFont), FALSE);
   } else if (font == Font::kGui) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // Redrawn only if it shows: the page is made hidden, and each redraw
+    // asked for costs a round trip through the system all the same.
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 IsWindowVisible(control));
   }
   return control;
 }
@@ -79,28 +81,78 @@ void BuildTextRow(QuestionPage& page, PageLayout& layout, int q, const AnswerNod
   MakeAnswerField(page, q, row.answer, row.verdict, Font::kNone);
 }
 
-// The three pictures of a picture row, shared by its three cells.
+// The pictures of the picture row being made, shared by its three cells,
+// and whether COM is held for the page.
 struct RowPictures {
   HBITMAP bitmaps[kPictureRowSize] = {};
+  bool waiting[kPictureRowSize] = {};  // laid out now, decoded later
   SIZE sizes[kPictureRowSize] = {};
   int height = 0;
+  bool comHeld = false;
 };
 
-void LoadRowPictures(int firstQuestion, RowPictures* row) {
-  *row = RowPictures{};
+// Loads the row of three pictures from firstQuestion on. A picture whose
+// header tells its fitted size waits to be decoded (WaitingPictures); the
+// others are decoded now. Each picture the system reads initialises COM
+// and lets it go again: held from the first of them to the end of the
+// page, its libraries load once instead of once a picture.
+void LoadRowPictures(int firstQuestion, int questionCount, RowPictures* row) {
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  row->height = 0;
   for (int c = 0; c < kPictureRowSize; ++c) {
-    // Questions beyond the last are looked up all the same.
-    row->bitmaps[c] =
-        LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(PictureResourceId(firstQuestion + c)),
-                          kScrambledType, kPictureBox, kPictureBox);
-    row->sizes[c] = {kPictureBox, 0};  // a missing picture
-    if (row->bitmaps[c] != nullptr) {
-      BITMAP info = {};
-      GetObjectA(row->bitmaps[c], sizeof info, &info);
-      row->sizes[c] = {info.bmWidth, info.bmHeight};
+    const int q = firstQuestion + c;
+    LPCSTR name = MAKEINTRESOURCEA(PictureResourceId(q));
+    row->bitmaps[c] = nullptr;
+    // Questions beyond the last are looked up all the same, and decoded.
+    row->waiting[c] = q <= questionCount && FittedSizeFromHeader(module, name, kScrambledType, kPictureBox,
+                                                                 kPictureBox, &row->sizes[c]);
+    if (!row->waiting[c]) {
+      if (!row->comHeld) delayed::CoInitialize(nullptr);
+      row->comHeld = true;
+      row->bitmaps[c] = LoadFittedPicture(module, name, kScrambledType, kPictureBox, kPictureBox);
+      row->sizes[c] = {kPictureBox, 0};  // a missing picture
+      if (row->bitmaps[c] != nullptr) {
+        BITMAP info = {};
+        GetObjectA(row->bitmaps[c], sizeof info, &info);
+        row->sizes[c] = {info.bmWidth, info.bmHeight};
+      }
     }
     if (row->sizes[c].cy > row->height) row->height = row->sizes[c].cy;
   }
+}
+
+bool IsWaiting(const QuestionPage& page, int q) {
+  return q >= 1 && q <= kMaxQuestions && page.pictures.waiting[q];
+}
+
+// Decodes question q's picture and puts it in its field, if it waits.
+void ShowWaitingPicture(QuestionPage& page, int q) {
+  if (!IsWaiting(page, q)) return;
+  ForgetWaitingPicture(page, q);
+  HBITMAP bitmap = LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(PictureResourceId(q)),
+                                     kScrambledType, kPictureBox, kPictureBox);
+  if (bitmap != nullptr) {
+    SendMessageA(page.Control(kPictureIdBase + q), STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(bitmap));
+  }
+}
+
+// The procedure of a picture field whose picture waited: the picture is in
+// place before the field first paints.
+LRESULT CALLBACK WaitingPictureProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    if (QuestionPage* page = PageOf(GetParent(field))) {
+      ShowWaitingPicture(*page, GetDlgCtrlID(field) - kPictureIdBase);
+    }
+  }
+  const WNDPROC staticProc = reinterpret_cast<WNDPROC>(GetClassLongPtrA(field, GCLP_WNDPROC));
+  return CallWindowProcA(staticProc, field, message, wParam, lParam);
+}
+
+void WaitForPicture(QuestionPage& page, int q, HWND field) {
+  page.pictures.waiting[q] = true;
+  ++page.pictures.count;
+  SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WaitingPictureProc));
 }
 
 // Builds question q's cell; false when construction must stop (a player
@@ -110,7 +162,7 @@ bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, RowPictures
   const bool pictureMode = quiz.quizMode == QuizMode::kPicture;
   const int n = quiz.answersPerQuestion;
   const int col = (q - 1) % kPictureRowSize;
-  if (pictureMode && col == 0) LoadRowPictures(q, pictures);
+  if (pictureMode && col == 0) LoadRowPictures(q, quiz.questionCount, pictures);
   const SIZE size = pictureMode ? pictures->sizes[col] : SIZE{0, 0};
   const CellPlaces cell = layout.Cell(q, pictures->height, size.cx, size.cy);
 
@@ -119,7 +171,9 @@ bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, RowPictures
     // The picture goes in before a restored answer is judged, which may
     // replace it by the reveal picture.
     HBITMAP& bitmap = pictures->bitmaps[col];
-    if (bitmap != nullptr) {
+    if (pictures->waiting[col]) {
+      WaitForPicture(page, q, picture);
+    } else if (bitmap != nullptr) {
       SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
       bitmap = nullptr;  // the field holds it now
     }
@@ -187,11 +241,7 @@ BOOL OnInitDialog(HWND window, QuestionPage* state) {
   page.geometry = PageGeometry{};
   PageLayout layout(quiz, page.geometry);
   RowPictures pictures;
-  // Each picture the system reads initialises COM and lets it go again;
-  // held for the whole page, its libraries load once instead of once a
-  // picture.
-  const bool pictureMode = quiz.quizMode == QuizMode::kPicture;
-  if (pictureMode) CoInitialize(nullptr);
+  page.pictures = WaitingPictures{};
   const AnswerNode* node = quiz.answers.first;
   for (int q = 1; q <= quiz.questionCount && node != nullptr; ++q, node = node->next) {
     if (quiz.quizMode == QuizMode::kText) {
@@ -200,7 +250,7 @@ BOOL OnInitDialog(HWND window, QuestionPage* state) {
       if (!BuildPictureCell(page, layout, q, &pictures)) break;
     }
   }
-  if (pictureMode) CoUninitialize();
+  if (pictures.comHeld) delayed::CoUninitialize();
   layout.Finish();
   // A restored answer changed its field's verdict from "?".
   bool judged = false;
@@ -245,6 +295,7 @@ INT_PTR OnCtlColorStatic(const QuestionPage& page, HDC dc, HWND control) {
 // the file of the clip it last played; the icons are shared resources and
 // the controls go with the window. Runs twice when a WM_CLOSE comes first.
 void OnDestroy(QuestionPage& page) {
+  page.pictures = WaitingPictures{};
   if (page.rightBrush != nullptr) DeleteObject(page.rightBrush);
   page.rightBrush = nullptr;
   if (IsMediaMode(page.quiz->quizMode)) EndMediaPage(page.players);
@@ -277,6 +328,21 @@ void OnCommand(QuestionPage& page, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+bool ShowNextWaitingPicture(QuestionPage& page) {
+  for (int q = 1; q <= kMaxQuestions && page.pictures.count > 0; ++q) {
+    if (!IsWaiting(page, q)) continue;
+    ShowWaitingPicture(page, q);
+    return true;
+  }
+  return false;
+}
+
+void ForgetWaitingPicture(QuestionPage& page, int q) {
+  if (!IsWaiting(page, q)) return;
+  page.pictures.waiting[q] = false;
+  --page.pictures.count;
+}
+
 QuestionPage* PageOf(HWND page) {
   return page != nullptr ? reinterpret_cast<QuestionPage*>(GetWindowLongPtrA(page, DWLP_USER)) : nullptr;
 }
@@ -293,13 +359,14 @@ INT_PTR CALLBACK QuestionPageProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (message == WM_INITDIALOG) return OnInitDialog(window, reinterpret_cast<QuestionPage*>(lParam));
   QuestionPage* page = PageOf(window);
   if (page == nullptr) return 0;  // messages before the page is made, or a page made without its record
+  // Painting (WM_PAINT, WM_ERASEBKGND, WM_NCPAINT) is the dialog's default
+  // handling. Handing it to DefWindowProcA here as well, whose result tells
+  // the dialog nothing was done, drew the frame and both themed scroll bars
+  // twice at every paint.
   switch (message) {
     case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(page->paints->pageBrush);
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(*page, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_NCPAINT: return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
     case WM_CLOSE: OnDestroy(*page); return 0;
     case WM_COMMAND: OnCommand(*page, wParam, lParam); return 0;

@@ -22,6 +22,16 @@ struct PagePaints {
   HBRUSH questionBrush = nullptr;
 };
 
+// Question pictures laid out from their headers but not decoded yet. Each
+// is decoded and shown when its field is first painted, or before, when
+// the player's loop has nothing else to do (ShowNextWaitingPicture): what
+// comes on screen looks as if every picture had been decoded at start-up,
+// and start-up does not wait for the pictures out of view.
+struct WaitingPictures {
+  bool waiting[kMaxQuestions + 1] = {};  // by question
+  int count = 0;
+};
+
 // The page's state. The player fills in the first block before it makes the
 // page, with a pointer to this record as the dialog's parameter; the page
 // keeps the pointer with its window (DWLP_USER) and fills in the rest.
@@ -39,6 +49,7 @@ struct QuestionPage {
   HICON playIcon = nullptr;
   HICON stopIcon = nullptr;
   MediaPage players;
+  WaitingPictures pictures;
   ControlTable controls;
 
   HWND Control(int id) const { return controls.Find(window, id); }
@@ -46,6 +57,14 @@ struct QuestionPage {
 
 // The page's record, from its window; null for a window that has none.
 QuestionPage* PageOf(HWND page);
+
+// Decodes and shows the first picture still waiting, if any; false when
+// none waits. The player's loop calls it while nothing else waits.
+bool ShowNextWaitingPicture(QuestionPage& page);
+
+// Question q's picture is not waiting any more: another takes its field
+// (a reveal picture).
+void ForgetWaitingPicture(QuestionPage& page, int q);
 
 // The page's own scroll code for a wheel notch, from the high word of a
 // WM_MOUSEWHEEL wParam: kScrollWheelUp for 120 (away from the user),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
@@ -14,6 +15,8 @@
 #include "common/control_ids.h"
 #include "common/control_table_win.h"
 #include "common/scrolled_content_win.h"
+#include "images/image_loader_win.h"
+#include "page/evaluation_win.h"
 #include "page/page_layout.h"
 #include "support/keyboard.h"
 #include "support/player_fixture.h"
@@ -719,5 +722,82 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   Answer(4001, "un");
   EXPECT_EQ(player().session.allSolved, 1);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001))) << "turned back: revealed again";
+}
+#endif
+
+#if MORVI_FIXTURE_PAGE_WAITING
+namespace {
+
+std::vector<uint8_t> Pixels(HBITMAP bitmap) {
+  BITMAP size = {};
+  GetObjectA(bitmap, sizeof size, &size);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.bmWidth;
+  info.bmiHeader.biHeight = size.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  std::vector<uint8_t> pixels(static_cast<size_t>((size.bmWidth * 3 + 3) / 4 * 4) * size.bmHeight);
+  HDC screen = GetDC(nullptr);
+  GetDIBits(screen, bitmap, 0, size.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+HBITMAP Shown(HWND page, int q) {
+  return reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page, 9900 + q, STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
+void CALLBACK QuitLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  PostQuitMessage(7);
+}
+
+}  // namespace
+
+// Nine pictures in rows of 195 pixels: questions 7 to 9 are out of view at
+// start-up, and every picture is one the page decodes only when needed.
+class WaitingPicturesTest : public PageTest {
+ protected:
+  // The field shows what it would have had its picture been decoded at
+  // start-up.
+  void ExpectShownAsDecodedAtOnce(int q) {
+    HBITMAP shown = Shown(page(), q);
+    ASSERT_NE(shown, nullptr) << q;
+    HBITMAP atOnce = LoadFittedPicture(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(400 + q), "IMG", 260, 260);
+    EXPECT_EQ(Pixels(shown), Pixels(atOnce)) << q;
+    DeleteObject(atOnce);
+  }
+};
+
+TEST_F(WaitingPicturesTest, PicturesShowWhenTheyComeIntoView) {
+  for (int q = 1; q <= 3; ++q) ExpectShownAsDecodedAtOnce(q);
+  for (int q = 7; q <= 9; ++q) EXPECT_EQ(Shown(page(), q), nullptr) << "not decoded out of view: " << q;
+  ExpectPlace(page(), 9908, 336, 535 + (195 - 173) / 2, 260, 173);
+  SendMessageA(page(), WM_VSCROLL, SB_BOTTOM, 0);
+  Pump();
+  for (int q = 7; q <= 9; ++q) ExpectShownAsDecodedAtOnce(q);
+}
+
+TEST_F(WaitingPicturesTest, TheLoopShowsTheOthersWhileIdle) {
+  SetTimer(nullptr, 0, 500, QuitLoop);
+  EXPECT_EQ(RunMessageLoop(player()), 7);
+  for (int q = 1; q <= 9; ++q) ExpectShownAsDecodedAtOnce(q);
+  EXPECT_EQ(GetScrollPos(page(), SB_VERT), 0) << "nothing was brought into view";
+}
+
+TEST_F(WaitingPicturesTest, ARevealTakesThePlaceOfAPictureStillWaiting) {
+  SetDlgItemTextA(page(), 4009, "r9");
+  EvaluateAnswer(player().page, 4009);  // judged out of view
+  HBITMAP reveal = Shown(page(), 9);
+  ASSERT_NE(reveal, nullptr);
+  BITMAP size = {};
+  GetObjectA(reveal, sizeof size, &size);
+  EXPECT_EQ(size.bmHeight, 130) << "the reveal picture, fitted to the row";
+  while (ShowNextWaitingPicture(player().page)) {
+  }
+  SendMessageA(page(), WM_VSCROLL, SB_BOTTOM, 0);
+  Pump();
+  EXPECT_EQ(Shown(page(), 9), reveal);
 }
 #endif

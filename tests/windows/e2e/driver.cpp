@@ -13,12 +13,19 @@
 //   driver startup RUNS EXE...
 //     for each EXE, RUNS times: the time from process start to its first
 //     top-level window being idle (WaitForInputIdle); prints each median.
+//   driver pictures RUNS EXE...
+//     the same for picture quizzes, and the time from process start to the
+//     last picture field holding its picture (pictures out of view are
+//     decoded after start-up, while the player is idle); prints the
+//     medians of both for each EXE. Runs take the EXEs in turn, as startup
+//     does, so that two builds compared meet the same machine load.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,21 +155,25 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
   return code == 0 ? 0 : 1;
 }
 
-double OneStartup(const char* exe, const char* folder) {
-  LARGE_INTEGER frequency, begin, end;
+double Milliseconds() {
+  LARGE_INTEGER frequency, counter;
   QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double OneStartup(const char* exe, const char* folder) {
   PROCESS_INFORMATION process;
-  QueryPerformanceCounter(&begin);
+  const double begin = Milliseconds();
   if (!Start(exe, folder, &process)) return -1;
   WaitForInputIdle(process.hProcess, 30000);
-  QueryPerformanceCounter(&end);
+  const double end = Milliseconds();
   HWND window = WaitForWindow(process.dwProcessId, nullptr, 30000);
   if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  return 1000.0 * static_cast<double>(end.QuadPart - begin.QuadPart) /
-         static_cast<double>(frequency.QuadPart);
+  return end - begin;
 }
 
 int Startup(int runs, int count, char** exes) {
@@ -180,11 +191,75 @@ int Startup(int runs, int count, char** exes) {
   return 0;
 }
 
+// The page's last picture field (id 9900 + q), or null. Looked for from
+// the last question down: each look-up in another process's window walks
+// all its children, and the player is decoding on the same CPU.
+HWND LastPictureField(HWND page) {
+  for (int q = 96; q >= 1; --q) {
+    if (HWND field = GetDlgItem(page, 9900 + q)) return field;
+  }
+  return nullptr;
+}
+
+// Times from process start to idle and to the last picture shown, in ms;
+// the second is negative when it never showed.
+std::pair<double, double> OnePictureStartup(const char* exe, const char* folder) {
+  PROCESS_INFORMATION process;
+  const double begin = Milliseconds();
+  if (!Start(exe, folder, &process)) return {-1, -1};
+  WaitForInputIdle(process.hProcess, 30000);
+  const double idle = Milliseconds() - begin;
+  double shown = -1;
+  HWND window = WaitForWindow(process.dwProcessId, "Morvi", 30000);
+  Dialogs dialogs;
+  if (window != nullptr) EnumChildWindows(window, FindDialogs, reinterpret_cast<LPARAM>(&dialogs));
+  if (HWND field = LastPictureField(dialogs.page)) {
+    for (int waited = 0; waited < 10000 && shown < 0; ++waited) {
+      DWORD_PTR image = 0;
+      SendMessageTimeoutA(field, STM_GETIMAGE, IMAGE_BITMAP, 0, SMTO_NORMAL, 1000, &image);
+      if (image != 0) {
+        shown = Milliseconds() - begin;
+      } else {
+        Sleep(1);
+      }
+    }
+  }
+  if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return {idle, shown};
+}
+
+int Pictures(int runs, int count, char** exes) {
+  char folder[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  std::vector<std::vector<double>> idle(count), shown(count);
+  for (int run = 0; run < runs; ++run) {
+    for (int i = 0; i < count; ++i) {
+      const std::pair<double, double> times = OnePictureStartup(exes[i], folder);
+      idle[i].push_back(times.first);
+      shown[i].push_back(times.second);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    std::sort(idle[i].begin(), idle[i].end());
+    std::sort(shown[i].begin(), shown[i].end());
+    std::printf("%s: idle median %.1f ms, every picture shown median %.1f ms (%d runs)\n", exes[i],
+                idle[i][runs / 2], shown[i][runs / 2], runs);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 6 && lstrcmpA(argv[1], "launch") == 0) return Launch(argv[2], argv[3], argv[4], argv[5]);
   if (argc >= 4 && lstrcmpA(argv[1], "startup") == 0) return Startup(std::atoi(argv[2]), argc - 3, argv + 3);
-  std::printf("usage: driver launch EXE WORKDIR READY CLOSE | driver startup RUNS EXE...\n");
+  if (argc >= 4 && lstrcmpA(argv[1], "pictures") == 0)
+    return Pictures(std::atoi(argv[2]), argc - 3, argv + 3);
+  std::printf(
+      "usage: driver launch EXE WORKDIR READY CLOSE | driver startup RUNS EXE... | driver pictures RUNS "
+      "EXE...\n");
   return 2;
 }
