@@ -341,6 +341,62 @@ TEST_F(Import, QuizSourceNamesTheFileAndTheSideToType) {
   }
 }
 
+// Notepad saves "Unicode" and Excel "Unicode text" as UTF-16 with a byte
+// order mark: every reader takes them as their text, and places stay
+// counted in characters.
+TEST_F(Import, FilesSavedAsUtf16ReadAsTheirText) {
+  auto utf16 = [](const std::string& utf8, bool little) {
+    std::u16string units;
+    char32_t c = 0;
+    for (size_t i = 0; i < utf8.size();) {  // well-formed UTF-8 of the BMP and beyond
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+      c = extra == 0 ? b : b & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      i += static_cast<size_t>(extra) + 1;
+      if (c >= 0x10000) {
+        units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        units += static_cast<char16_t>(c);
+      }
+    }
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : units) {
+      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+      bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    bool little;
+  } cases[] = {
+      {"bank.gift", "// 😀 une banque\r\nCapitale ?{=Besançon}\r\n", true},
+      {"bank.gift", "Capitale ?{=Besançon}\n", false},
+      {"cartes.txt", "Besançon\tune ville\r\n", true},
+      {"tableur.txt", "question\tanswer\r\nCapitale ?\tBesançon\r\n", true},
+      {"tableur.csv", "question;answer\r\nCapitale ?;Besançon\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.little ? " LE" : " BE"));
+    QuizSource quiz;
+    ExpectSaid(ReadFile(c.name, utf16(c.text, c.little), &quiz), {});
+    ASSERT_EQ(quiz.questions.size(), 1u);
+    EXPECT_EQ(Cp1252ToUtf8(quiz.questions[0].answer), "Besançon");
+  }
+  // A quiz source saved by Notepad as "Unicode", and a message placed in it.
+  QuizSource quiz;
+  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(
+      Write("q.toml", utf16("title = \"Été\"\n[[question]]\nanswer = \"Noël\"\ncolor = 1\n", true)), &quiz);
+  ASSERT_EQ(quiz.questions.size(), 1u);
+  EXPECT_EQ(Cp1252ToUtf8(quiz.title), "Été");
+  EXPECT_EQ(Cp1252ToUtf8(quiz.questions[0].answer), "Noël");
+  ASSERT_FALSE(found.empty());
+  EXPECT_NE(found[0].Text().find("q.toml:4:1:"), std::string::npos) << found[0].Text();
+}
+
 // GIFT -> quiz -> GIFT: the questions come back the same, and the GIFT
 // written from them is written again the same.
 TEST_F(Import, GiftRoundTrip) {

@@ -17,6 +17,12 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // "U+00E9" style name of a character, for messages.
 std::string CodePointName(char32_t c);
 
+// A file's bytes as UTF-8 when they are UTF-16 with its byte order mark
+// (what Notepad saves as "Unicode", Excel as "Unicode text"): the mark left
+// out, half a surrogate pair as U+FFFD. False, *utf8 untouched, when the
+// bytes do not start with the mark.
+bool Utf16FileToUtf8(std::string_view bytes, std::string* utf8);
+
 bool IsValidUtf8(std::string_view bytes);
 // Where the first byte that is not part of valid UTF-8 is; bytes.size()
 // when all are.

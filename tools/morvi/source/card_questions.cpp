@@ -352,10 +352,7 @@ bool HasCardHeaders(std::string_view bytes) {
 
 void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
   std::string text;
-  if (!ImportedText(file.bytes, &text)) {
-    refusals.Fail({file.path, 0, 0}, kWhere, "saved as UTF-16 (\"Unicode\"): save them again as UTF-8");
-    return;
-  }
+  ImportedText(file.bytes, &text);
   const TextPlaces places(text);
   auto spotAt = [&](size_t offset) -> SourceSpot {
     return {file.path, places.Line(offset), places.Column(offset)};

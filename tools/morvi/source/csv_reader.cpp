@@ -9,7 +9,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The separator of the file: the one of ',' and ';' the header row (its
 // first line, outside quotes) holds more of; a comma when neither.
 char DetectSeparator(std::string_view text) {
-  int commas = 0, semicolons = 0;
+  int commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
   for (char c : text) {
     if (c == '"') quoted = !quoted;
@@ -17,7 +17,10 @@ char DetectSeparator(std::string_view text) {
     if (c == '\n' || c == '\r') break;
     commas += c == ',';
     semicolons += c == ';';
+    tabs += c == '\t';
   }
+  // Tabs: Excel's "Unicode text" and "Text (tab delimited)".
+  if (tabs > commas && tabs > semicolons) return '\t';
   return semicolons > commas ? ';' : ',';
 }
 

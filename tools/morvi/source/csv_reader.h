@@ -1,6 +1,6 @@
 // Spreadsheets saved as CSV, as LibreOffice Calc and Excel write them: the
-// separator a comma or a semicolon (French Excel), chosen by the header
-// row; UTF-8 with or without its byte order mark, or Windows-1252 (a file
+// separator a comma, a semicolon (French Excel) or a tab (Excel's text
+// formats), chosen by the header row; UTF-8 with or without its byte order mark, or Windows-1252 (a file
 // that is not valid UTF-8 is read as Windows-1252); fields in double quotes
 // may hold separators, doubled quotes and line breaks.
 #pragma once

@@ -406,10 +406,7 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
 
 void ReadGiftQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
   std::string text;
-  if (!ImportedText(file.bytes, &text)) {
-    refusals.Fail({file.path, 0, 0}, kWhere, "saved as UTF-16 (\"Unicode\"): save it again as UTF-8");
-    return;
-  }
+  ImportedText(file.bytes, &text);
   GiftReader reader(file, text, refusals, quiz);
   for (const Glyphs& question : QuestionBlocks(text)) reader.ReadQuestion(question);
   reader.Finish();

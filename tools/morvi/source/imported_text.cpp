@@ -9,8 +9,6 @@
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 // The longest character reference read: "&#x10FFFF;" and the names below.
 constexpr size_t kLongestReference = 10;
@@ -236,8 +234,7 @@ std::string WithoutMarkdown(std::string_view text, bool* removed) {
 
 }  // namespace
 
-bool ImportedText(std::string_view bytes, std::string* text) {
-  if (bytes.substr(0, 2) == kUtf16LeBom || bytes.substr(0, 2) == kUtf16BeBom) return false;
+void ImportedText(std::string_view bytes, std::string* text) {
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
   const std::string utf8 = IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
   text->clear();
@@ -249,7 +246,6 @@ bool ImportedText(std::string_view bytes, std::string* text) {
       if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
     }
   }
-  return true;
 }
 
 TextPlaces::TextPlaces(std::string_view text) : text_(text), lineStarts_{0} {

@@ -8,9 +8,8 @@
 
 // A file as UTF-8 text with line feeds only: a byte order mark dropped,
 // read as Windows-1252 when the bytes are not UTF-8, CR LF and a lone CR as
-// LF. False when the file is UTF-16 (Notepad's "Unicode"), which needs
-// saving again.
-bool ImportedText(std::string_view bytes, std::string* text);
+// LF. (A file saved as UTF-16 arrives as its UTF-8 already.)
+void ImportedText(std::string_view bytes, std::string* text);
 
 // Where each line of a text starts, to turn a byte offset into a line and
 // a column counted in characters, both from 1.

@@ -68,6 +68,9 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
     AddRefusal(diagnostics, whole, why);
     return false;
   }
+  // Notepad's "Unicode": UTF-16 with its mark, read as the UTF-8 of its text.
+  std::string utf8;
+  if (Utf16FileToUtf8(*text, &utf8)) *text = std::move(utf8);
   if (text->empty()) {
     AddRefusal(diagnostics, whole, "the file is empty: morvi new DIR writes a quiz source to start from");
     return false;
@@ -129,11 +132,14 @@ void ReadByFormat(const QuestionFile& file, SourceRefusals& refusals, QuizSource
 
 // Why the file of questions at file->path cannot be read into file->bytes
 // ("cannot be read: there is no such file", "the file is empty"); empty
-// when it can.
+// when it can. A file saved as UTF-16 is read as the UTF-8 of its text,
+// so every format reads it as it reads UTF-8.
 std::string ReadQuestionBytes(QuestionFile* file) {
   std::string error;
   // "PATH: cannot be read: WHY", said of the file itself.
   if (!ReadWholeFile(file->path, &file->bytes, &error)) return error.substr(file->path.size() + 2);
+  std::string utf8;
+  if (Utf16FileToUtf8(file->bytes, &utf8)) file->bytes = std::move(utf8);
   if (file->bytes.empty()) return "the file is empty";
   return {};
 }
