@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/cp1252.h"
 #include "base/files.h"
 #include "check/source_check.h"
 #include "cli/quiz_outputs.h"
@@ -60,6 +61,8 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
                     std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(Utf8Of(sheet), &bytes, error)) return false;
+  std::string utf8;
+  if (Utf16FileToUtf8(bytes, &utf8)) bytes = std::move(utf8);
   CsvTable table;
   CsvError unused;
   bool twoAnswers = false;
