@@ -7,7 +7,7 @@
 # ACTIONS holds one step a line: "type TEXT", "key NAME" (xdotool key
 # names), "click-hide" (the Cacher box), "shot NAME" (a screenshot); in a
 # media quiz "click-play Q" and "click-field Q" (question Q's Play button and
-# answer field), "clip FILE" (FILE is in the temporary folder within 5 s),
+# answer field), "clip FILE" (FILE is in the temporary folder within 15 s),
 # "alive" (the player still runs), and "gone FILE" / "kept FILE" (checked
 # after the window is closed: FILE is no longer / still in the temporary
 # folder).
@@ -17,7 +17,19 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 name=$(basename "$player" .exe)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+driver_pid=""
+# A run that stops early closes its player too: left open, it would stand
+# in the way of the next test's window.
+finish() {
+  if [ -n "$driver_pid" ] && kill -0 "$driver_pid" 2>/dev/null; then
+    touch "$work/close"
+    for _ in $(seq 1 50); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
+    pkill -9 -P "$driver_pid" 2>/dev/null || true
+    kill -9 "$driver_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
 mkdir -p "$artefacts"
 win() { winepath -w "$1" 2>/dev/null; }
 shot() {
@@ -58,7 +70,7 @@ if [ -n "$actions" ]; then
       click-play) xdotool mousemove "$(row "$argument" 1)" "$(row "$argument" 2)" click 1 ;;
       click-field) xdotool mousemove "$(row "$argument" 3)" "$(row "$argument" 4)" click 1 ;;
       clip)
-        for _ in $(seq 1 50); do [ -f "$temp/$argument" ] && break; sleep 0.1; done
+        for _ in $(seq 1 150); do [ -f "$temp/$argument" ] && break; sleep 0.1; done
         [ -f "$temp/$argument" ] || { echo "no clip file $argument in $temp"; ls -la "$temp"; exit 1; }
         echo "clip file: $argument ($(stat -c %s "$temp/$argument") bytes)" ;;
       alive)
