@@ -32,7 +32,7 @@ morvi_camera_photos "$root/build/measure/photos"
 
 size() { stat -c %s "$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-script=$(($(size web/core.js) + $(size web/page.js)))
+script=$(($(size web/compile.js) + $(size web/core.js) + $(size web/page.js)))
 echo "template: $(size "$template/morvi-template.html") bytes (WebAssembly $(size "$template/morvi-core.wasm")," \
      "script $script, style $(size web/page.css), before base64 and inlining)"
 for source in quizzes/sample.toml quizzes/formes.toml quizzes/audio.toml quizzes/video.toml \

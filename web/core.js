@@ -2,8 +2,8 @@
 // and out as Windows-1252, results read back from the module's memory. No
 // rule of the quiz lives here; this only carries calls and texts across.
 //
-// MorviCore(bytes) compiles and instantiates the module and resolves to the
-// object below.
+// MorviCoreOf(module) instantiates a compiled module and returns the object
+// below; MorviCore(bytes) compiles them first and resolves to it.
 // Used by the page and, in Node, by the tests that compare it with the
 // executable's core.
 
@@ -36,10 +36,14 @@ function morviDecode(bytes) {
   return text;
 }
 
+// Compiled away from the page's thread.
 async function MorviCore(wasmBytes) {
-  // Compiled and instantiated away from the page's thread: the page is
-  // drawn and typed in meanwhile.
-  const module = await WebAssembly.compile(wasmBytes);
+  return MorviCoreOf(await WebAssembly.compile(wasmBytes));
+}
+
+// At once: the module is small, and instantiating it once compiled takes
+// no time worth a turn of the event loop.
+function MorviCoreOf(module) {
   // The module needs nothing from outside: whatever it imports (only the
   // exit of a failed assertion, which never returns) fails loudly.
   const imports = {};
@@ -49,7 +53,7 @@ async function MorviCore(wasmBytes) {
       throw new Error("morvi core: " + entry.name);
     };
   }
-  const instance = await WebAssembly.instantiate(module, imports);
+  const instance = new WebAssembly.Instance(module, imports);
   const x = instance.exports;
   x._initialize();
   const bytes = () => new Uint8Array(x.memory.buffer);

@@ -1,8 +1,9 @@
-// Makes the quiz page template: web/page.html with its style, its script
-// (core.js then page.js, one script, run as the page ends: before it is
-// first drawn) and the WebAssembly core put inline,
-// the script allowed by its hash alone. The template keeps the marks where
-// a quiz's title, colours, header, questions, credits and data go
+// Makes the quiz page template: web/page.html with its style, its two
+// scripts and the WebAssembly core put inline, each script allowed by its
+// hash alone: compile.js in the head, beginning the core's compilation
+// while the rest is parsed, and core.js then page.js as one script, run as
+// the page ends (before it is first drawn). The template keeps the marks
+// where a quiz's title, colours, header, questions, credits and data go
 // (tools/morvi/web/page_output.cpp).
 //
 //   node make_template.mjs CORE.wasm OUT.html
@@ -19,16 +20,20 @@ if (!outFile) {
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (name) => readFileSync(join(here, name), "utf8");
 
+const compile = read("compile.js");
 const script = `${read("core.js")}\n${read("page.js")}`;
 const style = read("page.css");
-if (script.includes("</script") || style.includes("</style")) throw new Error("a source closes its element");
-const hash = createHash("sha256").update(script, "utf8").digest("base64");
+if ([compile, script].some((s) => s.includes("</script")) || style.includes("</style")) {
+  throw new Error("a source closes its element");
+}
+const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
 const wasm = readFileSync(wasmFile).toString("base64");
 
 const marks = {
   "/*MORVI-STYLE*/": style,
+  "/*MORVI-COMPILE*/": compile,
   "/*MORVI-SCRIPT*/": script,
-  "MORVI-SCRIPT-HASH": `sha256-${hash}`,
+  "MORVI-SCRIPT-HASHES": `${hash(compile)} ${hash(script)}`,
   "MORVI-CORE": wasm,
 };
 const template = read("page.html");
@@ -36,8 +41,9 @@ for (const mark of Object.keys(marks)) {
   if (template.split(mark).length !== 2) throw new Error(`page.html must hold ${mark} once`);
 }
 // One pass, so that nothing put in is read again as a mark.
-const page = template.replace(/\/\*MORVI-STYLE\*\/|\/\*MORVI-SCRIPT\*\/|MORVI-SCRIPT-HASH|MORVI-CORE/g,
-                              (mark) => marks[mark]);
+const page = template.replace(
+  /\/\*MORVI-STYLE\*\/|\/\*MORVI-COMPILE\*\/|\/\*MORVI-SCRIPT\*\/|MORVI-SCRIPT-HASHES|MORVI-CORE/g,
+  (mark) => marks[mark]);
 for (const mark of ["TITLE", "COLOURS", "HEADER", "QUESTIONS", "CREDITS", "QUIZ"].map((m) => `<!--MORVI-${m}-->`)) {
   if (page.split(mark).length !== 2) throw new Error(`page.html must hold ${mark} once`);
 }

@@ -1,4 +1,4 @@
-// The quiz page: shows what the core holds (MorviCore, core.js) and hands it
+// The quiz page: shows what the core holds (MorviCoreOf, core.js) and hands it
 // what the player does. Every verdict, reveal, score, reward code, hidden
 // row, F1 fill and saved line comes from the core.
 //
@@ -34,16 +34,6 @@ const make = (tag, text) => {
   return element;
 };
 
-// Decoded by the browser where it can, the core's 20 kB being on the way to
-// every judgement.
-function base64Bytes(text) {
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
-  const binary = atob(text.replace(/\s+/g, ""));
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
 // The browser's storage, or null when it refuses it (a write that fails
 // later, storage being full, is said when it happens).
 function storageOrNull() {
@@ -64,9 +54,9 @@ const bytesToString = (bytes) => {
 };
 
 // The page as it opens. What morvi wrote is shown and typed in at once;
-// the core is compiled meanwhile, and once it is there every field is made
-// with its saved answer (or what the player typed before), judged, and the
-// actions asked for meanwhile are done in order.
+// the core is compiled meanwhile (morviCompiled, compile.js), and once it is
+// there every field is made with its saved answer (or what the player typed
+// before), judged, and the actions asked for meanwhile are done in order.
 function start() {
   const list = byId("questions");
   const hideBox = byId("hide");
@@ -173,13 +163,19 @@ function start() {
     if (game) game.save();
   });
 
-  MorviCore(base64Bytes(byId("morvi-core").textContent))
-    .then((core) => {
-      game = begin(core, { list, hideBox, showMessage, announce, stopClip });
-      for (const action of waiting.splice(0)) action(game);
-      document.body.dataset.ready = "true";
-    })
-    .catch((error) => showMessage(error.message));
+  // Begun once the page is parsed: at once when the core was compiled while
+  // it was (before the page is first drawn), else when it is. Not from
+  // this script: work done while the parser stands at it holds back the end
+  // of parsing by far more than the work takes.
+  document.addEventListener("DOMContentLoaded", () => {
+    morviCompiled
+      .then((module) => {
+        game = begin(MorviCoreOf(module), { list, hideBox, showMessage, announce, stopClip });
+        for (const action of waiting.splice(0)) action(game);
+        document.body.dataset.ready = "true";
+      })
+      .catch((error) => showMessage(error.message));
+  }, { once: true });
 }
 
 // The game on the core: the quiz loaded, every field made in order with its
