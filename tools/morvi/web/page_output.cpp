@@ -159,12 +159,13 @@ FittedSize Fitted(const MediaResource& picture, int boxWidth, int boxHeight) {
   return FitToBox(width, height, boxWidth, boxHeight);
 }
 
-// Answer field f of question q (from 0): its label, field and verdict; the
-// first field of the page takes the keys, as in the program.
+// Answer field f of question q (from 0): its label, field and verdict, a
+// line of the question's answers grid, hidden together when the field is
+// not shown; the first field of the page takes the keys, as in the program.
 void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int answer, std::string* out) {
   const std::string id = std::to_string(f);
-  *out += session.FieldShown(f) ? "<div class=\"answer-line\">" : "<div class=\"answer-line\" hidden>";
-  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\">";
+  const char* hidden = session.FieldShown(f) ? "" : " hidden";
+  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\"" + hidden + ">";
   const std::string number = std::to_string(q + 1) + ".";
   if (quiz.quizMode == QuizMode::kText) {
     *out += "<span class=\"number\">" + number + "</span> <span class=\"question-text\">" +
@@ -178,13 +179,13 @@ void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int 
               (*label != '\0' ? Html(label) : std::string(kAnswerText) + std::to_string(answer)) + "</span>";
     }
   }
-  *out += "</label><input class=\"answer\" id=\"answer-" + id + "\" type=\"text\" maxlength=\"" +
+  *out += "</label><input class=\"answer\" id=\"answer-" + id + "\" maxlength=\"" +
           std::to_string(kTypedAnswerMax) +
           "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" "
           "enterkeyhint=\"done\" aria-describedby=\"verdict-" +
-          id + "\" data-field=\"" + id + "\"" + (f == 1 ? " autofocus" : "") +
-          "><span class=\"verdict\" id=\"verdict-" + id + "\"><span class=\"verdict-text\">" +
-          Html(VerdictText(Verdict::kEmpty)) + "</span></span><span class=\"write-line\"></span></div>";
+          id + "\" data-field=\"" + id + "\"" + hidden + (f == 1 ? " autofocus" : "") +
+          "><span class=\"verdict\" id=\"verdict-" + id + "\"" + hidden + "><span class=\"verdict-text\">" +
+          Html(VerdictText(Verdict::kEmpty)) + "</span></span>";
 }
 
 // Question q's picture field: its picture, fitted as the player fits it,
