@@ -165,14 +165,16 @@ FittedSize Fitted(const MediaResource& picture, int boxWidth, int boxHeight) {
 void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int answer, std::string* out) {
   const std::string id = std::to_string(f);
   const char* hidden = session.FieldShown(f) ? "" : " hidden";
-  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\"" + hidden + ">";
   const std::string number = std::to_string(q + 1) + ".";
+  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\"" + hidden;
   if (quiz.quizMode == QuizMode::kText) {
-    *out += "<span class=\"number\">" + number + "</span> <span class=\"question-text\">" +
+    *out += "><span class=\"number\">" + number + "</span> <span class=\"question-text\">" +
             Html(AnswerAt(quiz.answers, q)->questionText) + "</span>";
   } else {
-    *out += "<span class=\"number\" aria-hidden=\"true\">" + std::string(answer == 1 ? number : "") +
-            "</span><span class=\"visually-hidden\">" + kQuestionText + std::to_string(q + 1) + "</span>";
+    // The number shown is drawn by the style, unread: the hidden text names
+    // the question.
+    *out += (answer == 1 ? " data-number=\"" + number + "\">" : std::string(">")) +
+            "<span class=\"visually-hidden\">" + kQuestionText + std::to_string(q + 1) + "</span>";
     if (quiz.answersPerQuestion == 2) {
       const char* label = answer == 1 ? quiz.firstAnswerLabel : quiz.secondAnswerLabel;
       *out += " <span class=\"caption\">" +
