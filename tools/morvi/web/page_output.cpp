@@ -159,32 +159,35 @@ FittedSize Fitted(const MediaResource& picture, int boxWidth, int boxHeight) {
   return FitToBox(width, height, boxWidth, boxHeight);
 }
 
-// Answer field f of question q (from 0): its label, field and verdict; the
-// first field of the page takes the keys, as in the program.
+// Answer field f of question q (from 0): its label, field and verdict, a
+// line of the question's answers grid, hidden together when the field is
+// not shown; the first field of the page takes the keys, as in the program.
 void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int answer, std::string* out) {
   const std::string id = std::to_string(f);
-  *out += session.FieldShown(f) ? "<div class=\"answer-line\">" : "<div class=\"answer-line\" hidden>";
-  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\">";
+  const char* hidden = session.FieldShown(f) ? "" : " hidden";
   const std::string number = std::to_string(q + 1) + ".";
+  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\"" + hidden;
   if (quiz.quizMode == QuizMode::kText) {
-    *out += "<span class=\"number\">" + number + "</span> <span class=\"question-text\">" +
+    *out += "><span class=\"number\">" + number + "</span> <span class=\"question-text\">" +
             Html(AnswerAt(quiz.answers, q)->questionText) + "</span>";
   } else {
-    *out += "<span class=\"number\" aria-hidden=\"true\">" + std::string(answer == 1 ? number : "") +
-            "</span><span class=\"visually-hidden\">" + kQuestionText + std::to_string(q + 1) + "</span>";
+    // The number shown is drawn by the style, unread: the hidden text names
+    // the question.
+    *out += (answer == 1 ? " data-number=\"" + number + "\">" : std::string(">")) +
+            "<span class=\"visually-hidden\">" + kQuestionText + std::to_string(q + 1) + "</span>";
     if (quiz.answersPerQuestion == 2) {
       const char* label = answer == 1 ? quiz.firstAnswerLabel : quiz.secondAnswerLabel;
       *out += " <span class=\"caption\">" +
               (*label != '\0' ? Html(label) : std::string(kAnswerText) + std::to_string(answer)) + "</span>";
     }
   }
-  *out += "</label><input class=\"answer\" id=\"answer-" + id + "\" type=\"text\" maxlength=\"" +
+  *out += "</label><input class=\"answer\" id=\"answer-" + id + "\" maxlength=\"" +
           std::to_string(kTypedAnswerMax) +
           "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" "
           "enterkeyhint=\"done\" aria-describedby=\"verdict-" +
-          id + "\" data-field=\"" + id + "\"" + (f == 1 ? " autofocus" : "") +
-          "><span class=\"verdict\" id=\"verdict-" + id + "\"><span class=\"verdict-text\">" +
-          Html(VerdictText(Verdict::kEmpty)) + "</span></span><span class=\"write-line\"></span></div>";
+          id + "\" data-field=\"" + id + "\"" + hidden + (f == 1 ? " autofocus" : "") +
+          "><span class=\"verdict\" id=\"verdict-" + id + "\"" + hidden + "><span class=\"verdict-text\">" +
+          Html(VerdictText(Verdict::kEmpty)) + "</span></span>";
 }
 
 // Question q's picture field: its picture, fitted as the player fits it,
