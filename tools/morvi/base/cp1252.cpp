@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "pe_text.h"
+
 namespace {
 
 // Characters of bytes 0x80-0x9F; the undefined ones keep their own number.
@@ -144,13 +146,8 @@ void AppendUtf8(std::string* out, char32_t c) {
   } else if (c < 0x800) {
     out->push_back(static_cast<char>(0xC0 | c >> 6));
     out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | c >> 12));
-    out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
   } else {
-    out->push_back(static_cast<char>(0xF0 | c >> 18));
-    out->push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out->push_back(static_cast<char>(0xE0 | c >> 12));
     out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
     out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
@@ -229,26 +226,15 @@ std::string CodePointName(char32_t c) {
 
 bool Utf16FileToUtf8(std::string_view bytes, std::string* utf8) {
   if (bytes.size() < 2) return false;
-  const unsigned char first = static_cast<unsigned char>(bytes[0]),
-                      second = static_cast<unsigned char>(bytes[1]);
+  const auto first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
   const bool little = first == 0xFF && second == 0xFE;
   if (!little && !(first == 0xFE && second == 0xFF)) return false;
-  auto unit = [&](size_t at) -> char32_t {
+  std::u16string units;
+  for (size_t at = 2; at + 1 < bytes.size(); at += 2) {  // a last odd byte is no character
     const auto low = static_cast<unsigned char>(bytes[at + (little ? 0 : 1)]);
     const auto high = static_cast<unsigned char>(bytes[at + (little ? 1 : 0)]);
-    return static_cast<char32_t>(high << 8 | low);
-  };
-  utf8->clear();
-  const size_t end = bytes.size() & ~size_t{1};  // a last odd byte is no character
-  for (size_t at = 2; at < end; at += 2) {
-    char32_t c = unit(at);
-    if (c >= 0xD800 && c < 0xDC00 && at + 2 < end && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
-      at += 2;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // half of a pair
-    }
-    AppendUtf8(utf8, c);
+    units.push_back(static_cast<char16_t>(high << 8 | low));
   }
+  *utf8 = Utf16ToUtf8(units);
   return true;
 }
