@@ -19,10 +19,9 @@ namespace {
 // Texts of the window.
 constexpr wchar_t kTitle[] = L"morvi \u2013 fabriquer un quiz";
 constexpr wchar_t kIntro[] =
-    L"D\u00e9posez ici un quiz (quiz.toml), un tableur enregistr\u00e9 en CSV ou un dossier d'images, de "
-    L"sons ou "
-    L"de films : morvi le v\u00e9rifie, puis fabrique \u00e0 c\u00f4t\u00e9 de lui le programme \u00e0 "
-    L"partager.";
+    L"D\u00e9posez ici un quiz (quiz.toml), un tableur enregistr\u00e9 en CSV, des questions de Moodle "
+    L"(GIFT), Quizlet ou Anki, ou un dossier d'images, de sons ou de films : morvi le v\u00e9rifie, puis "
+    L"fabrique \u00e0 c\u00f4t\u00e9 de lui le programme et la page web \u00e0 partager.";
 constexpr wchar_t kChooseFile[] = L"Choisir un fichier\u2026";
 constexpr wchar_t kChooseFolder[] = L"Choisir un dossier\u2026";
 constexpr wchar_t kAgain[] = L"V\u00e9rifier \u00e0 nouveau";
@@ -38,7 +37,9 @@ constexpr wchar_t kWrittenByMorvi[] =
 constexpr wchar_t kPlayFailed[] = L"Le quiz ne s'ouvre pas : ";
 constexpr wchar_t kChooseFileTitle[] = L"Le quiz ou le tableur \u00e0 fabriquer";
 constexpr wchar_t kChooseFolderTitle[] = L"Le dossier d'images, de sons ou de films \u00e0 faire en quiz";
-constexpr wchar_t kFileFilter[] = L"Quiz et tableurs (*.toml, *.csv)\0*.toml;*.csv\0Tous les fichiers\0*.*\0";
+constexpr wchar_t kFileFilter[] =
+    L"Quiz et questions (*.toml, *.csv, *.gift, *.txt, *.tsv)\0*.toml;*.csv;*.gift;*.txt;*.tsv\0"
+    L"Tous les fichiers\0*.*\0";
 constexpr const wchar_t* kColumns[] = {L"Fichier", L"Ligne", L"Colonne", L"Message"};
 constexpr const wchar_t* kSeverities[] = {L"Erreur : ", L"Attention : ", L"Remarque : "};
 
@@ -60,7 +61,7 @@ constexpr UINT kPlayedMessage = WM_APP + 2;  // a std::string: why the quiz did 
 // Layout, in pixels.
 constexpr int kMargin = 10;
 constexpr int kButtonHeight = 26;
-constexpr int kIntroHeight = 36;
+constexpr int kIntroHeight = 44;  // three lines
 constexpr int kStatusHeight = 36;
 constexpr int kColumnWidths[] = {140, 50, 60};  // the message takes the rest
 
