@@ -6,6 +6,9 @@
 //       typeable: the document parsed and its script run (DOMContentLoaded,
 //         in both pages): every field and the header there as a new game
 //         shows them, taking keys, the page's events listened to;
+//       drawn: the first frame after it styled, laid out and painted (a
+//         task queued from that frame's animation callback runs once the
+//         frame's work is done);
 //       judging: the quiz page's core compiled and loaded, every field made
 //         with its saved answer or what was typed, the actions asked for
 //         meanwhile done (the page marks its body data-ready), against the
@@ -47,6 +50,13 @@ const context = await browser.newContext({ viewport: { width: 1280, height: 900 
 await context.addInitScript(() => {
   document.addEventListener("DOMContentLoaded", () => {
     window.morviTypeable = performance.now();
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        window.morviDrawn = performance.now();
+      };
+      channel.port2.postMessage(0);
+    });
   });
   new MutationObserver((changes, observer) => {
     if (document.body && document.body.dataset.ready) {
@@ -69,13 +79,13 @@ function floorOf(pageFile, fields) {
     "</body></html>\n";
 }
 
-// When the page took keys and when it was ready, in ms from the
-// navigation's start.
+// When the page took keys, when it was ready and when it was first drawn,
+// in ms from the navigation's start.
 async function openTimes(url) {
   const page = await context.newPage();
   await page.goto(url, { waitUntil: "domcontentloaded" });
-  await page.waitForFunction(() => window.morviReady !== undefined && window.morviTypeable !== undefined);
-  const times = await page.evaluate(() => [window.morviTypeable, window.morviReady]);
+  await page.waitForFunction(() => window.morviReady !== undefined && window.morviDrawn !== undefined);
+  const times = await page.evaluate(() => [window.morviTypeable, window.morviReady, window.morviDrawn]);
   await page.close();
   return times;
 }
@@ -91,19 +101,24 @@ for (const pageFile of opened) {
   const floorFile = pageFile.replace(/\.html$/, "-floor.html");
   writeFileSync(floorFile, floorOf(pageFile, fields));
   const floorUrl = pathToFileURL(resolve(floorFile)).href;
-  const typeable = [], judging = [], floor = [];
+  const typeable = [], judging = [], drawn = [], floor = [], floorDrawn = [];
   await openTimes(url);  // the first opening of each warms the browser's caches
   await openTimes(floorUrl);
   for (let run = 0; run < runs; ++run) {
-    const [quizTypeable, quizReady] = await openTimes(url);
+    const [quizTypeable, quizReady, quizDrawn] = await openTimes(url);
     typeable.push(quizTypeable);
     judging.push(quizReady);
-    floor.push((await openTimes(floorUrl))[0]);
+    drawn.push(quizDrawn);
+    const [floorTypeable, , floorFirstDrawn] = await openTimes(floorUrl);
+    floor.push(floorTypeable);
+    floorDrawn.push(floorFirstDrawn);
   }
   const t = median(typeable), j = median(judging), f = median(floor);
+  const d = median(drawn), fd = median(floorDrawn);
   console.log(`${pageFile}: opening, ${fields} fields, medians of ${runs} runs each: floor ${f.toFixed(1)} ms; ` +
               `page typeable ${t.toFixed(1)} ms, ratio ${(t / f).toFixed(2)}; ` +
-              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}`);
+              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}; ` +
+              `first drawn ${d.toFixed(1)} ms against the floor's ${fd.toFixed(1)} ms, ratio ${(d / fd).toFixed(2)}`);
 }
 
 // The call alone: a second instance of the page's core, fed the page's own
