@@ -3,7 +3,8 @@
 # heaviest quiz (96 picture questions, two answers each) against a bare
 # program that only opens one empty window, and against the same window
 # holding as many plain controls as the sample or the heaviest quiz (what
-# showing them costs by itself); then the evaluation and F1 times inside
+# showing them costs by itself), and the sample's with the page's two
+# scroll bars too (bare_controls_bars); then the evaluation and F1 times inside
 # the heaviest quiz; then, in a video quiz whose clip is a 3 MB WAVE sound,
 # how long Play itself takes (writing the clip and starting it: the window
 # waits for it) and the time from the click on Play to the media player
@@ -34,6 +35,7 @@ morvi_wine_start
 bin=build/win32
 work=$(mktemp -d)
 cp "$bin/tests/windows/bare_window.exe" "$bin/tests/windows/bare_controls.exe" \
+   "$bin/tests/windows/bare_controls_bars.exe" \
    "$bin/tests/windows/bare_controls_96.exe" "$bin/quizzes/sample.exe" "$bin/quizzes/formes.exe" \
    "$bin/tests/windows/perf-96.exe" "$bin/tests/windows/perf_probe.exe" "$bin/quizzes/video.exe" \
    "$bin/tests/windows/media_probe.exe" "$work/"
@@ -62,7 +64,7 @@ if [ -n "$old" ]; then
 fi
 cd "$work"
 echo "Wine on CPUs: ${MORVI_WINE_CPUS:-any}"
-morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe \
+morvi_pinned wine "$root/$bin/tests/windows/driver.exe" startup "$runs" bare_window.exe bare_controls.exe bare_controls_bars.exe \
   "${quizzes[@]}" | tee startup.txt
 if [ ${#pictures[@]} -gt 0 ]; then
   morvi_pinned wine "$root/$bin/tests/windows/driver.exe" pictures "$runs" "${pictures[@]}" | tee pictures.txt

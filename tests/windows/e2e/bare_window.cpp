@@ -5,7 +5,10 @@
 // question of number, question or picture field, and N answer fields and
 // verdicts) as plain children, with the system's fonts and colours and
 // nothing else: no dialogs, no scroll bars, no pictures, no quiz. What any
-// program showing those controls pays.
+// program showing those controls pays. bare_controls_bars: bare_controls
+// and the two scroll bars the quiz page always shows, disabled while its
+// questions fit, as the sample's are (what the system's drawing of them
+// adds).
 #include <windows.h>
 
 namespace {
@@ -58,6 +61,22 @@ void AddControls(HWND window, HINSTANCE instance, int questions, int answers) {
 }
 #endif
 
+#ifdef MORVI_BARE_SCROLL_BARS
+constexpr DWORD kScrollBars = WS_VSCROLL | WS_HSCROLL;
+
+// Shown disabled: the content fits.
+void DisableScrollBar(HWND window, int bar) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+  info.nMax = 100;
+  info.nPage = 200;
+  SetScrollInfo(window, bar, &info, FALSE);
+}
+#else
+constexpr DWORD kScrollBars = 0;
+#endif
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -68,10 +87,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   windowClass.lpszClassName = "Bare";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "Bare", "Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 930,
-                                600, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, "Bare", "Bare", WS_OVERLAPPEDWINDOW | kScrollBars, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 930, 600, nullptr, nullptr, instance, nullptr);
 #ifdef MORVI_BARE_CONTROLS
   AddControls(window, instance, MORVI_BARE_CONTROLS);
+#endif
+#ifdef MORVI_BARE_SCROLL_BARS
+  DisableScrollBar(window, SB_HORZ);
+  DisableScrollBar(window, SB_VERT);
 #endif
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
