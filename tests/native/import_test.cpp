@@ -522,7 +522,7 @@ TEST_F(Import, NewFromAFileThenExport) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x" / "quiz.toml"));
 }
 
-TEST_F(Import, ExportOfAnExecutableNamesItsPicturesAsExtractWrites) {
+TEST_F(Import, ExportOfAnExecutableOrItsPageNamesItsPicturesAsExtractWrites) {
   Write("rond.bmp", Bmp24(40, 40, '\x40'));
   const std::string source =
       Write("quiz.toml",
@@ -541,6 +541,13 @@ TEST_F(Import, ExportOfAnExecutableNamesItsPicturesAsExtractWrites) {
                          "::Question 1 (Prénom)::Qui ? (Prénom){\n\t=Victor\n}\n"),
             std::string::npos)
       << written;
+  // The quiz page carries the same package.
+  const std::string page = (dir_ / "quiz.html").string(), fromPage = (dir_ / "page.gift").string();
+  ASSERT_EQ(RunBuild({source, "-o", page}), 0);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunExport({page, "-o", fromPage}), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ReadText(fromPage), written);
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunExport({source, "-o", gift}), 0);
   testing::internal::GetCapturedStdout();

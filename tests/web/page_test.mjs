@@ -422,7 +422,8 @@ describe("picture rows", () => {
       .map((q) => quiz.media.find((m) => m.question === q + 1 && m.kind === "picture").width);
     assert.deepEqual(widths, questionWidths, "the question pictures, hidden ones too, never a reveal picture");
     const printed = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
-    for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier"]) assert.ok(!printed.includes(unwanted), unwanted);
+    // Nor "Par :" without an author.
+    for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier", "Par"]) assert.ok(!printed.includes(unwanted), unwanted);
     await checkAccessibility(page);
     await screenshots(page, "hiding");
     await expectQuiet(context, page);

@@ -65,7 +65,7 @@ inline constexpr Command kCommands[] = {
      "write a quiz executable's or page's source, pictures and clips",
      "DIR/quiz.toml and one file per picture or clip; morvi build makes the quiz again from them.",
      "morvi extract quiz.exe -o sources"},
-    {"export", RunExport, "morvi export QUIZ.toml|QUIZ.exe -o QUIZ.gift",
+    {"export", RunExport, "morvi export QUIZ.toml|QUIZ.exe|QUIZ.html -o QUIZ.gift",
      "write a quiz as Moodle GIFT questions, to import into a learning platform",
      "Each question as a short-answer question, its extra text as the answer's feedback and its second\n"
      "extra text as the general feedback; a question of two answers as two questions, each with its\n"
