@@ -26,6 +26,9 @@ const TEXTS = {
   forgotten: "Réponses oubliées.",
 };
 const STORAGE_PREFIX = "morvi-";
+// How long a page opened for the first time waits for its first frame
+// before it begins without it.
+const HIDDEN_PAGE_WAIT_MS = 250;
 
 const byId = (id) => document.getElementById(id);
 const make = (tag, text) => {
@@ -163,11 +166,17 @@ function start() {
     if (game) game.save();
   });
 
-  // Begun once the page is parsed: at once when the core was compiled while
-  // it was (before the page is first drawn), else when it is. Not from
-  // this script: work done while the parser stands at it holds back the end
-  // of parsing by far more than the work takes.
-  document.addEventListener("DOMContentLoaded", () => {
+  // Begun once the page is parsed, and its core compiled (meanwhile, as a
+  // rule). Not from this script: work done while the parser stands at it
+  // holds back the end of parsing by far more than the work takes.
+  //
+  // A page that may have answers kept from before begins then, before it
+  // is first drawn, so that it never shows its fields empty and then
+  // filled. A page opened for the first time already shows what the game
+  // would show, and begins after its first frame: the fields are on screen
+  // sooner, and what is typed meanwhile waits as above. A hidden page
+  // draws no frame: it begins after a while all the same.
+  const beginGame = () =>
     morviCompiled
       .then((module) => {
         game = begin(MorviCoreOf(module), { list, hideBox, showMessage, announce, stopClip });
@@ -175,7 +184,34 @@ function start() {
         document.body.dataset.ready = "true";
       })
       .catch((error) => showMessage(error.message));
+  document.addEventListener("DOMContentLoaded", () => {
+    if (mayHaveSavedAnswers()) {
+      beginGame();
+      return;
+    }
+    let begun = false;
+    const beginOnce = () => {
+      if (!begun) beginGame();
+      begun = true;
+    };
+    requestAnimationFrame(() => setTimeout(beginOnce));
+    setTimeout(beginOnce, HIDDEN_PAGE_WAIT_MS);
   }, { once: true });
+}
+
+// Whether the browser keeps answers of any quiz page (their key depends
+// on the quiz, known only once the core is there). True when storage
+// cannot be asked: the game then begins at once, as before.
+function mayHaveSavedAnswers() {
+  try {
+    const storage = window.localStorage;
+    for (let i = 0; i < storage.length; ++i) {
+      if (storage.key(i).startsWith(STORAGE_PREFIX)) return true;
+    }
+    return false;
+  } catch {
+    return true;
+  }
 }
 
 // The game on the core: the quiz loaded, every field made in order with its

@@ -12,7 +12,8 @@
 //       judging: the quiz page's core compiled and loaded, every field made
 //         with its saved answer or what was typed, the actions asked for
 //         meanwhile done (the page marks its body data-ready), against the
-//         same floor time;
+//         same floor time; opened for the first time, as here, the page
+//         begins its game after its first frame;
 //   - the WebAssembly judging call alone, through core.js: a field of the
 //     text sample judged, and a 259-byte near miss graded against a
 //     259-byte answer, as the executable's EvaluateAnswer is timed
