@@ -203,15 +203,12 @@ function start() {
 // on the quiz, known only once the core is there). True when storage
 // cannot be asked: the game then begins at once, as before.
 function mayHaveSavedAnswers() {
-  try {
-    const storage = window.localStorage;
-    for (let i = 0; i < storage.length; ++i) {
-      if (storage.key(i).startsWith(STORAGE_PREFIX)) return true;
-    }
-    return false;
-  } catch {
-    return true;
+  const storage = storageOrNull();
+  if (!storage) return true;
+  for (let i = 0; i < storage.length; ++i) {
+    if (storage.key(i).startsWith(STORAGE_PREFIX)) return true;
   }
+  return false;
 }
 
 // The game on the core: the quiz loaded, every field made in order with its
