@@ -20,8 +20,12 @@ if (!outFile) {
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (name) => readFileSync(join(here, name), "utf8");
 
-const compile = read("compile.js");
-const script = `${read("core.js")}\n${read("page.js")}`;
+// The page is ASCII (a browser reads a document of one-byte characters
+// faster): the scripts' other characters go in as escapes, which mean the
+// same in strings, comments and regular expressions alike.
+const ascii = (text) => text.replace(/[^\0-\x7f]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
+const compile = ascii(read("compile.js"));
+const script = ascii(`${read("core.js")}\n${read("page.js")}`);
 const style = read("page.css");
 if ([compile, script].some((s) => s.includes("</script")) || style.includes("</style")) {
   throw new Error("a source closes its element");
@@ -37,6 +41,7 @@ const marks = {
   "MORVI-CORE": wasm,
 };
 const template = read("page.html");
+if (/[^\0-\x7f]/.test(style + template)) throw new Error("page.html and page.css are ASCII: write other characters as escapes");
 for (const mark of Object.keys(marks)) {
   if (template.split(mark).length !== 2) throw new Error(`page.html must hold ${mark} once`);
 }

@@ -185,6 +185,14 @@ function start() {
       })
       .catch((error) => showMessage(error.message));
   document.addEventListener("DOMContentLoaded", () => {
+    // The first field has the focus, as in the program; given here rather
+    // than by autofocus, which gives it as the page is first drawn, the
+    // page is laid out for it while it waits for that frame. A page opened
+    // at one of its questions is shown there, once more after its first
+    // frame: the height of a question not yet drawn is only guessed.
+    const target = location.hash ? byId(location.hash.slice(1)) : null;
+    if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
+    else byId("answer-1").focus();
     if (mayHaveSavedAnswers()) {
       beginGame();
       return;

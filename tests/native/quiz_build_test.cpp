@@ -3,6 +3,7 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -282,6 +283,10 @@ TEST_F(QuizBuild, ThePageHoldsWhatTheExecutableHoldsAndIsMadeAgainTheSame) {
   for (const char* answer : {"Chat  noir", "CHAT  NOIR", "Chat"}) {
     EXPECT_EQ(text.find(answer), std::string::npos) << answer;
   }
+  // In ASCII, every other character by its number.
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), ascii));
+  EXPECT_NE(text.find("<title>Formes &#233;</title>"), std::string::npos);
 
   const std::filesystem::path again = dir_ / "again.html", extracted = dir_ / "extracted";
   ASSERT_EQ(RunBuild({source, "-o", again.string()}), 0);

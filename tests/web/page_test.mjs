@@ -285,6 +285,15 @@ describe("the text layout", () => {
     await context.close();
   });
 
+  test("opened at one of its questions, it is shown there, and no field takes the focus", async () => {
+    const context = await openContext({ viewport: { width: 360, height: 740 } });
+    const page = await openPage(context, `${pages.sample.url}#question-5`);
+    assert.equal(await focused(page), "");
+    const box = await page.locator("#question-5").boundingBox();
+    assert.ok(Math.abs(box.y) < 1, `question 5 at ${box.y}`);
+    await context.close();
+  });
+
   test("keeps each quiz's answers apart, and ignores saved answers that are not answers", async () => {
     const context = await openContext();
     let page = await openPage(context, pages.sample.url);

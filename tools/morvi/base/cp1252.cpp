@@ -91,8 +91,6 @@ char32_t Compose(char32_t base, char32_t mark) {
   return 0;
 }
 
-char32_t CharOfByte(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b; }
-
 bool ByteOfChar(char32_t c, uint8_t* b) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
     *b = static_cast<uint8_t>(c);
@@ -211,6 +209,8 @@ size_t InvalidUtf8At(std::string_view bytes) {
   }
   return i;
 }
+
+char32_t CharOfByte(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b; }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;

@@ -97,27 +97,32 @@ std::string PictureMimeType(PictureFormat format) {
 
 // The page's own texts: what a browser needs said that the program never
 // shows (its buttons show icons, its fields stand beside their pictures).
+// The page is ASCII, as Html() writes: a browser reads a document of one-byte
+// characters faster, a page of photos by tens of milliseconds.
 constexpr char kQuestionText[] = "Question ";
 constexpr char kPictureText[] = "Image de la question ";
 constexpr char kClipText[] = "Extrait de la question ";
-constexpr char kAnswerText[] = "R\xC3\xA9ponse ";
+constexpr char kAnswerText[] = "R&#233;ponse ";
 constexpr char kPlayText[] = "Lire";
-constexpr char kStopText[] = "Arr\xC3\xAAter";
-constexpr char kPlayIcon[] = "\xE2\x96\xB6";  // U+25B6
-constexpr char kStopIcon[] = "\xE2\x96\xA0";  // U+25A0
+constexpr char kStopText[] = "Arr&#234;ter";
+constexpr char kPlayIcon[] = "&#9654;";
+constexpr char kStopIcon[] = "&#9632;";
+constexpr char kForgetText[] = "Oublier mes r&#233;ponses";
 
-// Windows-1252 text as HTML text or attribute value.
+// Windows-1252 text as HTML text or attribute value, in ASCII: every other
+// character, and every control, by its number.
 std::string Html(std::string_view bytes) {
   std::string out;
-  for (char c : Cp1252ToUtf8(bytes)) {
+  for (char c : bytes) {
+    const uint8_t b = static_cast<uint8_t>(c);
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+        if (b < 0x20 || b >= 0x7F) {
+          out += "&#" + std::to_string(static_cast<uint32_t>(CharOfByte(b))) + ";";
         } else {
           out += c;
         }
@@ -185,9 +190,9 @@ void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int 
           std::to_string(kTypedAnswerMax) +
           "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" "
           "enterkeyhint=\"done\" aria-describedby=\"verdict-" +
-          id + "\" data-field=\"" + id + "\"" + hidden + (f == 1 ? " autofocus" : "") +
-          "><span class=\"verdict\" id=\"verdict-" + id + "\"" + hidden + "><span class=\"verdict-text\">" +
-          Html(VerdictText(Verdict::kEmpty)) + "</span></span>";
+          id + "\" data-field=\"" + id + "\"" + hidden + "><span class=\"verdict\" id=\"verdict-" + id +
+          "\"" + hidden + "><span class=\"verdict-text\">" + Html(VerdictText(Verdict::kEmpty)) +
+          "</span></span>";
 }
 
 // Question q's picture field: its picture, fitted as the player fits it,
@@ -229,7 +234,6 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
 // The page's title: the quiz's, or this when it has none (the page still
 // has its heading, read aloud but not shown).
 constexpr char kUntitled[] = "Morvi";
-constexpr char kForgetText[] = "Oublier mes r\xC3\xA9ponses";
 
 std::string CssColour(uint32_t colorref) {
   char text[8];
