@@ -1,7 +1,7 @@
 // Starts a player the way a person does and watches it from outside.
 //
 //   driver launch EXE WORKDIR READY CLOSE
-//     starts EXE in WORKDIR, waits until its "Morvi" window is idle, writes
+//     starts EXE in WORKDIR, waits until its "Morvi" window is idle and laid out, writes
 //     the file READY ("x y" on the screen: the middle of the "Cacher" box,
 //     or -1 -1 without one; then in a media quiz "row Q PX PY FX FY", the
 //     middles of question Q's Play button and answer field, a line each;
@@ -98,6 +98,26 @@ void WriteFileText(const std::string& path, const std::string& text) {
   CloseHandle(file);
 }
 
+// Where a person clicks: the middle of the "Cacher" box ("-1 -1" without
+// one), then in a media quiz each row's Play button (6000 + q) and answer
+// field (4000 + q), on the screen.
+std::string Places(const Dialogs& dialogs) {
+  char text[64];
+  RECT hide = {-2, -2, 0, 0};
+  if (HWND box = GetDlgItem(dialogs.header, 33)) GetWindowRect(box, &hide);
+  wsprintfA(text, "%ld %ld\n", (hide.left + hide.right) / 2, (hide.top + hide.bottom) / 2);
+  std::string where = text;
+  for (int q = 1; GetDlgItem(dialogs.page, 6000 + q) != nullptr; ++q) {
+    RECT play, field = {};
+    GetWindowRect(GetDlgItem(dialogs.page, 6000 + q), &play);
+    if (HWND answer = GetDlgItem(dialogs.page, 4000 + q)) GetWindowRect(answer, &field);
+    wsprintfA(text, "row %d %ld %ld %ld %ld\n", q, (play.left + play.right) / 2, (play.top + play.bottom) / 2,
+              (field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    where += text;
+  }
+  return where;
+}
+
 int Launch(const char* exe, const char* folder, const char* ready, const char* close) {
   PROCESS_INFORMATION process;
   if (!Start(exe, folder, &process)) {
@@ -112,22 +132,28 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
     return 3;
   }
   WaitForInputIdle(process.hProcess, 30000);
+  // Under Wine the process counts as idle once and for all the first time
+  // it waits for a message, which start-up may do before the page is laid
+  // out and shown; the page's controls then still move. So the places are
+  // read once the player has answered a message of ours (it is then in its
+  // message loop, or waiting within a call), and read again until two
+  // readings a moment apart agree.
   Dialogs dialogs;
-  EnumChildWindows(window, FindDialogs, reinterpret_cast<LPARAM>(&dialogs));
-  char text[64];
-  RECT hide = {-2, -2, 0, 0};
-  if (HWND box = GetDlgItem(dialogs.header, 33)) GetWindowRect(box, &hide);
-  wsprintfA(text, "%ld %ld\n", (hide.left + hide.right) / 2, (hide.top + hide.bottom) / 2);
-  std::string where = text;
-  // The media quizzes: each row's Play button (6000 + q) and answer field
-  // (4000 + q), and the temporary folder the clips are written to.
-  for (int q = 1; GetDlgItem(dialogs.page, 6000 + q) != nullptr; ++q) {
-    RECT play, field = {};
-    GetWindowRect(GetDlgItem(dialogs.page, 6000 + q), &play);
-    if (HWND answer = GetDlgItem(dialogs.page, 4000 + q)) GetWindowRect(answer, &field);
-    wsprintfA(text, "row %d %ld %ld %ld %ld\n", q, (play.left + play.right) / 2, (play.top + play.bottom) / 2,
-              (field.left + field.right) / 2, (field.top + field.bottom) / 2);
-    where += text;
+  std::string where, before;
+  for (DWORD waited = 0; waited < 30000; waited += 100) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    dialogs = Dialogs();
+    EnumChildWindows(window, FindDialogs, reinterpret_cast<LPARAM>(&dialogs));
+    where = dialogs.page != nullptr && IsWindowVisible(dialogs.page) ? Places(dialogs) : "";
+    if (!where.empty() && where == before) break;
+    before = where;
+    Sleep(100);
+  }
+  if (where.empty()) {
+    std::printf("no page shown\n");
+    TerminateProcess(process.hProcess, 3);
+    return 3;
   }
   char temp[MAX_PATH] = "";
   GetTempPathA(sizeof temp, temp);

@@ -58,7 +58,12 @@ if [ -n "$actions" ]; then
   temp=$(winepath -u "$(sed -n 's/^temp //p' "$work/ready" | tr -d '\r')" 2>/dev/null)
   # Clips of an earlier run are not this run's.
   rm -f "$temp"/morvi4[0-9][0-9].*
-  row() { awk -v q="$1" -v n="$2" '$1 == "row" && $2 == q { print $(n + 2) }' "$work/ready"; }
+  row() {
+    local at
+    at=$(awk -v q="$1" -v n="$2" '$1 == "row" && $2 == q { print $(n + 2) }' "$work/ready")
+    [ -n "$at" ] || { echo "no row $1 in the driver's places:" >&2; cat "$work/ready" >&2; exit 1; }
+    echo "$at"
+  }
   after_close=()
   while IFS= read -r line || [ -n "$line" ]; do
     step=${line%% *} argument=${line#* }
@@ -67,8 +72,8 @@ if [ -n "$actions" ]; then
       key) xdotool key "$argument" ;;
       click-hide) xdotool mousemove "$hide_x" "$hide_y" click 1 ;;
       shot) shot "$argument" ;;
-      click-play) xdotool mousemove "$(row "$argument" 1)" "$(row "$argument" 2)" click 1 ;;
-      click-field) xdotool mousemove "$(row "$argument" 3)" "$(row "$argument" 4)" click 1 ;;
+      click-play) x=$(row "$argument" 1); y=$(row "$argument" 2); xdotool mousemove "$x" "$y" click 1 ;;
+      click-field) x=$(row "$argument" 3); y=$(row "$argument" 4); xdotool mousemove "$x" "$y" click 1 ;;
       clip)
         for _ in $(seq 1 150); do [ -f "$temp/$argument" ] && break; sleep 0.1; done
         [ -f "$temp/$argument" ] || { echo "no clip file $argument in $temp"; ls -la "$temp"; exit 1; }
