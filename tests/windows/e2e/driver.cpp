@@ -132,12 +132,11 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
     return 3;
   }
   WaitForInputIdle(process.hProcess, 30000);
-  // Under Wine the process counts as idle once and for all the first time
-  // it waits for a message, which start-up may do before the page is laid
-  // out and shown; the page's controls then still move. So the places are
-  // read once the player has answered a message of ours (it is then in its
-  // message loop, or waiting within a call), and read again until two
-  // readings a moment apart agree.
+  // Under Wine, and on a loaded machine, the wait above may end before the
+  // page is laid out and shown: its controls were seen still moving. So the
+  // places are read once the player has answered a message of ours (it is
+  // then in its message loop, or waiting within a call), and read again
+  // until two readings a moment apart agree.
   Dialogs dialogs;
   std::string where, before;
   for (DWORD waited = 0; waited < 30000; waited += 100) {
