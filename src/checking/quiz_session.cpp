@@ -140,8 +140,12 @@ Judgement QuizSession::Judge(int field) {
   } else {
     bool complete = true;
     if (n == 2) {
+      // A field the screen has not made yet holds nothing: while the page
+      // is being built the first field is judged before the second exists,
+      // and an empty second accepted answer then completes the question.
       const int other = FieldOfAnswer(q, owner.answer == 1 ? 2 : 1, n);
-      complete = other <= fieldsMade && Holds(typed[other], AcceptedAnswer(*node, owner.answer == 1 ? 2 : 1));
+      const char* otherHolds = other <= fieldsMade ? typed[other] : "";
+      complete = Holds(otherHolds, AcceptedAnswer(*node, owner.answer == 1 ? 2 : 1));
     }
     if (complete) {
       solved[q] = 1;

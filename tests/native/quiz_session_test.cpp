@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,42 @@ TEST(QuizSession, DashSecondAnswerIsAbsentAndRight) {
   game.Judge(1, "Victor");
   EXPECT_EQ(game.session.solved[0], 1);
   EXPECT_EQ(game.session.Score(), 1);
+}
+
+// Restored answers judged while the screen makes the fields in order: when
+// the first field is judged its second does not exist yet and holds
+// nothing, so an empty second accepted answer completes the question at
+// once, as judging the same text later would.
+TEST(QuizSession, RestoredAnswersJudgedAsTheFieldsAreMade) {
+  const struct {
+    const char* name;
+    const char* answers;
+    const char* saved;
+    bool solvedAfterFirst;
+    Reveal revealAfterFirst;
+    bool solvedAtEnd, revealShownAtEnd;
+  } cases[] = {
+      {"empty second answer, nothing restored in it", "napoleon/", "napoleon\r\n\r\n", true,
+       Reveal::kField, true, true},
+      {"empty second answer, text restored in it", "napoleon/", "napoleon\r\nbonaparte\r\n", true,
+       Reveal::kField, true, false},
+      {"empty second answer, first wrong", "napoleon/", "louis\r\n\r\n", false, Reveal::kNone, false, false},
+      {"both answers restored right", "napoleon/1769", "napoleon\r\n1769\r\n", false, Reveal::kNone, true,
+       true},
+      {"second answer missing", "napoleon/1769", "napoleon\r\n\r\n", false, Reveal::kNone, false, false},
+      {"no second answer (dash)", "napoleon/-", "napoleon\r\n", false, Reveal::kNone, true, true},
+  };
+  for (const auto& c : cases) {
+    Game game({c.answers}, 2, 2);
+    game.session.RestoreSavedAnswers(reinterpret_cast<const uint8_t*>(c.saved), std::strlen(c.saved));
+    const Judgement first = game.session.MakeField(1);
+    EXPECT_EQ(game.session.solved[0] != 0, c.solvedAfterFirst) << c.name;
+    EXPECT_EQ(first.reveal, c.revealAfterFirst) << c.name;
+    EXPECT_EQ(game.session.RevealShown(0), c.revealAfterFirst == Reveal::kField) << c.name;
+    game.session.MakeField(2);
+    EXPECT_EQ(game.session.solved[0] != 0, c.solvedAtEnd) << c.name;
+    EXPECT_EQ(game.session.RevealShown(0), c.revealShownAtEnd) << c.name;
+  }
 }
 
 TEST(QuizSession, ScoreText) {
