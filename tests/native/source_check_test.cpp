@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "base/cp1252.h"
 #include "cli/commands.h"
+#include "pack/packer.h"
 #include "picture_samples.h"
 #include "tool_test_support.h"
 
@@ -308,3 +310,107 @@ TEST(Nfc, EveryWindows1252CharacterComposesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A random text of at most max bytes that a source can hold: printable
+// Windows-1252 without '|'; often at the limit, sometimes repetitive (it
+// packs smaller), sometimes empty.
+std::string RandomText(std::mt19937& random, size_t max) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  const int shape = pick(random);
+  size_t length = shape < 40 ? max : std::uniform_int_distribution<size_t>(0, max)(random);
+  if (shape >= 95) length = 0;
+  std::string text;
+  const bool repetitive = pick(random) < 20;
+  while (text.size() < length) {
+    int c;
+    if (repetitive) {
+      c = "abc "[pick(random) % 4];
+    } else {
+      do {
+        c = std::uniform_int_distribution<int>(0x20, 0xFF)(random);
+      } while (c == '|' || (c >= 0x7F && c < 0xA0));
+    }
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+}  // namespace
+
+// Random sources within the documented limits, every text key, mode, count
+// of answers and question type: morvi check refuses exactly those the
+// packer refuses (pictures aside, none are named here), so no source that
+// check passes fails at build.
+TEST(SourceCheckAgreesWithBuild, RandomSourcesWithinTheLimits) {
+  std::mt19937 random(20261213);
+  int passed = 0, refused = 0;
+  constexpr int kSources = 3000;
+  for (int n = 0; n < kSources; ++n) {
+    QuizSource quiz;
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    quiz.mode = static_cast<QuizMode>(between(0, 3));
+    quiz.answersPerQuestion = quiz.mode == QuizMode::kText ? 1 : between(1, 2);
+    quiz.questionType = static_cast<QuestionType>(between(0, 8));
+    for (uint8_t& channel : quiz.pageColour) channel = static_cast<uint8_t>(between(0, 255));
+    quiz.title = RandomText(random, kSourceTextMax);
+    quiz.author = RandomText(random, kSourceTextMax);
+    quiz.description = RandomText(random, kSourceTextMax);
+    quiz.link = RandomText(random, kSourceLinkMax);
+    quiz.credits = RandomText(random, std::min(kSourceCreditsMax, kLinkAndCreditsAlwaysFit - quiz.link.size()));
+    for (std::string& label : quiz.labels) label = RandomText(random, kSourceTextMax);
+    // Mostly short quizzes, whose texts fit; some of the most questions,
+    // whose long texts do not.
+    const int questions = between(0, 3) == 0 ? between(1, static_cast<int>(kSourceMaxQuestions)) : between(1, 12);
+    for (int q = 0; q < questions; ++q) {
+      QuizQuestion question;
+      question.text = RandomText(random, kSourceTextMax);
+      question.answer = RandomText(random, kTypableAnswerMax);
+      question.secondAnswer = RandomText(random, kTypableAnswerMax);
+      question.extra = RandomText(random, kSourceTextMax);
+      question.extra2 = RandomText(random, kSourceTextMax);
+      quiz.questions.push_back(question);
+    }
+    const int rewards = between(0, questions);
+    for (int r = 0; r < rewards; ++r) quiz.rewards.push_back(RandomText(random, kSourceTextMax));
+
+    const bool checkRefuses = HasError(CheckQuizSource(quiz));
+    PackedQuiz packed;
+    std::string why;
+    const bool builds = PackQuiz(quiz, false, &packed, &why);
+    ASSERT_EQ(checkRefuses, !builds) << "source " << n << ": link " << quiz.link.size() << ", credits "
+                                     << quiz.credits.size() << ", " << questions << " questions: " << why;
+    (builds ? passed : refused)++;
+  }
+  // Both sides of the property were met many times.
+  EXPECT_GT(passed, kSources / 2);
+  EXPECT_GT(refused, kSources / 20);
+}
+
+// Link and credits past what always fits: check says what build says, in
+// how many characters to cut, and cutting that many is enough.
+TEST(SourceCheckAgreesWithBuild, LinkAndCreditsSayWhatToCut) {
+  QuizSource quiz;
+  quiz.link = "https://www.ecole.fr/qz";
+  quiz.credits = "Merci a Jeanne, Paul et toute la classe";
+  quiz.questions.resize(1);
+  quiz.questions[0].answer = "Paris";
+  std::vector<Diagnostic> found = CheckQuizSource(quiz);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].severity, Severity::kError);
+  EXPECT_NE(found[0].message.find("shorten the credits by 2 characters, or the link by 2 characters"),
+            std::string::npos)
+      << found[0].message;
+  PackedQuiz packed;
+  std::string why;
+  EXPECT_FALSE(PackQuiz(quiz, false, &packed, &why));
+  for (std::string QuizSource::*text : {&QuizSource::credits, &QuizSource::link}) {
+    QuizSource cut = quiz;
+    (cut.*text).resize((cut.*text).size() - 1);
+    EXPECT_TRUE(HasError(CheckQuizSource(cut)));
+    (cut.*text).pop_back();
+    EXPECT_FALSE(HasError(CheckQuizSource(cut)));
+    EXPECT_TRUE(PackQuiz(cut, false, &packed, &why)) << why;
+  }
+}

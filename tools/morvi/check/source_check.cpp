@@ -11,6 +11,8 @@
 #include "media/clips.h"
 #include "media/picture_fitting.h"
 #include "page/clip_format.h"
+#include "pack/lzw_encoder.h"
+#include "pack/packer.h"
 #include "source/source_reading.h"
 
 namespace {
@@ -39,6 +41,7 @@ class Checker {
     CheckAnswers();
     CheckRewards();
     CheckMedia();
+    CheckPackage();
     return std::move(found_);
   }
 
@@ -300,6 +303,79 @@ class Checker {
       const int rowHeight = i / kPictureRowSize < kMaxPictureRows ? rowHeights[i / kPictureRowSize] : 0;
       if (rowHeight > 0) CheckShape(width, height, kPictureBox, rowHeight, q.SpotOf("reveal_picture"), where);
     }
+  }
+
+  static size_t PackedSize(const std::vector<uint8_t>& content) {
+    return LzwEncode(content.data(), content.size()).size();
+  }
+
+  // The fewest characters cut from the end of *text that make block 0
+  // pack into its place; text.size() + 1 when even cutting all is not
+  // enough.
+  size_t LinkBlockCut(std::string QuizSource::*text) const {
+    QuizSource trial;
+    trial.link = quiz_.link;
+    trial.credits = quiz_.credits;
+    std::string& cut = trial.*text;
+    for (size_t removed = 1; !cut.empty(); ++removed) {
+      cut.pop_back();
+      if (PackedSize(LinkBlockContent(trial)) <= kLinkBlockSize) return removed;
+    }
+    return (quiz_.*text).size() + 1;
+  }
+
+  static std::string Characters(size_t count) {
+    return std::to_string(count) + (count == 1 ? " character" : " characters");
+  }
+
+  // What "morvi build" packs, packed here the same way, so that a quiz
+  // check passes is one build can carry: the link and credits share one
+  // small block of the program, the other texts one block each for the
+  // questions and for the reward codes.
+  void CheckPackage() {
+    if (quiz_.questions.empty() || quiz_.questions.size() > kSourceMaxQuestions) return;
+    bool refused = false;
+    const size_t linkPacked = PackedSize(LinkBlockContent(quiz_));
+    if (linkPacked > kLinkBlockSize) {
+      refused = true;
+      const size_t creditsCut = LinkBlockCut(&QuizSource::credits);
+      const size_t linkCut = LinkBlockCut(&QuizSource::link);
+      std::string shorten;
+      if (creditsCut <= quiz_.credits.size()) shorten = "the credits by " + Characters(creditsCut);
+      if (linkCut <= quiz_.link.size()) {
+        shorten += (shorten.empty() ? "the link by " : ", or the link by ") + Characters(linkCut);
+      }
+      if (shorten.empty()) shorten = "both";
+      Add(quiz_.SpotOf(quiz_.credits.empty() ? "link" : "credits"), Severity::kError,
+          "link and credits: together they take " + std::to_string(linkPacked) + " bytes packed, " +
+              std::to_string(kLinkBlockSize) + " fit (" + std::to_string(kLinkAndCreditsAlwaysFit) +
+              " characters together always do): shorten " + shorten);
+    }
+    const std::pair<std::vector<uint8_t>, const char*> blocks[] = {
+        {QuizBlockContent(quiz_), "the titles, labels, answers, question texts and extra texts"},
+        {RewardBlockContent(quiz_), "the reward codes"}};
+    for (const auto& [content, what] : blocks) {
+      if (content.size() > kLzwMaxUnpacked) {
+        refused = true;
+        Add(quiz_.spot, Severity::kError,
+            std::string(what) + " take " + std::to_string(content.size()) + " bytes together, at most " +
+                std::to_string(kLzwMaxUnpacked) + " fit: shorten them by " +
+                Characters(content.size() - kLzwMaxUnpacked));
+        continue;
+      }
+      const size_t packed = PackedSize(content);
+      if (packed > kLzwMaxPacked) {
+        refused = true;
+        Add(quiz_.spot, Severity::kError,
+            std::string(what) + " pack to " + std::to_string(packed) + " bytes, at most " +
+                std::to_string(kLzwMaxPacked) + " fit: shorten them, or repeat words more");
+      }
+    }
+    if (refused) return;
+    // Anything else the packer refuses, in its own words.
+    PackedQuiz unused;
+    std::string why;
+    if (!PackQuiz(quiz_, false, &unused, &why)) Add(quiz_.spot, Severity::kError, "the quiz cannot be packed: " + why);
   }
 
   const QuizSource& quiz_;

@@ -46,7 +46,9 @@ inline constexpr Command kCommands[] = {
     {"check", RunCheck, "morvi check QUIZ.toml", "list every problem of a quiz source, line by line",
      "Each problem as FILE:LINE:COLUMN: error|warning|note: message (the spreadsheet's row and column\n"
      "for questions from a CSV file). Errors stop a build; warnings are what would have a player judged\n"
-     "wrong or misled. Exit status 1 when there is an error, 0 otherwise.",
+     "wrong or misled. A quiz check passes, build accepts, but for pictures that do not decode whole:\n"
+     "check reads their size and last bytes, build decodes them (a note on stderr says so). Exit status\n"
+     "1 when there is an error, 0 otherwise.",
      "morvi check quiz.toml"},
     {"play", RunPlay, "morvi play QUIZ.toml | QUIZ.exe | QUIZ.html", "build the quiz and open it to try it",
      "The quiz is built into a temporary folder and opened there (under Wine on Linux), so the answers\n"

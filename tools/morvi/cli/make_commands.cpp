@@ -113,6 +113,20 @@ int RunCheck(const Arguments& args) {
   QuizSource quiz;
   const std::vector<Diagnostic> found = ReadAndCheckQuizSource(args[0], &quiz);
   for (const Diagnostic& diagnostic : found) std::cout << diagnostic.Text() << '\n';
+  // Everything else check judges as build does; a picture's body is the
+  // one thing only build reads, decoding it whole. Said apart from the
+  // findings, so that a quiz without problems lists none.
+  bool pictures = false;
+  for (const QuizQuestion& question : quiz.questions) {
+    pictures = pictures || !question.picture.empty() || !question.revealPicture.empty();
+  }
+  if (pictures) {
+    std::cerr << Diagnostic{quiz.spot, Severity::kNote,
+                            "pictures are checked by their size and their last bytes; morvi build decodes each "
+                            "whole and refuses one that does not decode"}
+                     .Text()
+              << '\n';
+  }
   return HasError(found) ? 1 : 0;
 }
 

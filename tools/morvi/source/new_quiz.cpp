@@ -51,7 +51,8 @@ author = "Votre nom"
 description = "Trouvez les bonnes réponses !"
 
 # Un lien vers votre site (%LINK% caractères au plus) et une ligne de
-# remerciements (%CREDITS% caractères au plus). Enlevez le # pour les utiliser.
+# remerciements (%CREDITS% caractères au plus), %LINK_AND_CREDITS% caractères à
+# eux deux. Enlevez le # pour les utiliser.
 # link = "http://exemple.fr"
 # credits = "Merci à tous"
 
@@ -132,6 +133,7 @@ std::string Header(QuizMode mode, int answersPerQuestion) {
       {"%TEXT%", std::to_string(kSourceTextMax)},
       {"%LINK%", std::to_string(kSourceLinkMax)},
       {"%CREDITS%", std::to_string(kSourceCreditsMax)},
+      {"%LINK_AND_CREDITS%", std::to_string(kLinkAndCreditsAlwaysFit)},
       {"%ANSWER%", std::to_string(kTypableAnswerMax)},
       {"%QUESTIONS%", std::to_string(kSourceMaxQuestions)}};
   for (const auto& [mark, value] : kFilled) {

@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "package/quiz.h"
+#include "package/quiz_package.h"
 
 // The most bytes each kind of text may hold, as the player's record does.
 constexpr size_t kSourceLinkMax = kLinkSize - 1;
 constexpr size_t kSourceCreditsMax = kCreditsSize - 1;
 constexpr size_t kSourceTextMax = kTextSize - 1;
+// The link and the credits are packed together into one block of
+// kLinkBlockSize bytes: two leading bytes and a '|' after each text, each
+// byte one code of kLzwFirstWidth bits at worst, and the end code. Texts
+// that repeat pairs of letters pack smaller and may be longer together.
+constexpr size_t kLinkAndCreditsAlwaysFit = kLinkBlockSize * 8 / kLzwFirstWidth - 1 - 4;
 constexpr size_t kSourceMaxQuestions = kMaxQuestions;
 constexpr size_t kTypableAnswerMax = kTypedAnswerMax;
 
