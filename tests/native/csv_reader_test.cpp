@@ -107,7 +107,11 @@ TEST_F(QuestionSheet, ThreeEncodingsTwoSeparatorsOneQuiz) {
     QuizSource quiz;
     const std::vector<Diagnostic> found =
         ReadAndCheckQuizSource(Write("q.toml", "title = \"Culture\"\nquestions = \"q.csv\"\n"), &quiz);
-    EXPECT_TRUE(found.empty()) << found[0].Text();
+    // Read whole; a text quiz shows no extra text, which is said at its cell.
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].spot.line, 3);
+    EXPECT_EQ(found[0].spot.column, 3);
+    EXPECT_EQ(found[0].severity, Severity::kWarning) << found[0].Text();
     ASSERT_EQ(quiz.questions.size(), 3u);
     EXPECT_EQ(quiz.questions[1].text, "Qui a dit \"Eur\xEAka\" ?");
     EXPECT_EQ(quiz.questions[1].answer,
@@ -139,8 +143,8 @@ TEST_F(QuestionSheet, MessagesPointAtTheCell) {
       {"questions = \"q.csv\"", "question,extra\nA,b\n", "q.csv:2:1: error", "answer: missing"},
       {"questions = \"q.csv\"", "question,answer\nA,Ő\n", "q.csv:2:2: error", "U+0150"},
       {"questions = \"q.csv\"", "question,answer,answer\nA,b,c\n", "q.csv:1:3: error", "twice"},
-      {"mode = \"picture\"\nquestions = \"q.csv\"", "question,answer,picture\nA,bcde,img/rond.bmp\n",
-       "q.csv:2:3: error", "no picture morvi reads"},
+      {"mode = \"picture\"\nquestions = \"q.csv\"", "answer,picture\nbcde,img/rond.bmp\n",
+       "q.csv:2:2: error", "no picture morvi reads"},
       {"questions = \"none.csv\"", "", "q.toml:1:1: error", "cannot be read"},
       {"questions = \"q.csv\"\n[[question]]\nanswer = \"a\"", "question,answer\n", "q.toml:1:1: error",
        "not both"},

@@ -15,6 +15,7 @@
 #include "base/cp1252.h"
 #include "cli/commands.h"
 #include "pack/packer.h"
+#include "source/new_quiz.h"
 #include "picture_samples.h"
 #include "tool_test_support.h"
 
@@ -83,7 +84,8 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
       {"[[question]]\ntext = \"<b>Qui</b> ?\"\nanswer = \"Hugo\"\n", {"q.toml:2:1: warning"}, "markup"},
       {"description = \"Tom &amp; Jerry\"\n" + ok, {"q.toml:1:1: warning"}, "entity"},
       {"[[question]]\nanswer = \"Hu\\tgo\"\n", {"q.toml:2:1: warning"}, "control character (U+0009)"},
-      {"[[question]]\nextra = \"Deux\\nlignes\"\nanswer = \"Hugo\"\n", {}, ""},
+      {"mode = \"picture\"\nquestion_type = 2\n[[question]]\nextra = \"Deux\\nlignes\"\nanswer = \"Hugo\"\n", {},
+       ""},
       {"rewards = [\"A\"]\n" + ok + ok, {"q.toml:1:1: warning"}, "1 codes for 2 questions"},
       {"[[question]]\nanswer = \"" + std::string(86, 'a') + "\"\n", {"q.toml:2:1: error"}, "at most 85"},
       {"mode = \"picture\"\n[[question]]\nanswer = \"Rond\"\npicture = \"none.png\"\n",
@@ -113,13 +115,35 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
       {"", {"q.toml:0:0: error"}, "the file is empty"},
       // Saved as "ANSI" by Notepad: read all the same, from the first byte that is not UTF-8.
       {"# \xE9t\xE9\ntitle = \"Caf\xE9\"\n" + ok, {"q.toml:1:3: warning"}, "read as Windows-1252"},
-      // Text rows have no place for extra texts: said once, whatever the type that would show them.
+      // Texts the player shows nowhere: said once per key, naming the questions.
       {"question_type = 2\n[[question]]\nanswer = \"Paris\"\n[[question]]\nanswer = \"Lyon\"\n"
-       "extra = \"Rh\u00f4ne\"\n[[question]]\nanswer = \"Metz\"\nextra2 = \"Moselle\"\n",
+       "extra = \"Rh\u00f4ne\"\n[[question]]\nanswer = \"Metz\"\nextra = \"Moselle\"\n",
        {"q.toml:6:1: warning"},
-       "those of questions 2, 3 never show (question_type 2"},
-      {"question_type = 6\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n", {}, ""},
+       "text rows have no place for an extra text, so those of questions 2, 3 never show (question_type 2"},
+      {"question_type = 6\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n",
+       {"q.toml:4:1: warning"},
+       "question_type 6 shows no extra text, so those of questions 1 never show"},
+      {"mode = \"audio\"\nquestion_type = 5\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n",
+       {"q.toml:5:1: warning"},
+       "question_type 5 shows no extra text"},
       {"mode = \"audio\"\nquestion_type = 2\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n", {}, ""},
+      {"mode = \"picture\"\nquestion_type = 3\n[[question]]\nanswer = \"Paris\"\nextra2 = \"Seine\"\n"
+       "[[question]]\nanswer = \"Lyon\"\nextra2 = \"Rh\u00f4ne\"\n",
+       {"q.toml:5:1: warning"},
+       "extra2: the player shows no second extra text, so those of questions 1, 2 never show"},
+      {"mode = \"video\"\n[[question]]\nanswer = \"Paris\"\n[[question]]\ntext = \"Capitale ?\"\n"
+       "answer = \"Lyon\"\n",
+       {"q.toml:5:1: warning"},
+       "show no question text (the picture or clip is the question), so those of questions 2 never show"},
+      {"mode = \"picture\"\n[[question]]\ntext = \"\"\nanswer = \"Paris\"\n", {}, ""},
+      {"question_type = 5\n[[question]]\ntext = \"Capitale ?\"\nanswer = \"Paris\"\n",
+       {"q.toml:1:1: warning"},
+       "question_type 5: text rows have no place for the word count"},
+      {"question_type = 7\n[[question]]\nanswer = \"Paris\"\n",
+       {"q.toml:1:1: warning"},
+       "question_type 7: text rows have no place for the word count"},
+      {"mode = \"picture\"\nquestion_type = 7\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n", {},
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toml);
@@ -413,4 +437,30 @@ TEST(SourceCheckAgreesWithBuild, LinkAndCreditsSayWhatToCut) {
     EXPECT_FALSE(HasError(CheckQuizSource(cut)));
     EXPECT_TRUE(PackQuiz(cut, false, &packed, &why)) << why;
   }
+}
+
+// morvi new's starters, of every mode, check without a problem: they hold
+// no text where the player would not show it.
+TEST_F(SourceCheck, StartersOfEveryModeCheckClean) {
+  Write("Paris.bmp", Bmp24(40, 40, '\x80'));
+  Write("Paris.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
+  for (QuizMode mode : {QuizMode::kText, QuizMode::kPicture, QuizMode::kAudio, QuizMode::kVideo}) {
+    const char* file = mode == QuizMode::kPicture ? "Paris.bmp" : mode == QuizMode::kText ? "" : "Paris.wav";
+    for (const std::vector<NewQuestion>& questions : {std::vector<NewQuestion>{}, {{file, "Paris"}}}) {
+      SCOPED_TRACE(NewQuizToml(mode, questions));
+      QuizSource quiz;
+      const std::vector<Diagnostic> found = ReadAndCheckQuizSource(Write("q.toml", NewQuizToml(mode, questions)), &quiz);
+      for (const Diagnostic& d : found) ADD_FAILURE() << d.Text();
+    }
+  }
+}
+
+// A spreadsheet's extra column in a text quiz of question_type 5: neither
+// the word count nor the extra texts show, and each is said where it is.
+TEST_F(SourceCheck, SpreadsheetExtrasThatNeverShowAreSaidAtTheirCells) {
+  Write("q.csv", "question,answer,extra\nCapitale ?,Paris,Seine\nFleuve ?,Loire,\n");
+  QuizSource quiz;
+  const std::vector<Diagnostic> found =
+      ReadAndCheckQuizSource(Write("q.toml", "question_type = 5\nquestions = \"q.csv\"\n"), &quiz);
+  EXPECT_EQ(Places(found), (std::vector<std::string>{"q.csv:2:3: warning", "q.toml:1:1: warning"}));
 }

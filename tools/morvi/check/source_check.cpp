@@ -37,7 +37,7 @@ class Checker {
           "\"questions.csv\"");
     }
     CheckTexts();
-    CheckExtraTexts();
+    CheckUnshownTexts();
     CheckAnswers();
     CheckRewards();
     CheckMedia();
@@ -182,27 +182,62 @@ class Checker {
     }
   }
 
-  // Text rows have no field to show an extra text in, whatever the type
-  // says: said once, naming the questions.
-  void CheckExtraTexts() {
-    const QuestionType type = quiz_.questionType;
-    const bool shown = type == QuestionType::kRevealText || type == QuestionType::kRevealTextAndPicture ||
-                       type == QuestionType::kRevealAllAtEnd || type == QuestionType::kWordCountThenText ||
-                       type == QuestionType::kShownThenAllAtEnd;
-    if (quiz_.mode != QuizMode::kText || !shown) return;
-    std::string numbers;
+  // The questions (numbered from 1, listed "1, 2, 3") whose text at key
+  // is not empty, and the spot of the first; null when there is none.
+  const SourceSpot* Holding(std::string QuizQuestion::*text, const char* key, std::string* numbers) const {
     const SourceSpot* first = nullptr;
     for (size_t i = 0; i < quiz_.questions.size(); ++i) {
       const QuizQuestion& q = quiz_.questions[i];
-      if (q.extra.empty() && q.extra2.empty()) continue;
-      if (first == nullptr) first = &q.SpotOf(q.extra.empty() ? "extra2" : "extra");
-      numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
+      if ((q.*text).empty()) continue;
+      if (first == nullptr) first = &q.SpotOf(key);
+      *numbers += (numbers->empty() ? "" : ", ") + std::to_string(i + 1);
     }
-    if (first != nullptr) {
+    return first;
+  }
+
+  // Texts the player shows nowhere, each said once, naming the questions:
+  // question texts outside text rows, extra texts outside picture, audio
+  // and video rows or with a type that shows none, every extra2, and the
+  // word count of a text quiz.
+  void CheckUnshownTexts() {
+    const QuestionType type = quiz_.questionType;
+    const std::string typeName = std::to_string(static_cast<int>(type));
+    const bool textRows = quiz_.mode == QuizMode::kText;
+    std::string numbers;
+    if (!textRows) {
+      if (const SourceSpot* first = Holding(&QuizQuestion::text, "text", &numbers)) {
+        Add(*first, Severity::kWarning,
+            "text: picture, audio and video quizzes show no question text (the picture or clip is the "
+            "question), so those of questions " +
+                numbers + " never show; say what to find in the description or the labels");
+      }
+    }
+    const bool typeShowsExtra = type == QuestionType::kRevealText || type == QuestionType::kRevealTextAndPicture ||
+                                type == QuestionType::kRevealAllAtEnd || type == QuestionType::kWordCountThenText ||
+                                type == QuestionType::kShownThenAllAtEnd;
+    numbers.clear();
+    if (const SourceSpot* first = Holding(&QuizQuestion::extra, "extra", &numbers)) {
+      if (!typeShowsExtra) {
+        Add(*first, Severity::kWarning,
+            "extra: question_type " + typeName + " shows no extra text, so those of questions " + numbers +
+                " never show (question_type 2, 3, 4, 7 and 8 show them, in picture, audio and video quizzes)");
+      } else if (textRows) {
+        Add(*first, Severity::kWarning,
+            "extra: text rows have no place for an extra text, so those of questions " + numbers +
+                " never show (question_type " + typeName + " shows them in picture, audio and video quizzes)");
+      }
+    }
+    numbers.clear();
+    if (const SourceSpot* first = Holding(&QuizQuestion::extra2, "extra2", &numbers)) {
       Add(*first, Severity::kWarning,
-          "extra: text rows have no place for an extra text, so those of questions " + numbers +
-              " never show (question_type " + std::to_string(static_cast<int>(type)) +
-              " shows them in picture, audio and video quizzes)");
+          "extra2: the player shows no second extra text, so those of questions " + numbers +
+              " never show (morvi export writes them as Moodle's general feedback)");
+    }
+    if (textRows && ShowsWordCount(type)) {
+      Add(quiz_.SpotOf("question_type"), Severity::kWarning,
+          "question_type " + typeName +
+              ": text rows have no place for the word count of the answers, which shows only in picture, "
+              "audio and video quizzes");
     }
   }
 

@@ -93,13 +93,17 @@ page_colour = %COLOUR%
 # questions = "banque.gift"
 #
 # Dans chaque bloc :
-#   text            la question (%TEXT% caractères au plus)
+#   text            la question, dans un quiz écrit (%TEXT% caractères au
+#                   plus) ; dans un quiz à images, sons ou films, l'image
+#                   ou le clip est la question
 #   answer          la réponse attendue, telle qu'un joueur la tape
 #                   (%ANSWER% caractères au plus ; majuscules et minuscules
 #                   comptent pareil ; évitez les blancs doublés et les
 #                   apostrophes courbes ’ : tapez ')
 #   second_answer   la deuxième réponse, quand il y en a deux
-#   extra, extra2   des textes montrés une fois la question trouvée
+#   extra           un texte montré selon question_type (2, 3, 4, 7, 8),
+#                   dans un quiz à images, sons ou films
+#   extra2          un second texte, jamais montré (gardé pour Moodle)
 #   picture         le fichier de l'image (à côté de ce fichier-ci)
 #   reveal_picture  l'image montrée une fois la question trouvée
 #   clip            le fichier du son ou du film
@@ -158,17 +162,22 @@ std::string NamedFrom(const std::filesystem::path& dir, const std::string& file)
 std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions) {
   std::string toml = Header(mode, 1);
   const char* fileKey = mode == QuizMode::kPicture ? "picture" : "clip";
+  // Only text rows show a question's text, and no starter's question type
+  // shows an extra text: a starter holds neither where it would not show,
+  // so that it checks without a warning.
+  const bool textRows = mode == QuizMode::kText;
   if (questions.empty()) {
-    toml += "\n[[question]]\ntext = \"Quelle est la capitale de la France ?\"\nanswer = \"Paris\"\n";
-    if (mode != QuizMode::kText) toml += std::string("# ") + fileKey + " = \"fichier1\"\n";
-    toml +=
-        "\n[[question]]\ntext = \"Qui a écrit Les Misérables ?\"\nanswer = \"Victor Hugo\"\n"
-        "extra = \"En 1862\"\n";
-    if (mode != QuizMode::kText) toml += std::string("# ") + fileKey + " = \"fichier2\"\n";
+    toml += textRows ? "\n[[question]]\ntext = \"Quelle est la capitale de la France ?\"\nanswer = \"Paris\"\n"
+                     : "\n[[question]]\nanswer = \"Paris\"\n";
+    if (!textRows) toml += std::string("# ") + fileKey + " = \"fichier1\"\n";
+    toml += textRows ? "\n[[question]]\ntext = \"Qui a écrit Les Misérables ?\"\nanswer = \"Victor Hugo\"\n"
+                     : "\n[[question]]\nanswer = \"Victor Hugo\"\n";
+    if (!textRows) toml += std::string("# ") + fileKey + " = \"fichier2\"\n";
     return toml;
   }
   for (const NewQuestion& question : questions) {
-    toml += "\n[[question]]\ntext = \"\"\nanswer = " + TomlString(question.answer) + "\n";
+    toml += "\n[[question]]\n" + std::string(textRows ? "text = \"\"\n" : "") +
+            "answer = " + TomlString(question.answer) + "\n";
     if (!question.file.empty()) toml += std::string(fileKey) + " = " + TomlString(question.file) + "\n";
   }
   return toml;
@@ -180,7 +189,8 @@ std::string NewQuizTomlFrom(const QuizSource& quiz, const std::filesystem::path&
     toml += "\n[[question]]\n";
     for (const QuestionKey& key : kQuestionKeys) {
       const std::string& value = question.*key.field;
-      const bool always = key.field == &QuizQuestion::text || key.field == &QuizQuestion::answer ||
+      const bool always = (key.field == &QuizQuestion::text && quiz.mode == QuizMode::kText) ||
+                          key.field == &QuizQuestion::answer ||
                           (key.field == &QuizQuestion::secondAnswer && quiz.answersPerQuestion == 2);
       if (value.empty() && !always) continue;
       toml += std::string(key.name) + " = " +
