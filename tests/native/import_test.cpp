@@ -167,6 +167,17 @@ TEST_F(Import, GiftShortAnswersWithTheirMessages) {
        {{"1:12: error", "the answer block opened here is not closed"},
         {"3:1: error", "the title opened here with \"::\" is not closed"}}},
       {"Œuvre ? {=Ő}\n", {}, {{"1:10: error", "question 1: answer: the character U+0150"}}},
+      // Text after the answer block keeps its blank, whether the closing
+      // brace stands on its own line or after the last feedback.
+      {"Jesus Christ was from {\n=Nazareth#Yes!\n=%25%Bethlehem#He was born here.\n}.\n\n"
+       "Jesus Christ was from {\n=Nazareth#Yes!\n=%25%Bethlehem#He was born here.}.\n\n"
+       "Jesus Christ was from {=Nazareth#Yes! =%25%Bethlehem#He was born here.} they say.\n",
+       {{"Jesus Christ was from _____.", "Nazareth", "Yes!", ""},
+        {"Jesus Christ was from _____.", "Nazareth", "Yes!", ""},
+        {"Jesus Christ was from _____ they say.", "Nazareth", "Yes!", ""}},
+       {{"3:1: warning", "\"Bethlehem\" dropped"},
+        {"8:1: warning", "\"Bethlehem\" dropped"},
+        {"10:39: warning", "\"Bethlehem\" dropped"}}},
       // A no-break space at the end of an answer, which no player types.
       {"Capitale ? {=Paris\u00a0}\n",
        {{"Capitale ?", "Paris", "", ""}},
