@@ -113,6 +113,16 @@ void ReadRewardBlock(const uint8_t* data, uint32_t size, int lines, BlockContent
   for (int i = 0; i < lines && !reader.AtEnd(); ++i) contents.Text(BlockPart::kRewardCode, i, reader.Line());
 }
 
+uint32_t PackageCrc(uint32_t crc, const uint8_t* bytes, size_t size) {
+  constexpr uint32_t kPolynomial = 0xEDB88320u;  // reflected 0x04C11DB7
+  crc = ~crc;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? crc >> 1 ^ kPolynomial : crc >> 1;
+  }
+  return ~crc;
+}
+
 int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output) {
   const int32_t plain = LzwDecode(bytes, size, output);
   if (plain == kLzwOk) return plain;
@@ -127,6 +137,9 @@ int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents) {
   // longer than the decoder takes is refused as it would refuse it.
   static_assert(kLinkBlockSize <= kLzwMaxPacked, "block 0 fits the copy");
   uint8_t work[kLzwMaxPacked];
+  // Of the stored bytes, before they are deciphered in place.
+  uint32_t crc = 0;
+  bool checked = false;
   for (int index = 0; index < kQuizBlockCount; ++index) {
     const uint8_t* stored = nullptr;
     uint32_t storedSize = 0;
@@ -138,14 +151,28 @@ int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents) {
     if (workSize <= kLzwMaxPacked) {
       std::memset(work, 0, workSize);
       if (stored != nullptr) std::memcpy(work, stored, storedSize < workSize ? storedSize : workSize);
-      unpackResult = UnpackStoredBlock(work, workSize, key, &unpacked);
+      bool intact = true;
+      if (index < kQuizBlockCount - 1) {
+        crc = PackageCrc(crc, work, workSize);
+      } else if (checked) {
+        const uint32_t covered = workSize < kPackageCheckSize ? 0 : workSize - kPackageCheckSize;
+        uint32_t kept = 0;
+        for (uint32_t i = kPackageCheckSize; i > 0 && workSize >= kPackageCheckSize; --i) {
+          kept = kept << 8 | work[covered + i - 1];
+        }
+        intact = workSize >= kPackageCheckSize && PackageCrc(crc, work, covered) == kept;
+      }
+      if (intact) unpackResult = UnpackStoredBlock(work, workSize, key, &unpacked);
     }
     blocks.Release(index);
     bool read = false;
     if (unpackResult == kLzwOk) {
       switch (index) {
         case 0: read = ReadLinkBlock(unpacked.bytes, unpacked.size, contents); break;
-        case 1: read = ReadQuizBlock(unpacked.bytes, unpacked.size, contents, &questionCount); break;
+        case 1:
+          read = ReadQuizBlock(unpacked.bytes, unpacked.size, contents, &questionCount);
+          checked = unpacked.bytes[0] != 0;
+          break;
         default:
           ReadRewardBlock(unpacked.bytes, unpacked.size, questionCount, contents);
           read = true;

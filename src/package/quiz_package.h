@@ -10,6 +10,14 @@
 //            (texts ended by '|'), and the page colour bytes red, green, blue
 //   block 2  one reward code line per question, each ended by CR LF
 //
+// A checked package (made since packages carry a check) holds
+// kCheckedPackageMark in block 1's unused first byte, and after block 2's
+// code stream, where the decoder reads no more, the CRC-32 (little-endian)
+// of the stored bytes of block 0 (its 70 bytes), block 1 and block 2 up to
+// that CRC, all as stored. Any altered byte of a checked package fails the
+// load at block 2: a block 1 whose first byte is not 0 needs a CRC that
+// matches. An older package (its first byte 0) loads unchecked.
+//
 // Data that does not match its layout is handled so that nothing is read
 // past the data or written past a field:
 //   - a text or line longer than its field is cut to the field and the rest
@@ -29,6 +37,14 @@
 
 constexpr uint32_t kLinkBlockSize = 70;  // block 0 is a fixed 70-byte array
 constexpr int kQuizBlockCount = 3;
+// Three bits set: no flipped bit of the stored blocks can alter more than
+// two bits of block 1's first byte, so none turns the mark into 0.
+constexpr uint8_t kCheckedPackageMark = 'C';
+constexpr uint32_t kPackageCheckSize = 4;
+
+// The CRC-32 (the one of zlib and PNG) of size bytes, continued from crc
+// (0 to start).
+uint32_t PackageCrc(uint32_t crc, const uint8_t* bytes, size_t size);
 
 // Block 0 of a quiz with no link and no credits line, stored plain: the
 // rest of its 70 bytes are zero.

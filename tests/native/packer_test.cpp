@@ -211,11 +211,99 @@ QuizSource SmallQuiz() {
 TEST(PackQuiz, BlockContentsFollowTheLayout) {
   const QuizSource quiz = SmallQuiz();
   EXPECT_EQ(LinkBlockContent(quiz), Bytes(std::string("\0\0http://x.fr|Merci|", 20)));
-  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("\0\x02\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
+  EXPECT_EQ(QuizBlockContent(quiz), Bytes(std::string("C\x02\x02\x02Titre|||||a1|b1|Q1|a2|b2|Q2|\x06"
                                                       "e1|f1|e2|f2|\x5A\x5F\x96",
                                                       48)));
   EXPECT_EQ(RewardBlockContent(quiz), Bytes("R1\r\n\r\n"));
   EXPECT_EQ(RewardBlockContent(QuizSource{}), Bytes("\r\n"));
+}
+
+namespace {
+
+// What the loader unpacks from each stored block, deciphering as it does;
+// empty from the first block that does not unpack.
+std::vector<std::vector<uint8_t>> UnpackedBlocks(PackedQuiz packed) {
+  std::vector<std::vector<uint8_t>> contents;
+  CipherKey key;
+  for (std::vector<uint8_t>& block : packed.blocks) {
+    LzwOutput out;
+    if (UnpackStoredBlock(block.data(), static_cast<uint32_t>(block.size()), key, &out) != kLzwOk) break;
+    contents.emplace_back(out.bytes, out.bytes + out.size);
+    LzwFreeOutput(&out);
+  }
+  return contents;
+}
+
+}  // namespace
+
+// Every single flipped bit of a made package's stored blocks is refused by
+// the loader, including the flips that leave what the blocks unpack to as
+// it was (the top bit of a block's first code, block 0's filler, bits after
+// block 2's end code): the check covers the stored bytes.
+TEST(PackageCheck, EveryFlippedBitOfAMadePackageIsRefused) {
+  QuizSource text;
+  text.title = "Les rois";
+  text.credits = "Merci";
+  text.questions = {Question("Le roi soleil ?", "Louis XIV", "", "", ""),
+                    Question("Sa reine ?", "Marie-Th\xE9r\xE8se", "", "", "")};
+  text.rewards = {"BRAVO1", "BRAVO2"};
+  const QuizSource quizzes[] = {SmallQuiz(), text};
+  for (const QuizSource& quiz : quizzes) {
+    for (bool plain : {false, true}) {
+      SCOPED_TRACE(quiz.title + (plain ? " plain" : " enciphered"));
+      PackedQuiz packed;
+      std::string error;
+      ASSERT_TRUE(PackQuiz(quiz, plain, &packed, &error)) << error;
+      const auto contents = UnpackedBlocks(packed);
+      int flips = 0, unseenByContent = 0;
+      for (int index = 0; index < kQuizBlockCount; ++index) {
+        for (size_t bit = 0; bit < packed.blocks[index].size() * 8; ++bit) {
+          PackedQuiz flipped = packed;
+          flipped.blocks[index][bit / 8] ^= static_cast<uint8_t>(0x80 >> bit % 8);
+          Quiz loaded;
+          PackedQuizBlocks blocks(flipped);
+          const QuizLoadResult result = LoadQuizBlocks(loaded, blocks);
+          EXPECT_FALSE(result.ok) << "block " << index << " bit " << bit;
+          EXPECT_EQ(loaded.questionCount, 0);
+          ++flips;
+          unseenByContent += UnpackedBlocks(flipped) == contents;
+        }
+      }
+      // Figures for the record: how many flips only the check of the
+      // stored bytes can see.
+      RecordProperty((quiz.title + (plain ? " plain" : " enciphered") + ": flips").c_str(), flips);
+      RecordProperty((quiz.title + (plain ? " plain" : " enciphered") + ": unseen by content").c_str(),
+                     unseenByContent);
+      Quiz loaded;
+      PackedQuizBlocks blocks(packed);
+      EXPECT_TRUE(LoadQuizBlocks(loaded, blocks).ok);
+    }
+  }
+}
+
+// A package made before packages carried a check: block 1's first byte 0,
+// nothing after block 2's code stream. It loads as it always did; its
+// readers do not ask for a check it cannot have.
+TEST(PackageCheck, PackagesWithoutTheCheckStillLoad) {
+  const QuizSource quiz = SmallQuiz();
+  PackedQuiz old;
+  std::vector<uint8_t> body = QuizBlockContent(quiz);
+  body[0] = 0;
+  const std::vector<uint8_t> contents[] = {LinkBlockContent(quiz), body, RewardBlockContent(quiz)};
+  for (int index = 0; index < kQuizBlockCount; ++index) {
+    old.blocks[index] = LzwEncode(contents[index].data(), contents[index].size());
+  }
+  old.blocks[0].resize(kLinkBlockSize, 0);
+  Quiz loaded;
+  PackedQuizBlocks blocks(old);
+  ASSERT_TRUE(LoadQuizBlocks(loaded, blocks).ok);
+  EXPECT_STREQ(loaded.title, "Titre");
+  EXPECT_STREQ(loaded.rewardCodes[0], "R1");
+  // The same blocks claiming a check they do not carry are refused.
+  old.blocks[1] = LzwEncode(QuizBlockContent(quiz).data(), QuizBlockContent(quiz).size());
+  Quiz claimed;
+  PackedQuizBlocks claiming(old);
+  EXPECT_FALSE(LoadQuizBlocks(claimed, claiming).ok);
 }
 
 TEST(PackQuiz, EncipheredBlocksReadBackOnlyAfterDeciphering) {

@@ -282,8 +282,8 @@ TEST(QuizSession, RestoredAnswersJudgedAsTheFieldsAreMade) {
     Reveal revealAfterFirst;
     bool solvedAtEnd, revealShownAtEnd;
   } cases[] = {
-      {"empty second answer, nothing restored in it", "napoleon/", "napoleon\r\n\r\n", true,
-       Reveal::kField, true, true},
+      {"empty second answer, nothing restored in it", "napoleon/", "napoleon\r\n\r\n", true, Reveal::kField,
+       true, true},
       {"empty second answer, text restored in it", "napoleon/", "napoleon\r\nbonaparte\r\n", true,
        Reveal::kField, true, false},
       {"empty second answer, first wrong", "napoleon/", "louis\r\n\r\n", false, Reveal::kNone, false, false},

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/cp1252.h"
 #include "cli/commands.h"
 #include "pack/packer.h"
-#include "source/new_quiz.h"
 #include "picture_samples.h"
+#include "source/new_quiz.h"
 #include "tool_test_support.h"
 
 namespace {
@@ -84,7 +84,8 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
       {"[[question]]\ntext = \"<b>Qui</b> ?\"\nanswer = \"Hugo\"\n", {"q.toml:2:1: warning"}, "markup"},
       {"description = \"Tom &amp; Jerry\"\n" + ok, {"q.toml:1:1: warning"}, "entity"},
       {"[[question]]\nanswer = \"Hu\\tgo\"\n", {"q.toml:2:1: warning"}, "control character (U+0009)"},
-      {"mode = \"picture\"\nquestion_type = 2\n[[question]]\nextra = \"Deux\\nlignes\"\nanswer = \"Hugo\"\n", {},
+      {"mode = \"picture\"\nquestion_type = 2\n[[question]]\nextra = \"Deux\\nlignes\"\nanswer = \"Hugo\"\n",
+       {},
        ""},
       {"rewards = [\"A\"]\n" + ok + ok, {"q.toml:1:1: warning"}, "1 codes for 2 questions"},
       {"[[question]]\nanswer = \"" + std::string(86, 'a') + "\"\n", {"q.toml:2:1: error"}, "at most 85"},
@@ -142,7 +143,8 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
       {"question_type = 7\n[[question]]\nanswer = \"Paris\"\n",
        {"q.toml:1:1: warning"},
        "question_type 7: text rows have no place for the word count"},
-      {"mode = \"picture\"\nquestion_type = 7\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n", {},
+      {"mode = \"picture\"\nquestion_type = 7\n[[question]]\nanswer = \"Paris\"\nextra = \"Seine\"\n",
+       {},
        ""},
   };
   for (const auto& c : cases) {
@@ -382,11 +384,13 @@ TEST(SourceCheckAgreesWithBuild, RandomSourcesWithinTheLimits) {
     quiz.author = RandomText(random, kSourceTextMax);
     quiz.description = RandomText(random, kSourceTextMax);
     quiz.link = RandomText(random, kSourceLinkMax);
-    quiz.credits = RandomText(random, std::min(kSourceCreditsMax, kLinkAndCreditsAlwaysFit - quiz.link.size()));
+    quiz.credits =
+        RandomText(random, std::min(kSourceCreditsMax, kLinkAndCreditsAlwaysFit - quiz.link.size()));
     for (std::string& label : quiz.labels) label = RandomText(random, kSourceTextMax);
     // Mostly short quizzes, whose texts fit; some of the most questions,
     // whose long texts do not.
-    const int questions = between(0, 3) == 0 ? between(1, static_cast<int>(kSourceMaxQuestions)) : between(1, 12);
+    const int questions =
+        between(0, 3) == 0 ? between(1, static_cast<int>(kSourceMaxQuestions)) : between(1, 12);
     for (int q = 0; q < questions; ++q) {
       QuizQuestion question;
       question.text = RandomText(random, kSourceTextMax);
@@ -449,7 +453,8 @@ TEST_F(SourceCheck, StartersOfEveryModeCheckClean) {
     for (const std::vector<NewQuestion>& questions : {std::vector<NewQuestion>{}, {{file, "Paris"}}}) {
       SCOPED_TRACE(NewQuizToml(mode, questions));
       QuizSource quiz;
-      const std::vector<Diagnostic> found = ReadAndCheckQuizSource(Write("q.toml", NewQuizToml(mode, questions)), &quiz);
+      const std::vector<Diagnostic> found =
+          ReadAndCheckQuizSource(Write("q.toml", NewQuizToml(mode, questions)), &quiz);
       for (const Diagnostic& d : found) ADD_FAILURE() << d.Text();
     }
   }

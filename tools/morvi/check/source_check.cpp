@@ -10,9 +10,9 @@
 #include "images/picture_bytes.h"
 #include "media/clips.h"
 #include "media/picture_fitting.h"
-#include "page/clip_format.h"
 #include "pack/lzw_encoder.h"
 #include "pack/packer.h"
+#include "page/clip_format.h"
 #include "source/source_reading.h"
 
 namespace {
@@ -212,19 +212,22 @@ class Checker {
                 numbers + " never show; say what to find in the description or the labels");
       }
     }
-    const bool typeShowsExtra = type == QuestionType::kRevealText || type == QuestionType::kRevealTextAndPicture ||
-                                type == QuestionType::kRevealAllAtEnd || type == QuestionType::kWordCountThenText ||
-                                type == QuestionType::kShownThenAllAtEnd;
+    const bool typeShowsExtra =
+        type == QuestionType::kRevealText || type == QuestionType::kRevealTextAndPicture ||
+        type == QuestionType::kRevealAllAtEnd || type == QuestionType::kWordCountThenText ||
+        type == QuestionType::kShownThenAllAtEnd;
     numbers.clear();
     if (const SourceSpot* first = Holding(&QuizQuestion::extra, "extra", &numbers)) {
       if (!typeShowsExtra) {
         Add(*first, Severity::kWarning,
             "extra: question_type " + typeName + " shows no extra text, so those of questions " + numbers +
-                " never show (question_type 2, 3, 4, 7 and 8 show them, in picture, audio and video quizzes)");
+                " never show (question_type 2, 3, 4, 7 and 8 show them, in picture, audio and video "
+                "quizzes)");
       } else if (textRows) {
         Add(*first, Severity::kWarning,
             "extra: text rows have no place for an extra text, so those of questions " + numbers +
-                " never show (question_type " + typeName + " shows them in picture, audio and video quizzes)");
+                " never show (question_type " + typeName +
+                " shows them in picture, audio and video quizzes)");
       }
     }
     numbers.clear();
@@ -410,7 +413,8 @@ class Checker {
     // Anything else the packer refuses, in its own words.
     PackedQuiz unused;
     std::string why;
-    if (!PackQuiz(quiz_, false, &unused, &why)) Add(quiz_.spot, Severity::kError, "the quiz cannot be packed: " + why);
+    if (!PackQuiz(quiz_, false, &unused, &why))
+      Add(quiz_.spot, Severity::kError, "the quiz cannot be packed: " + why);
   }
 
   const QuizSource& quiz_;

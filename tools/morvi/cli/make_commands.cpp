@@ -121,11 +121,12 @@ int RunCheck(const Arguments& args) {
     pictures = pictures || !question.picture.empty() || !question.revealPicture.empty();
   }
   if (pictures) {
-    std::cerr << Diagnostic{quiz.spot, Severity::kNote,
-                            "pictures are checked by their size and their last bytes; morvi build decodes each "
-                            "whole and refuses one that does not decode"}
-                     .Text()
-              << '\n';
+    std::cerr
+        << Diagnostic{quiz.spot, Severity::kNote,
+                      "pictures are checked by their size and their last bytes; morvi build decodes each "
+                      "whole and refuses one that does not decode"}
+               .Text()
+        << '\n';
   }
   return HasError(found) ? 1 : 0;
 }

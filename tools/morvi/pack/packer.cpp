@@ -36,14 +36,17 @@ bool ReadsBack(const std::vector<uint8_t>& stored, const std::vector<uint8_t>& c
   return same;
 }
 
+// before: the stored bytes of the blocks before this one. The last block
+// ends with the package's CRC (quiz_package.h) after its code stream.
 bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, CipherKey* key,
-               std::vector<uint8_t>* stored, std::string* error) {
+               const std::vector<uint8_t>& before, std::vector<uint8_t>* stored, std::string* error) {
   const std::string name = "block " + std::to_string(index);
   if (content.size() > kLzwMaxUnpacked) {
     *error = name + " holds " + std::to_string(content.size()) + " bytes unpacked, at most " +
              std::to_string(kLzwMaxUnpacked) + " fit";
     return false;
   }
+  const uint32_t room = kLzwMaxPacked - (index == kQuizBlockCount - 1 ? kPackageCheckSize : 0);
   // An enciphered block that happens to unpack as stored would be read as
   // plain: vary the encoding (extra resets; for block 0 also its filler)
   // until it reads back right. One or two tries are the rule.
@@ -60,13 +63,18 @@ bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, Ciphe
         continue;
       }
       stored->resize(kLinkBlockSize, static_cast<uint8_t>(variant % 256));
-    } else if (stored->size() > kLzwMaxPacked) {
+    } else if (stored->size() > room) {
       *error = name + " packs to " + std::to_string(stored->size()) + " bytes, at most " +
-               std::to_string(kLzwMaxPacked) + " fit";
+               std::to_string(room) + " fit";
       return false;
     }
     const CipherKey start = *key;
     if (!plain) key->Apply(stored->data(), stored->size());
+    if (index == kQuizBlockCount - 1) {
+      const uint32_t crc =
+          PackageCrc(PackageCrc(0, before.data(), before.size()), stored->data(), stored->size());
+      for (uint32_t i = 0; i < kPackageCheckSize; ++i) stored->push_back(static_cast<uint8_t>(crc >> 8 * i));
+    }
     if (ReadsBack(*stored, content, plain, start)) return true;
     *key = start;
   }
@@ -84,7 +92,7 @@ std::vector<uint8_t> LinkBlockContent(const QuizSource& quiz) {
 }
 
 std::vector<uint8_t> QuizBlockContent(const QuizSource& quiz) {
-  std::vector<uint8_t> out = {0, static_cast<uint8_t>(static_cast<int>(quiz.mode) + 1),
+  std::vector<uint8_t> out = {kCheckedPackageMark, static_cast<uint8_t>(static_cast<int>(quiz.mode) + 1),
                               static_cast<uint8_t>(quiz.questions.size()),
                               static_cast<uint8_t>(quiz.answersPerQuestion)};
   for (const std::string* text :
@@ -125,8 +133,10 @@ bool PackQuiz(const QuizSource& quiz, bool plain, PackedQuiz* packed, std::strin
   const std::vector<uint8_t> contents[kQuizBlockCount] = {LinkBlockContent(quiz), QuizBlockContent(quiz),
                                                           RewardBlockContent(quiz)};
   CipherKey key;
+  std::vector<uint8_t> before;
   for (int index = 0; index < kQuizBlockCount; ++index) {
-    if (!PackBlock(index, contents[index], plain, &key, &packed->blocks[index], error)) return false;
+    if (!PackBlock(index, contents[index], plain, &key, before, &packed->blocks[index], error)) return false;
+    before.insert(before.end(), packed->blocks[index].begin(), packed->blocks[index].end());
   }
   // The whole package once more through the loader itself.
   Quiz loaded;

@@ -167,8 +167,9 @@ std::string NewQuizToml(QuizMode mode, const std::vector<NewQuestion>& questions
   // so that it checks without a warning.
   const bool textRows = mode == QuizMode::kText;
   if (questions.empty()) {
-    toml += textRows ? "\n[[question]]\ntext = \"Quelle est la capitale de la France ?\"\nanswer = \"Paris\"\n"
-                     : "\n[[question]]\nanswer = \"Paris\"\n";
+    toml += textRows
+                ? "\n[[question]]\ntext = \"Quelle est la capitale de la France ?\"\nanswer = \"Paris\"\n"
+                : "\n[[question]]\nanswer = \"Paris\"\n";
     if (!textRows) toml += std::string("# ") + fileKey + " = \"fichier1\"\n";
     toml += textRows ? "\n[[question]]\ntext = \"Qui a écrit Les Misérables ?\"\nanswer = \"Victor Hugo\"\n"
                      : "\n[[question]]\nanswer = \"Victor Hugo\"\n";
