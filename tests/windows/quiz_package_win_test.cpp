@@ -69,6 +69,22 @@ TEST_F(Loaded, PlainPackageWithOneAnswerPerQuestion) {
   EXPECT_EQ(BrushColour(state_->paints.pageBrush), RGB(200, 10, 30));
 }
 
+// One bit flipped in block 0's filler, past its code stream's end: what
+// the blocks unpack to is unchanged, yet the package is refused with the
+// loader's message.
+TEST(FlippedBit, IsRefusedWithTheLoadersMessage) {
+  quizBlock0[kLinkBlockSize - 1] ^= 0x01;
+  AppState* state = CreateAppState();
+  MessageBoxWatcher watcher;
+  LoadQuizAndColour(*state);
+  quizBlock0[kLinkBlockSize - 1] ^= 0x01;
+  ASSERT_EQ(watcher.shown().size(), 1u);
+  EXPECT_EQ(watcher.shown()[0].caption, "Morvi");
+  EXPECT_EQ(watcher.shown()[0].text, "Erreur dans le déchiffrage");
+  EXPECT_EQ(state->quiz.questionCount, 0);
+  DestroyAppState(state);
+}
+
 TEST_F(Loaded, OutOfMemoryMessageGoesThroughARealMessageBox) {
   ASSERT_NE(lzwMemory.outputUnavailable, nullptr);
   MessageBoxWatcher watcher;
