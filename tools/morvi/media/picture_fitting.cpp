@@ -82,12 +82,13 @@ void AppendBytes(void* context, void* data, int size) {
 }
 
 // An opaque picture as PNG (few colours) or JPEG.
-bool Encode(const DecodedPicture& picture, StoredPicture* stored, std::string* error) {
+// lossless: as PNG whatever its colours.
+bool Encode(const DecodedPicture& picture, bool lossless, StoredPicture* stored, std::string* error) {
   stored->bytes.clear();
   stored->width = picture.width;
   stored->height = picture.height;
   int written;
-  if (FewColours(picture)) {
+  if (lossless || FewColours(picture)) {
     stored->format = PictureFormat::kPng;
     std::vector<uint8_t> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
     for (size_t i = 0, j = 0; i < picture.rgba.size(); i += 4, j += 3)
@@ -408,7 +409,7 @@ bool PictureSize(const std::vector<uint8_t>& file, int* width, int* height) {
 }
 
 bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeight, bool keep, Rgb background,
-                    StoredPicture* stored, std::string* error) {
+                    StoredPicture* stored, std::string* error, bool lossless) {
   *error = PictureDamage(file);
   if (!error->empty()) return false;
   const PictureFormat format = SniffPictureFormat(file);
@@ -423,8 +424,9 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
   const FittedSize fitted = FitToBox(width, height, boxWidth, boxHeight);
   const bool resize = !keep && fitted.width > 0 && fitted.height > 0;
   const bool fittedAlready = fitted.width == width && fitted.height == height;
-  const bool asGiven =
-      orientation == 1 && (resize ? PlayerReadsAsItIs(format) && fittedAlready : PlayerReads(format));
+  const bool asGiven = orientation == 1 && (resize     ? PlayerReadsAsItIs(format) && fittedAlready
+                                            : lossless ? PlayerReadsAsItIs(format)
+                                                       : PlayerReads(format));
   // The size to store, as the file's rows run.
   const bool swap = SwapsSides(orientation);
   const int storedWidth = resize ? (swap ? fitted.height : fitted.width) : 0;
@@ -458,5 +460,5 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
   }
   picture = Upright(std::move(picture), orientation);
   LayOn(&picture, background);
-  return Encode(picture, stored, error);
+  return Encode(picture, lossless, stored, error);
 }

@@ -44,10 +44,12 @@ struct StoredPicture {
 // transparency). keep stores files the player reads (JPEG, PNG, GIF, BMP)
 // as given, when they are upright and opaque; others are converted at
 // their own size. A box with an empty side cannot be fitted into: the
-// picture is then kept at its own size as well. False with a reason when
-// the file is no picture or does not decode whole.
+// picture is then kept at its own size as well. lossless keeps only JPEG
+// and PNG files as given and stores what it converts as PNG, however many
+// its colours. False with a reason when the file is no picture or does not
+// decode whole.
 bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeight, bool keep, Rgb background,
-                    StoredPicture* stored, std::string* error);
+                    StoredPicture* stored, std::string* error, bool lossless = false);
 
 // A picture's width and height as it shows (its EXIF orientation applied),
 // from the head of its file, without decoding its pixels.

@@ -39,10 +39,12 @@ bool PrepareClip(const std::string& file, int question, ClipPlayer player, Media
 }
 
 // A picture file as it is to be stored for a box of boxWidth x boxHeight;
-// *shown is the size it shows in (none when stored as given).
+// *shown is the size it shows in (none when stored as given). A browser
+// is given a picture the box enlarges at its own size, without loss, to
+// draw it enlarged itself: resampled into the file, its pixels would blur.
 bool PreparePicture(const std::string& file, int question, const char* key, int boxWidth, int boxHeight,
-                    PictureHandling handling, Rgb page, MediaResource* resource, FittedSize* shown,
-                    std::string* error) {
+                    PictureHandling handling, ClipPlayer player, Rgb page, MediaResource* resource,
+                    FittedSize* shown, std::string* error) {
   const std::string where = Where(question, key, file);
   std::vector<uint8_t> bytes;
   std::string why;
@@ -61,8 +63,12 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
     *shown = {0, 0};
     return true;
   }
+  int width = 0, height = 0;
+  const bool enlarged = player == ClipPlayer::kBrowser && PictureSize(bytes, &width, &height) &&
+                        FitToBox(width, height, boxWidth, boxHeight).width > width;
   StoredPicture stored;
-  if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept, page, &stored, &why)) {
+  if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept || enlarged, page,
+                      &stored, &why, enlarged)) {
     *error = where + why;
     return false;
   }
@@ -102,8 +108,8 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
     if (file.empty()) continue;
     MediaResource resource;
     FittedSize shown;
-    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, handling, page, &resource, &shown,
-                        error)) {
+    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, handling, player, page, &resource,
+                        &shown, error)) {
       return false;
     }
     int& row = rowHeights[(q - 1) / kPictureRowSize];
@@ -116,7 +122,7 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
     MediaResource resource;
     FittedSize shown;
     if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize],
-                        handling, page, &resource, &shown, error)) {
+                        handling, player, page, &resource, &shown, error)) {
       return false;
     }
     resource.reveal = true;

@@ -195,19 +195,34 @@ void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int 
           "</span></span>";
 }
 
+// Pictures shown at least this many times their own size are drawn with
+// square pixels.
+constexpr int kPixelatedScale = 2;
+constexpr char kPixelatedClass[] = "pixelated";
+
 // Question q's picture field: its picture, fitted as the player fits it,
 // and its reveal picture (given its data once revealed), fitted into the
 // same width and its picture row's height.
+//
+// A picture the box enlarges is carried at its own size (quiz_media.h) and
+// drawn at the fitted size by the browser; enlarged by two or more, it
+// takes kPixelatedClass, for the style to draw its pixels as squares
+// rather than blur them.
 void PictureBox(int q, int rowHeight, const std::vector<MediaResource>& media, std::string* out) {
   const std::string alt = std::string(" alt=\"") + kPictureText + std::to_string(q + 1) + "\"";
+  auto image = [&](const MediaResource& picture, const char* kind, const char* source, int boxHeight) {
+    const FittedSize shown = Fitted(picture, kPictureBox, boxHeight);
+    int width = 0, height = 0;
+    const bool pixelated = PictureSize(picture.bytes, &width, &height) && width > 0 &&
+                           shown.width >= kPixelatedScale * width && shown.height >= kPixelatedScale * height;
+    *out += std::string("<img class=\"") + kind + (pixelated ? std::string(" ") + kPixelatedClass : "") +
+            "\"" + MediaAttributes(picture, QuizMode::kPicture, source) + alt + SizeAttributes(shown) + ">";
+  };
   *out += "<div class=\"picture-box\">";
-  if (const MediaResource* picture = FindMedia(media, q + 1, false)) {
-    *out += "<img class=\"picture\"" + MediaAttributes(*picture, QuizMode::kPicture, "src") + alt +
-            SizeAttributes(Fitted(*picture, kPictureBox, kPictureBox)) + ">";
-  }
+  if (const MediaResource* picture = FindMedia(media, q + 1, false))
+    image(*picture, "picture", "src", kPictureBox);
   if (const MediaResource* reveal = FindMedia(media, q + 1, true)) {
-    *out += "<img class=\"reveal-picture\"" + MediaAttributes(*reveal, QuizMode::kPicture, "data-src") + alt +
-            SizeAttributes(Fitted(*reveal, kPictureBox, rowHeight)) + ">";
+    image(*reveal, "reveal-picture", "data-src", rowHeight);
   }
   *out += "</div>";
 }
