@@ -47,6 +47,10 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
   Write("son.wav", "RIFF\x24\x08\x00\x00WAVEfmt "s);
   Write("film.mpg", "\x00\x00\x01\xBA\x21\x00\x01\x00\x41\x80"s);  // the player would write it as .AVI
   Write("texte.wav", "just some words");
+  // An .ico directory of one 40-byte image at offset 22, whole or cut.
+  const std::string ico = "\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x28\0\0\0\x16\0\0\0"s + std::string(40, '\0');
+  Write("one.ico", ico);
+  Write("cut.ico", ico.substr(0, 40));
   const std::string ok = "[[question]]\nanswer = \"Paris\"\n";
   const struct {
     std::string toml;
@@ -112,6 +116,10 @@ TEST_F(SourceCheck, EachFlawAtItsKeyWithItsSeverity) {
        {"q.toml:4:1: error"},
        "not a clip the player can play"},
       {"icon = \"none.ico\"\n" + ok, {"q.toml:1:1: error"}, "icon"},
+      // The icon is read whole as build reads it.
+      {"icon = \"texte.wav\"\n" + ok, {"q.toml:1:1: error"}, "not an .ico file"},
+      {"icon = \"cut.ico\"\n" + ok, {"q.toml:1:1: error"}, "lies outside it"},
+      {"icon = \"one.ico\"\n" + ok, {}, ""},
       {"title = \"Vide\"\n", {"q.toml:0:0: error"}, "no question"},
       {"", {"q.toml:0:0: error"}, "the file is empty"},
       // Saved as "ANSI" by Notepad: read all the same, from the first byte that is not UTF-8.

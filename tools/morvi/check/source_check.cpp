@@ -7,6 +7,7 @@
 #include "base/cp1252.h"
 #include "base/files.h"
 #include "checking/grading.h"
+#include "icon_group.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
 #include "media/picture_fitting.h"
@@ -308,13 +309,27 @@ class Checker {
     if (!ClipIsPlayable(head, &why)) Add(spot, Severity::kError, where + path + ": " + why);
   }
 
-  void CheckMedia() {
-    if (!quiz_.icon.empty()) {
-      std::vector<uint8_t> head;
-      if (!ReadFileHead(quiz_.icon, kClipHead, &head) || head.empty()) {
-        Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + " cannot be read");
-      }
+  // The icon as build puts it in the program: its images replace an icon
+  // group, here one of a single image.
+  void CheckIcon() {
+    std::vector<uint8_t> ico;
+    std::string why;
+    if (!ReadWholeFile(quiz_.icon, &ico, &why) || ico.empty()) {
+      return Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + " cannot be read");
     }
+    constexpr uint16_t kGroup = 1;
+    Resource group;
+    group.type = ResourceName::Id(kRtGroupIcon);
+    group.name = ResourceName::Id(kGroup);
+    group.bytes = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kGroup, 0};  // GRPICONDIR, one entry
+    std::vector<Resource> resources = {group};
+    if (!ReplaceIconGroup(&resources, group.name, ico, &why)) {
+      Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + ": " + why);
+    }
+  }
+
+  void CheckMedia() {
+    if (!quiz_.icon.empty()) CheckIcon();
     int rowHeights[kMaxPictureRows] = {};
     for (size_t i = 0; i < quiz_.questions.size(); ++i) {
       const QuizQuestion& q = quiz_.questions[i];
