@@ -1,0 +1,316 @@
+// The quiz page's behaviour around the game, in one engine ("--engine
+// chromium|firefox"): answers kept across a rebuilt page, between quizzes
+// and between tabs, forgetting only once confirmed in the page, "Sauver"
+// seen to save; what the page says, in French, when it cannot play; one
+// live region per verdict, clip buttons named after their clip, videos
+// shown as videos, Enter on a touch screen, the score shown at the end, and
+// F1's action as a button.
+//
+//   node keeping_test.mjs --morvi MORVI --quizzes DIR --out OUT --engine ENGINE
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
+
+import {
+  attribute, engineNamed, engineOption, expectQuiet, fill, focusedId, inputValue, launch, makePage, openContext,
+  openPage, reload, textContent, visible,
+} from "./harness.mjs";
+
+const { values: args } = parseArgs({
+  options: { morvi: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" }, ...engineOption },
+});
+for (const key of ["morvi", "quizzes", "out"]) {
+  if (!args[key]) throw new Error(`--${key} is needed`);
+}
+const engine = engineNamed(args.engine);
+const out = join(args.out, `keeping-${engine}`);
+rmSync(out, { recursive: true, force: true });
+mkdirSync(out, { recursive: true });
+
+// A text quiz of four questions, each [text, answer], built into NAME.html
+// (built again at the same place when asked again: a fixed page).
+function buildQuiz(name, questions, title = "Quatre questions") {
+  const source = join(out, `${name}.toml`);
+  writeFileSync(source, [
+    `title = "${title}"`, 'mode = "text"', "answers_per_question = 1", "question_type = 0",
+    ...questions.map(([text, answer]) => `[[question]]\ntext = "${text}"\nanswer = "${answer}"\n`),
+  ].join("\n"));
+  return makePage(args.morvi, out, source, name);
+}
+const QUESTIONS = [
+  ["Capitale de la France ?", "Paris"],
+  ["Capitale de l'Italie ?", "Rome"],
+  ["Capitale de l'Espagne ?", "Madrid"],
+  ["Capitale du Portugal ?", "Lisbonne"],
+];
+
+const keptKeys = (page) => page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("morvi-")));
+const values = (page, count) =>
+  Promise.all(Array.from({ length: count }, (_, i) => inputValue(page, `#answer-${i + 1}`)));
+// Typed into field, then left (which judges and keeps it).
+async function answer(page, field, text) {
+  await fill(page, `#answer-${field}`, text);
+  await page.keyboard.press("Tab");
+}
+
+let browser;
+before(async () => {
+  browser = await launch(engine);
+});
+after(async () => {
+  if (browser) await browser.close();
+});
+
+describe("kept answers", () => {
+  test("a rebuilt page keeps the answers of every question it still has, wherever it moved", async () => {
+    const first = buildQuiz("fixed", QUESTIONS);
+    const context = await openContext(browser);
+    const page = await openPage(context, first.url);
+    for (const [field, text] of [[1, "Paris"], [2, "Rome"], [3, "Madri"], [4, "Lisbonne"]]) {
+      await answer(page, field, text);
+    }
+    await page.close();
+    // Each change the teacher may make, and what the pupil finds after it:
+    // a question changed starts empty, the others keep their answers.
+    const cases = [
+      { what: "one answer fixed", questions: [QUESTIONS[0], QUESTIONS[1], ["Capitale de l'Espagne ?", "Madrid Espagne"], QUESTIONS[3]],
+        expected: ["Paris", "Rome", "", "Lisbonne"] },
+      { what: "one question's text fixed", questions: [QUESTIONS[0], ["Capitale de l'Italie (ville) ?", "Rome"], ["Capitale de l'Espagne ?", "Madrid Espagne"], QUESTIONS[3]],
+        expected: ["Paris", "", "", "Lisbonne"] },
+      { what: "the first question moved to the end", questions: [["Capitale de l'Italie (ville) ?", "Rome"], ["Capitale de l'Espagne ?", "Madrid Espagne"], QUESTIONS[3], QUESTIONS[0]],
+        expected: ["", "", "Lisbonne", "Paris"] },
+    ];
+    for (const { what, questions, expected } of cases) {
+      const rebuilt = buildQuiz("fixed", questions);
+      assert.equal(rebuilt.url, first.url);
+      const again = await openPage(context, rebuilt.url);
+      assert.deepEqual(await values(again, 4), expected, what);
+      assert.equal((await keptKeys(again)).length, 1, `${what}: the replaced page's entry is deleted`);
+      await again.close();
+    }
+    await context.close();
+  });
+
+  test("two starters of the same title keep their answers apart", async () => {
+    const pages = ["starter-a", "starter-b"].map((name) => {
+      const dir = join(out, name);
+      execFileSync(args.morvi, ["new", dir], { encoding: "utf8" });
+      return makePage(args.morvi, dir, join(dir, "quiz.toml"), "quiz");
+    });
+    assert.equal(pages[0].quiz.title, pages[1].quiz.title);
+    const context = await openContext(browser);
+    const a = await openPage(context, pages[0].url);
+    await answer(a, 1, "de A");
+    const b = await openPage(context, pages[1].url);
+    assert.equal(await inputValue(b, "#answer-1"), "", "the other starter's answer");
+    await answer(b, 1, "de B");
+    await reload(a);
+    assert.equal(await inputValue(a, "#answer-1"), "de A");
+    await expectQuiet(context, a);
+    await context.close();
+  });
+
+  test("two tabs of one quiz add up their answers", async () => {
+    const { url } = buildQuiz("tabs", QUESTIONS);
+    const context = await openContext(browser);
+    const older = await openPage(context, url);
+    const newer = await openPage(context, url);
+    await answer(newer, 1, "Paris");
+    await answer(older, 2, "Rome");
+    await answer(newer, 3, "Madrid");
+    await answer(older, 4, "Lisbonne");
+    const fresh = await openPage(context, url);
+    assert.deepEqual(await values(fresh, 4), ["Paris", "Rome", "Madrid", "Lisbonne"]);
+    assert.equal((await textContent(fresh, "#score")).trim(), "4 / 4");
+    // The other tab shows what this one kept (its fields not typed in since).
+    await newer.waitForFunction(() => document.getElementById("answer-4").value === "Lisbonne");
+    await context.close();
+  });
+
+  test("forgets only once confirmed in the page, and Sauver shows that it saved", async () => {
+    const { url } = buildQuiz("forget", QUESTIONS);
+    const context = await openContext(browser);
+    // As in a sandboxed frame: the browser's own dialogs answer at once.
+    context.addInitScript(() => {
+      window.confirm = () => false;
+      window.alert = () => {};
+    });
+    const page = await openPage(context, url);
+    await answer(page, 1, "Paris");
+    assert.equal(await visible(page, "#status"), false);
+    await page.click("#save");
+    assert.equal(await visible(page, "#status"), true, "Sauver shows that it saved");
+    assert.equal(await textContent(page, "#status"), "Réponses gardées.");
+
+    await page.click("#forget");
+    assert.equal(await visible(page, "#forget-dialog"), true, "the confirmation is asked");
+    await page.click("#forget-no");
+    assert.equal(await visible(page, "#forget-dialog"), false);
+    assert.equal(await inputValue(page, "#answer-1"), "Paris", "kept when not confirmed");
+    assert.equal((await keptKeys(page)).length, 1);
+
+    await page.click("#forget");
+    await page.click("#forget-yes");
+    assert.equal(await inputValue(page, "#answer-1"), "");
+    assert.equal(await textContent(page, "#status"), "Réponses oubliées.");
+    assert.deepEqual(await keptKeys(page), []);
+    await reload(page);
+    assert.equal(await inputValue(page, "#answer-1"), "");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+});
+
+describe("when the page cannot play", () => {
+  const sample = () => readFileSync(makePage(args.morvi, out, join(args.quizzes, "sample.toml"), "sample").html, "utf8");
+  // Each way a page fails to play, and the French advice it must give.
+  const damaged = (pattern, change) => (html) => {
+    const changed = html.replace(pattern, change);
+    assert.notEqual(changed, html);
+    return changed;
+  };
+  const cases = [
+    { what: "no WebAssembly", html: (html) => html, init: () => delete window.WebAssembly, said: /autre navigateur/ },
+    { what: "a damaged core", html: damaged(/(id="morvi-core">)AGFzbQ/, "$1AAAAAA"), said: /endommag/ },
+    { what: "a core of invalid base64", html: damaged(/(id="morvi-core">)/, "$1*"), said: /endommag/ },
+    { what: "a package of invalid base64", html: damaged(/(id="morvi-quiz"[^>]*>)/, "$1*"), said: /endommag/ },
+  ];
+  for (const { what, html, init, said } of cases) {
+    test(`${what}: a French message that says what to do`, async () => {
+      const file = join(out, `cannot-${what.replace(/\W+/g, "-")}.html`);
+      writeFileSync(file, html(sample()));
+      const context = await openContext(browser);
+      if (init) context.addInitScript(init);
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(file).href);
+      await page.waitForSelector("#message p");
+      const message = await textContent(page, "#message");
+      assert.match(message, said);
+      assert.doesNotMatch(message, /\b(is|not|defined|invalid|error|failed|the)\b/i, "English words");
+      await context.close();
+    });
+  }
+
+  test("with JavaScript off, says why the verdicts stay ?", async () => {
+    const context = await openContext(browser);
+    const page = await context.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(makePage(args.morvi, out, join(args.quizzes, "sample.toml"), "sample").url);
+    assert.equal(await visible(page, ".noscript"), true);
+    assert.match(await textContent(page, ".noscript"), /JavaScript est désactivé/);
+    await context.close();
+  });
+});
+
+describe("what the player hears and sees around the game", () => {
+  test("a right answer updates one live region", async () => {
+    const { url } = buildQuiz("live", QUESTIONS);
+    const context = await openContext(browser);
+    const page = await openPage(context, url);
+    await page.evaluate(() => {
+      // Live regions as assistive technology finds them: explicit, by role,
+      // or an output element (a status).
+      const live = (node) => {
+        for (let e = node.nodeType === 1 ? node : node.parentElement; e; e = e.parentElement) {
+          const said = e.getAttribute("aria-live");
+          if (said) return said === "off" ? null : e;
+          if (["status", "alert", "log"].includes(e.getAttribute("role")) || e.tagName === "OUTPUT") return e;
+        }
+        return null;
+      };
+      window.morviLive = new Set();
+      new MutationObserver((records) => {
+        for (const r of records) {
+          const region = live(r.target);
+          if (region) window.morviLive.add(region.id || region.tagName);
+        }
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    await fill(page, "#answer-1", "Paris");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("verdict-1").textContent !== "?");
+    assert.deepEqual(await page.evaluate(() => [...window.morviLive]), ["announce"]);
+    await context.close();
+  });
+
+  test("every clip button names its clip; a video shows it is one until played", async () => {
+    const context = await openContext(browser);
+    for (const name of ["audio", "video"]) {
+      const { url } = makePage(args.morvi, out, join(args.quizzes, `${name}.toml`), name);
+      const page = await openPage(context, url);
+      // The accessible name of a button without a label: its text, less
+      // what is hidden from assistive technology.
+      const names = await page.$$eval("#questions button", (buttons) => buttons.map((b) => {
+        const copy = b.cloneNode(true);
+        for (const hidden of copy.querySelectorAll("[aria-hidden=true]")) hidden.remove();
+        return copy.textContent.replace(/\s+/g, " ").trim();
+      }));
+      assert.ok(names.length >= 4);
+      assert.equal(new Set(names).size, names.length, `${name}: two buttons of one name: ${names}`);
+      assert.ok(names.every((n) => /^(Lire|Arrêter) l’extrait de la question \d+$/.test(n)), names.join(", "));
+      if (name === "video") {
+        assert.equal(await visible(page, "#question-1 .video-cover"), true, "the video's cover");
+        assert.match(await textContent(page, "#question-1 .video-cover"), /▶.*1/);
+        await page.click("#question-1 .play");
+        assert.equal(await visible(page, "#question-1 .video-cover"), false, "a played video's cover");
+        assert.equal(await visible(page, "#question-2 .video-cover"), true);
+      }
+      await page.close();
+    }
+    await context.close();
+  });
+
+  test("the score comes into view when the last question is solved", async () => {
+    const { url } = buildQuiz("end", QUESTIONS);
+    const context = await openContext(browser, { width: 360, height: 300 });
+    const page = await openPage(context, url);
+    for (const [field, text] of [[1, "Paris"], [2, "Rome"], [3, "Madrid"]]) await answer(page, field, text);
+    await fill(page, "#answer-4", "Lisbonne");
+    const scoreTop = () => page.$eval("#score", (e) => e.getBoundingClientRect().top);
+    assert.ok((await scoreTop()) < 0, "the score out of view before the end");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("score").textContent.trim() === "4 / 4");
+    const top = await scoreTop();
+    assert.ok(top >= 0 && top < 300, `the score at ${top}`);
+    await context.close();
+  });
+
+  test("F1's action is a button too, for screens without the key", async () => {
+    const { url } = buildQuiz("fill", QUESTIONS);
+    const context = await openContext(browser);
+    const page = await openPage(context, url);
+    await answer(page, 1, "Paris");
+    await fill(page, "#answer-3", "Madrid");
+    await page.click("#fill");
+    assert.deepEqual(await values(page, 4), ["Paris", "Madrid", "Madrid", "Madrid"]);
+    assert.equal(await focusedId(page), "answer-3");
+    assert.equal((await textContent(page, "#score")).trim(), "2 / 4");
+    await context.close();
+  });
+});
+
+// A touch screen, where the engine can be told it is one: Enter is
+// labelled and acts as moving on to the next field.
+describe("on a touch screen", { skip: engine !== "chromium" && "only chromium emulates a touch screen" }, () => {
+  test("Enter judges and moves on to the next field; the last one is done", async () => {
+    const { url } = buildQuiz("touch", QUESTIONS);
+    const context = await openContext(browser, { width: 360, height: 740, isMobile: true, hasTouch: true });
+    const page = await openPage(context, url);
+    assert.equal(await page.evaluate(() => matchMedia("(pointer: coarse)").matches), true);
+    assert.equal(await attribute(page, "#answer-1", "enterkeyhint"), "next");
+    assert.equal(await page.$eval("#answer-4", (e) => e.enterKeyHint), "done");
+    await page.tap("#answer-1");
+    await page.keyboard.type("Paris");
+    await page.keyboard.press("Enter");
+    assert.equal(await focusedId(page), "answer-2");
+    assert.equal(await textContent(page, "#verdict-1"), "BRAVO");
+    await page.keyboard.type("Rom");
+    await page.keyboard.press("Enter");
+    assert.equal(await focusedId(page), "answer-3");
+    await context.close();
+  });
+});
