@@ -15,8 +15,10 @@ import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
+import puppeteer from "puppeteer-core";
+
 import {
-  attribute, engineNamed, engineOption, expectQuiet, fill, focusedId, inputValue, launch, makePage, openContext,
+  attribute, engineNamed, engineOption, engines, expectQuiet, fill, focusedId, inputValue, launch, makePage, openContext,
   openPage, reload, textContent, visible,
 } from "./harness.mjs";
 
@@ -119,10 +121,11 @@ describe("kept answers", () => {
     const context = await openContext(browser);
     const older = await openPage(context, url);
     const newer = await openPage(context, url);
-    await answer(newer, 1, "Paris");
-    await answer(older, 2, "Rome");
-    await answer(newer, 3, "Madrid");
-    await answer(older, 4, "Lisbonne");
+    // Each typed in as a person does, with its tab in front.
+    for (const [tab, field, text] of [[newer, 1, "Paris"], [older, 2, "Rome"], [newer, 3, "Madrid"], [older, 4, "Lisbonne"]]) {
+      await tab.bringToFront();
+      await answer(tab, field, text);
+    }
     const fresh = await openPage(context, url);
     assert.deepEqual(await values(fresh, 4), ["Paris", "Rome", "Madrid", "Lisbonne"]);
     assert.equal((await textContent(fresh, "#score")).trim(), "4 / 4");
@@ -196,13 +199,25 @@ describe("when the page cannot play", () => {
   }
 
   test("with JavaScript off, says why the verdicts stay ?", async () => {
-    const context = await openContext(browser);
-    const page = await context.newPage();
-    await page.setJavaScriptEnabled(false);
-    await page.goto(makePage(args.morvi, out, join(args.quizzes, "sample.toml"), "sample").url);
-    assert.equal(await visible(page, ".noscript"), true);
-    assert.match(await textContent(page, ".noscript"), /JavaScript est désactivé/);
-    await context.close();
+    const { url } = makePage(args.morvi, out, join(args.quizzes, "sample.toml"), "sample");
+    // Chromium turns scripts off for one page; firefox-esr only by a
+    // preference, in a browser of its own.
+    const firefox = engines.firefox;
+    const own = engine === "firefox" ? await puppeteer.launch({
+      browser: "firefox", executablePath: firefox.executablePath, headless: true,
+      extraPrefsFirefox: { ...firefox.prefs, "javascript.enabled": false },
+    }) : null;
+    try {
+      const page = await (own || browser).newPage();
+      if (!own) await page.setJavaScriptEnabled(false);
+      await page.goto(url);
+      assert.equal(await visible(page, ".noscript"), true);
+      assert.match(await textContent(page, ".noscript"), /JavaScript est désactivé.*restent «\s\?\s»/);
+      assert.equal(await textContent(page, "#verdict-1"), "?");
+      await page.close();
+    } finally {
+      if (own) await own.close();
+    }
   });
 });
 
