@@ -97,6 +97,36 @@ describe("kept answers", () => {
     await context.close();
   });
 
+  test("answers kept by a page of an earlier morvi are taken over, and its entry deleted", async () => {
+    const page0 = buildQuiz("earlier", QUESTIONS);
+    // That page's key: FNV-1a (64 bits) over each stored block's size (four
+    // bytes, low first) and bytes.
+    const [, sizes, data] = /id="morvi-quiz" data-blocks="([^"]*)">([^<]*)/.exec(readFileSync(page0.html, "latin1"));
+    const bytes = Buffer.from(data, "base64");
+    let hash = 0xcbf29ce484222325n;
+    const mix = (b) => {
+      hash = ((hash ^ BigInt(b)) * 0x100000001b3n) & 0xffffffffffffffffn;
+    };
+    let at = 0;
+    for (const size of sizes.split(" ").map(Number)) {
+      for (let i = 0; i < 4; ++i) mix((size >> (8 * i)) & 0xff);
+      for (const b of bytes.subarray(at, at + size)) mix(b);
+      at += size;
+    }
+    const earlierKey = `morvi-${hash.toString(16).padStart(16, "0")}`;
+    const context = await openContext(browser);
+    context.addInitScript((key) => {
+      if (!sessionStorage.getItem("seeded")) localStorage.setItem(key, "Paris\r\nRom\r\n");
+      sessionStorage.setItem("seeded", "1");
+    }, earlierKey);
+    const page = await openPage(context, page0.url);
+    assert.deepEqual(await values(page, 4), ["Paris", "Rom", "", ""]);
+    const keys = await keptKeys(page);
+    assert.equal(keys.length, 1);
+    assert.notEqual(keys[0], earlierKey);
+    await context.close();
+  });
+
   test("two starters of the same title keep their answers apart", async () => {
     const pages = ["starter-a", "starter-b"].map((name) => {
       const dir = join(out, name);
