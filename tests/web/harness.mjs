@@ -198,8 +198,9 @@ export const setSize = (page, width, height) => page.setViewport({ ...page.viewp
 
 export const screenshot = (page, path) => page.screenshot({ path, fullPage: true });
 
-// The page printed on A4, and its text as pdftotext reads it.
+// The page printed on A4, and its text as pdftotext reads it, with the
+// ligatures firefox prints ("ﬂ") read as their letters.
 export async function printed(page, pdf, ...pdftotextOptions) {
   await page.pdf({ path: pdf, format: "A4", printBackground: false });
-  return execFileSync("pdftotext", [...pdftotextOptions, pdf, "-"], { encoding: "utf8" });
+  return execFileSync("pdftotext", [...pdftotextOptions, pdf, "-"], { encoding: "utf8" }).normalize("NFKC");
 }

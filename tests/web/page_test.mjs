@@ -383,7 +383,11 @@ describe("picture rows", () => {
       .map((line) => Number(line.trim().split(/\s+/)[3]));
     const questionWidths = quiz.questions.map((_, q) => q).filter((q) => quiz.media.some((m) => m.question === q + 1 && m.kind === "picture"))
       .map((q) => quiz.media.find((m) => m.question === q + 1 && m.kind === "picture").width);
-    assert.deepEqual(widths, questionWidths, "the question pictures, hidden ones too, never a reveal picture");
+    // Firefox prints a picture resampled, a pixel or two wider or narrower;
+    // the reveal pictures are far from every question picture's width.
+    assert.equal(widths.length, questionWidths.length, `printed pictures ${widths}, expected ${questionWidths}`);
+    widths.forEach((width, i) => assert.ok(Math.abs(width - questionWidths[i]) <= 4,
+                                           `printed pictures ${widths}, expected ${questionWidths}`));
     // Nor "Par :" without an author.
     for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier", "Par"]) assert.ok(!printed.includes(unwanted), unwanted);
     await checkAccessibility(page);
