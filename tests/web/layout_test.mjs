@@ -2,7 +2,7 @@
 // sample quiz, a two-answer picture quiz with long labels, and a text quiz
 // whose every header text is at its documented limit, each opened once and
 // resized through every 40 px from 320 to 1920 px wide (and 768, the
-// tablet), portrait and landscape. At every size: nothing scrolls
+// tablet, and 740, a phone turned), portrait and landscape. At every size: nothing scrolls
 // sideways; no text is squeezed into a column narrower than it needs;
 // every answer field is at least 80 px wide and shows "dégradé" whole;
 // no verdict word is cut; the first answer field is wholly in the first
@@ -62,15 +62,18 @@ function limitsQuiz() {
   return source;
 }
 
-// Every 40 px from 320 to 1920, and the tablet's 768; portrait as a phone
+// Every 40 px from 320 to 1920, the tablet's 768 and the phone turned's
+// 740; portrait as a phone
 // (below 600 px) or a tablet or turned screen holds it, landscape no lower
 // than a phone turned on its side.
-const widths = [...new Set([...Array.from({ length: 41 }, (_, i) => 320 + 40 * i), 768])].sort((a, b) => a - b);
+const widths = [...new Set([...Array.from({ length: 41 }, (_, i) => 320 + 40 * i), 740, 768])].sort((a, b) => a - b);
 const sizes = widths.flatMap((width) => [
   { width, height: Math.round(width * (width < 600 ? 16 / 9 : 4 / 3)), orientation: "portrait" },
   { width, height: Math.max(360, Math.round(width * 9 / 16)), orientation: "landscape" },
 ]);
-const kept = { phone: [360, "portrait"], tablet: [768, "portrait"], desktop: [1920, "landscape"] };
+const kept = {
+  phone: [360, "portrait"], "phone-landscape": [740, "landscape"], tablet: [768, "portrait"], desktop: [1920, "landscape"],
+};
 
 // What is wrong with the page's layout as it is now drawn: a list of
 // faults, empty when none. Run in the page.
@@ -129,11 +132,21 @@ function layoutFaults({ typed, verdictWords, squeezeEms, fieldMin }) {
     if (room < widest - 0.5) faults.push(`#${verdict.id} ${room.toFixed(0)} px for a ${widest.toFixed(0)} px verdict word`);
   }
 
-  // The first field wholly in the first screen.
+  // The first field wholly in the first screen. The title is never
+  // folded: a title longer than three lines may push the field down by its
+  // further lines, and by nothing else.
   const first = [...document.querySelectorAll("input.answer")].find(shown);
+  const title = document.querySelector("h1:not(.visually-hidden)");
+  let titleBeyond = 0;
+  if (title) {
+    const style = getComputedStyle(title);
+    const line = style.lineHeight === "normal" ? 1.2 * px(style.fontSize) : px(style.lineHeight);
+    titleBeyond = Math.max(0, title.getBoundingClientRect().height - 3 * line);
+  }
   if (!first) faults.push("no answer field shown");
-  else if (first.getBoundingClientRect().bottom > window.innerHeight) {
-    faults.push(`the first field ends at ${first.getBoundingClientRect().bottom.toFixed(0)} px, below the first screen`);
+  else if (first.getBoundingClientRect().bottom > window.innerHeight + titleBeyond) {
+    faults.push(`the first field ends at ${first.getBoundingClientRect().bottom.toFixed(0)} px, below the first screen` +
+                (titleBeyond ? ` and the title's ${titleBeyond.toFixed(0)} px beyond three lines` : ""));
   }
 
   // The title and the score whole: not clipped by themselves or anything
