@@ -29,7 +29,7 @@ for (const key of ["morvi", "quizzes", "out"]) {
   if (!args[key]) throw new Error(`--${key} is needed`);
 }
 const engine = engineNamed(args.engine);
-const out = join(args.out, `keeping-${engine}`);
+const out = join(args.out, "behaviour");
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
 

@@ -300,11 +300,17 @@ std::string Trimmed(std::string_view text) {
 // description, the actions ("Cacher" only in the picture layout, as in the
 // program), the author and the link.
 std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
+  // On a small screen a description or author line longer than this is
+  // folded to its first lines, and a box shows them whole: the first
+  // question stays in the first screen. The title is never folded.
+  constexpr size_t kFoldedFrom = 60;
+  constexpr char kWholeText[] = "Tout lire";
+  const bool fold = std::strlen(quiz.description) > kFoldedFrom || std::strlen(quiz.author) > kFoldedFrom;
   char score[32];
   session.ScoreText(score);
   const std::string link = quiz.linkTarget, target = LinkTarget(link);
   std::string out =
-      "<header class=\"bar\">\n<div class=\"score-block\">\n"
+      std::string("<header class=\"bar") + (fold ? " fold" : "") + "\">\n<div class=\"score-block\">\n"
       "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\" aria-live=\"off\">";
   out +=
       Html(score) + "</output></p>\n<p class=\"code\"><span id=\"code-label\">" +
@@ -321,7 +327,11 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
       "</button>\n</div>\n<div class=\"author\">\n<a id=\"link\"" + (link.empty() ? " hidden" : "") +
       (target.empty() ? "" : " href=\"" + Html(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\"") +
       ">" + Html(link) + "</a>\n<p><span id=\"by\">" + Html(kByText) + "</span> <span id=\"author\">" +
-      Html(quiz.author) + "</span></p>\n</div>\n</header>";
+      Html(quiz.author) + "</span></p>\n</div>\n" +
+      (fold ? std::string("<label class=\"whole\"><input type=\"checkbox\" id=\"whole\"> ") + kWholeText +
+                  "</label>\n"
+            : "") +
+      "</header>";
   return out;
 }
 
