@@ -217,8 +217,9 @@ function start() {
     }
     event.preventDefault();
   });
-  // F1 for screens without the key: the field last typed in keeps being
-  // the one whose text fills the others.
+  // F1 for screens without the key, after the questions (the header stays
+  // as small as the program's): the field last typed in keeps being the one
+  // whose text fills the others.
   let lastField = 1;
   list.addEventListener("focusin", (event) => {
     lastField = fieldOfEvent(event) || lastField;
@@ -230,7 +231,10 @@ function start() {
   // A press on it does not take the focus from the field it fills from.
   fillButton.addEventListener("mousedown", (event) => event.preventDefault());
   fillButton.addEventListener("click", () => whenReady((g) => g.fill(lastField)));
-  byId("save").after(" ", fillButton);
+  const fillLine = make("p", "");
+  fillLine.className = "fill-line";
+  fillLine.append(fillButton);
+  list.after(fillLine);
   hideBox.addEventListener("change", () => whenReady((g) => g.updateScore()));
   byId("save").addEventListener("click", () => whenReady((g) => g.saveAsked()));
   // Forgetting asks first, in the page: a framed page may not open the
@@ -355,7 +359,7 @@ function begin(core, page) {
   if (!loaded) {
     showMessage(core.interfaceText(INTERFACE.loadFailed));
     list.replaceChildren();
-    for (const id of ["hide-box", "save", "forget"]) byId(id).hidden = true;
+    for (const id of ["hide-box", "save", "fill", "forget"]) byId(id).hidden = true;
   }
   const storage = loaded ? storageOrNull() : null;
   if (loaded && !storage) showMessage(TEXTS.storageRefused);

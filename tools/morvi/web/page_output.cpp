@@ -217,7 +217,8 @@ void PictureBox(int q, int rowHeight, const std::vector<MediaResource>& media, s
 
 // The player field and Play and Stop of question q's clip. A video not yet
 // played loads nothing: its box shows that it is one, with its number and
-// the play symbol, until it is played.
+// the play symbol, until it is played. The player itself takes no focus
+// (firefox gives a video one): Play and Stop drive it.
 void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, std::string* out) {
   const std::string k = std::to_string(q + 1);
   const bool video = quiz.quizMode == QuizMode::kVideo;
@@ -225,7 +226,7 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
   const MediaResource* clip = FindMedia(media, q + 1, false);
   *out += std::string("<div class=\"player-box") + (video ? "" : " audio") + "\"><" + element +
           " class=\"clip\"" + (clip != nullptr ? MediaAttributes(*clip, quiz.quizMode, "data-src") : "") +
-          " preload=\"none\" playsinline aria-label=\"" + kClipText + k + "\"></" + element + ">";
+          " preload=\"none\" playsinline tabindex=\"-1\" aria-label=\"" + kClipText + k + "\"></" + element + ">";
   if (video) {
     *out += std::string("<span class=\"video-cover\" aria-hidden=\"true\"><span class=\"icon\">") + kPlayIcon +
             "</span> " + kVideoText + k + "</span>";
