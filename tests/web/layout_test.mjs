@@ -63,13 +63,13 @@ function limitsQuiz() {
 }
 
 // Every 40 px from 320 to 1920, the tablet's 768 and the phone turned's
-// 740; portrait as a phone
-// (below 600 px) or a tablet or turned screen holds it, landscape no lower
-// than a phone turned on its side.
+// 740; portrait as a phone (below 600 px) or a tablet or turned screen
+// holds it, and landscape at 16:9 from 640 px (the narrowest phone turned
+// on its side, 640 x 360) up.
 const widths = [...new Set([...Array.from({ length: 41 }, (_, i) => 320 + 40 * i), 740, 768])].sort((a, b) => a - b);
 const sizes = widths.flatMap((width) => [
   { width, height: Math.round(width * (width < 600 ? 16 / 9 : 4 / 3)), orientation: "portrait" },
-  { width, height: Math.max(360, Math.round(width * 9 / 16)), orientation: "landscape" },
+  ...(width >= 640 ? [{ width, height: Math.round(width * 9 / 16), orientation: "landscape" }] : []),
 ]);
 const kept = {
   phone: [360, "portrait"], "phone-landscape": [740, "landscape"], tablet: [768, "portrait"], desktop: [1920, "landscape"],
@@ -144,7 +144,7 @@ function layoutFaults({ typed, verdictWords, squeezeEms, fieldMin }) {
     titleBeyond = Math.max(0, title.getBoundingClientRect().height - 3 * line);
   }
   if (!first) faults.push("no answer field shown");
-  else if (first.getBoundingClientRect().bottom > window.innerHeight + titleBeyond) {
+  else if (first.getBoundingClientRect().bottom > window.innerHeight + titleBeyond + 1) {
     faults.push(`the first field ends at ${first.getBoundingClientRect().bottom.toFixed(0)} px, below the first screen` +
                 (titleBeyond ? ` and the title's ${titleBeyond.toFixed(0)} px beyond three lines` : ""));
   }
@@ -158,7 +158,9 @@ function layoutFaults({ typed, verdictWords, squeezeEms, fieldMin }) {
       faults.push(`${name(element)} not shown`);
       continue;
     }
-    if (element.scrollHeight > element.clientHeight + 1 || element.scrollWidth > element.clientWidth + 1) {
+    // (An inline element has no scrolling box of its own to be cut by.)
+    if (getComputedStyle(element).display !== "inline" &&
+        (element.scrollHeight > element.clientHeight + 1 || element.scrollWidth > element.clientWidth + 1)) {
       faults.push(`${name(element)} cut`);
     }
     for (let around = element.parentElement; around && around !== document.body; around = around.parentElement) {

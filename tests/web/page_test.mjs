@@ -12,8 +12,8 @@
 //   node page_test.mjs --morvi MORVI --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
@@ -354,6 +354,59 @@ describe("the text layout", () => {
     await expectQuiet(context, page);
     await context.close();
   });
+});
+
+// The lines drawn on a printed page, as pdftoppm renders it: each run of
+// dark pixels along a row at least minimum CSS px long, runs touching from
+// row to row being one line.
+function printedLines(pdf, minimum) {
+  const dpi = 150;
+  const prefix = pdf.replace(/\.pdf$/, "-render");
+  execFileSync("pdftoppm", ["-gray", "-r", String(dpi), pdf, prefix]);
+  const files = readdirSync(dirname(pdf)).filter((f) => f.startsWith(basename(prefix)) && f.endsWith(".pgm")).sort();
+  const shortest = minimum * 0.75 * dpi / 72;
+  let lines = 0;
+  for (const file of files) {
+    const bytes = readFileSync(join(dirname(pdf), file));
+    const [header, width, height] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.toString("latin1", 0, 40));
+    const pixels = bytes.subarray(header.length);
+    let above = [];
+    for (let y = 0; y < Number(height); ++y) {
+      const runs = [];
+      for (let x = 0, start = -1; x <= Number(width); ++x) {
+        const dark = x < Number(width) && pixels[y * Number(width) + x] < 160;
+        if (dark && start < 0) start = x;
+        if (!dark && start >= 0) {
+          if (x - start >= shortest) runs.push([start, x]);
+          start = -1;
+        }
+      }
+      lines += runs.filter(([a, b]) => !above.some(([c, d]) => a < d && c < b)).length;
+      above = runs;
+    }
+  }
+  return lines;
+}
+
+// Printed, every answer field is a line to write on, at least ten ems
+// long: one line each, and the rule under the header.
+describe("printed worksheets", () => {
+  const cases = [
+    { name: "sample", source: () => join(args.quizzes, "sample.toml"), fields: 12 },
+    { name: "page-two", source: () => join(fixtures, "page-two.toml"), fields: 7 },
+    { name: "print-labels", source: () => join(here, "fixtures", "print-labels.toml"), fields: 6 },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: a line to write on for each answer`, async () => {
+      const { url } = makePage(c.source(), `print-${c.name}`);
+      const context = await openContext();
+      const page = await openPage(context, url);
+      const pdf = join(args.out, `print-${c.name}.pdf`);
+      await printedText(page, pdf);
+      assert.equal(printedLines(pdf, 160), c.fields + 1);
+      await context.close();
+    });
+  }
 });
 
 describe("picture rows", () => {

@@ -324,15 +324,14 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
       (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") +
       "><input type=\"checkbox\" id=\"hide\"> <span id=\"hide-text\">" + Html(kHideBoxText) +
       "</span></label>\n<button type=\"button\" id=\"save\">" + Html(kSaveText) +
-      "</button>\n<button type=\"button\" id=\"forget\">" + kForgetText +
-      "</button>\n</div>\n<div class=\"author\">\n<a id=\"link\"" + (link.empty() ? " hidden" : "") +
-      (target.empty() ? "" : " href=\"" + Html(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\"") +
-      ">" + Html(link) + "</a>\n<p><span id=\"by\">" + Html(kByText) + "</span> <span id=\"author\">" +
-      Html(quiz.author) + "</span></p>\n</div>\n" +
+      "</button>\n<button type=\"button\" id=\"forget\">" + kForgetText + "</button>\n" +
       (fold ? std::string("<label class=\"whole\"><input type=\"checkbox\" id=\"whole\"> ") + kWholeText +
                   "</label>\n"
             : "") +
-      "</header>";
+      "</div>\n<div class=\"author\">\n<a id=\"link\"" + (link.empty() ? " hidden" : "") +
+      (target.empty() ? "" : " href=\"" + Html(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\"") +
+      ">" + Html(link) + "</a>\n<p><span id=\"by\">" + Html(kByText) + "</span> <span id=\"author\">" +
+      Html(quiz.author) + "</span></p>\n</div>\n</header>";
   return out;
 }
 
