@@ -113,6 +113,11 @@ function start() {
     }, STATUS_SHOWN_MS);
   };
 
+  // The score and code change with each right answer, which the
+  // announcement already says with the score: their outputs, live regions
+  // of their own, are not read out a second and third time.
+  for (const id of ["score", "code"]) byId(id).setAttribute("aria-live", "off");
+
   let playing = null;
 
   function stopClip() {

@@ -157,7 +157,8 @@ const char* morvi_question_fingerprints() {
   char* out = fingerprints;
   for (int32_t q = 0; q < kMaxQuestions && IsQuestion(q); ++q) {
     const AnswerNode* node = Question(q);
-    const uint8_t quizWide[3] = {static_cast<uint8_t>(quiz->quizMode), static_cast<uint8_t>(quiz->questionType),
+    const uint8_t quizWide[3] = {static_cast<uint8_t>(quiz->quizMode),
+                                 static_cast<uint8_t>(quiz->questionType),
                                  static_cast<uint8_t>(quiz->answersPerQuestion)};
     uint64_t hash = Fnv1a(kFnvStart, quizWide, sizeof quizWide);
     // Each text with its ending zero, so that no two texts run together.

@@ -226,10 +226,11 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
   const MediaResource* clip = FindMedia(media, q + 1, false);
   *out += std::string("<div class=\"player-box") + (video ? "" : " audio") + "\"><" + element +
           " class=\"clip\"" + (clip != nullptr ? MediaAttributes(*clip, quiz.quizMode, "data-src") : "") +
-          " preload=\"none\" playsinline tabindex=\"-1\" aria-label=\"" + kClipText + k + "\"></" + element + ">";
+          " preload=\"none\" playsinline tabindex=\"-1\" aria-label=\"" + kClipText + k + "\"></" + element +
+          ">";
   if (video) {
-    *out += std::string("<span class=\"video-cover\" aria-hidden=\"true\"><span class=\"icon\">") + kPlayIcon +
-            "</span> " + kVideoText + k + "</span>";
+    *out += std::string("<span class=\"video-cover\" aria-hidden=\"true\"><span class=\"icon\">") +
+            kPlayIcon + "</span> " + kVideoText + k + "</span>";
   }
   *out += "</div><div class=\"player-buttons\">";
   for (const char* name : {"play", "stop"}) {
@@ -312,10 +313,10 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
   const std::string link = quiz.linkTarget, target = LinkTarget(link);
   std::string out =
       std::string("<header class=\"bar") + (fold ? " fold" : "") + "\">\n<div class=\"score-block\">\n"
-      "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\" aria-live=\"off\">";
+      "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\">";
   out +=
       Html(score) + "</output></p>\n<p class=\"code\"><span id=\"code-label\">" +
-      Html(Trimmed(kCodeLabelText)) + "</span> <output id=\"code\" aria-live=\"off\" aria-labelledby=\"code-label\">" +
+      Html(Trimmed(kCodeLabelText)) + "</span> <output id=\"code\" aria-labelledby=\"code-label\">" +
       Html(session.RewardCode(0)) + "</output></p>\n</div>\n<div class=\"titles\">\n<h1 id=\"title\"" +
       (*quiz.title == '\0' ? " class=\"visually-hidden\">" + std::string(kUntitled)
                            : ">" + Html(quiz.title)) +
