@@ -59,6 +59,25 @@ async function answer(page, field, text) {
   await page.keyboard.press("Tab");
 }
 
+// Firefox-esr is told some things only by its preferences: a page opened
+// in a browser of its own, launched with them, then closed. Chromium is
+// told them per page (set).
+async function pageWith(firefoxPrefs, set, body) {
+  const firefox = engines.firefox;
+  const own = engine === "firefox" ? await puppeteer.launch({
+    browser: "firefox", executablePath: firefox.executablePath, headless: true,
+    extraPrefsFirefox: { ...firefox.prefs, ...firefoxPrefs },
+  }) : null;
+  try {
+    const page = await (own || browser).newPage();
+    if (!own) await set(page);
+    await body(page);
+    await page.close();
+  } finally {
+    if (own) await own.close();
+  }
+}
+
 let browser;
 before(async () => {
   browser = await launch(engine);
@@ -230,24 +249,12 @@ describe("when the page cannot play", () => {
 
   test("with JavaScript off, says why the verdicts stay ?", async () => {
     const { url } = makePage(args.morvi, out, join(args.quizzes, "sample.toml"), "sample");
-    // Chromium turns scripts off for one page; firefox-esr only by a
-    // preference, in a browser of its own.
-    const firefox = engines.firefox;
-    const own = engine === "firefox" ? await puppeteer.launch({
-      browser: "firefox", executablePath: firefox.executablePath, headless: true,
-      extraPrefsFirefox: { ...firefox.prefs, "javascript.enabled": false },
-    }) : null;
-    try {
-      const page = await (own || browser).newPage();
-      if (!own) await page.setJavaScriptEnabled(false);
+    await pageWith({ "javascript.enabled": false }, (page) => page.setJavaScriptEnabled(false), async (page) => {
       await page.goto(url);
       assert.equal(await visible(page, ".noscript"), true);
       assert.match(await textContent(page, ".noscript"), /JavaScript est désactivé.*restent «\s\?\s»/);
       assert.equal(await textContent(page, "#verdict-1"), "?");
-      await page.close();
-    } finally {
-      if (own) await own.close();
-    }
+    });
   });
 });
 
@@ -338,24 +345,26 @@ describe("what the player hears and sees around the game", () => {
   });
 });
 
-// A touch screen, where the engine can be told it is one: Enter is
-// labelled and acts as moving on to the next field.
-describe("on a touch screen", { skip: engine !== "chromium" && "only chromium emulates a touch screen" }, () => {
+describe("on a touch screen", () => {
   test("Enter judges and moves on to the next field; the last one is done", async () => {
     const { url } = buildQuiz("touch", QUESTIONS);
-    const context = await openContext(browser, { width: 360, height: 740, isMobile: true, hasTouch: true });
-    const page = await openPage(context, url);
-    assert.equal(await page.evaluate(() => matchMedia("(pointer: coarse)").matches), true);
-    assert.equal(await attribute(page, "#answer-1", "enterkeyhint"), "next");
-    assert.equal(await page.$eval("#answer-4", (e) => e.enterKeyHint), "done");
-    await page.tap("#answer-1");
-    await page.keyboard.type("Paris");
-    await page.keyboard.press("Enter");
-    assert.equal(await focusedId(page), "answer-2");
-    assert.equal(await textContent(page, "#verdict-1"), "BRAVO");
-    await page.keyboard.type("Rom");
-    await page.keyboard.press("Enter");
-    assert.equal(await focusedId(page), "answer-3");
-    await context.close();
+    const phone = { width: 360, height: 740, isMobile: true, hasTouch: true };
+    // Firefox-esr's pointer told coarse (and unable to hover).
+    await pageWith({ "ui.primaryPointerCapabilities": 1 }, (page) => page.setViewport(phone), async (page) => {
+      await page.goto(url);
+      await page.waitForSelector("body[data-ready]");
+      assert.equal(await page.evaluate(() => matchMedia("(pointer: coarse)").matches), true);
+      assert.equal(await attribute(page, "#answer-1", "enterkeyhint"), "next");
+      assert.equal(await page.$eval("#answer-4", (e) => e.enterKeyHint), "done");
+      await page.focus("#answer-1");
+      await page.keyboard.type("Paris");
+      await page.keyboard.press("Enter");
+      assert.equal(await focusedId(page), "answer-2");
+      assert.equal(await textContent(page, "#verdict-1"), "BRAVO");
+      await page.keyboard.type("Rom");
+      await page.keyboard.press("Enter");
+      assert.equal(await focusedId(page), "answer-3");
+      assert.notEqual(await textContent(page, "#verdict-2"), "?");
+    });
   });
 });
