@@ -101,16 +101,14 @@ function start() {
     byId("announce").textContent = text;
   };
   // Said and shown a while, where the player is: what the page did when
-  // asked (saved, forgotten).
+  // asked (saved, forgotten). Its live region stays in the page, empty
+  // between two messages, so that each one put in it is read out.
   const status = byId("status");
   let statusTimer = 0;
   const showStatus = (text) => {
-    status.textContent = text;
-    status.hidden = false;
+    status.replaceChildren(make("p", text));
     clearTimeout(statusTimer);
-    statusTimer = setTimeout(() => {
-      status.hidden = true;
-    }, STATUS_SHOWN_MS);
+    statusTimer = setTimeout(() => status.replaceChildren(), STATUS_SHOWN_MS);
   };
 
   // The score and code change with each right answer, which the
