@@ -183,35 +183,44 @@ describe("kept answers", () => {
     await context.close();
   });
 
-  test("forgets only once confirmed in the page, and Sauver shows that it saved", async () => {
-    const { url } = buildQuiz("forget", QUESTIONS);
+  test("forgets only once confirmed in the page, also framed in a sandbox; Sauver shows that it saved", async () => {
+    const { html } = buildQuiz("forget", QUESTIONS);
+    // Framed as a learning platform frames it: the browser's own dialogs
+    // answer at once there (window.confirm gives false).
+    const framing = join(out, "framed.html");
+    writeFileSync(framing, `<!DOCTYPE html><title>Cours</title><iframe id="quiz" sandbox="allow-scripts allow-same-origin" src="${pathToFileURL(html).href}" width="1000" height="800"></iframe>`);
     const context = await openContext(browser);
-    // As in a sandboxed frame: the browser's own dialogs answer at once.
-    context.addInitScript(() => {
-      window.confirm = () => false;
-      window.alert = () => {};
-    });
-    const page = await openPage(context, url);
-    await answer(page, 1, "Paris");
-    assert.equal(await visible(page, "#status"), false);
-    await page.click("#save");
-    assert.equal(await visible(page, "#status"), true, "Sauver shows that it saved");
-    assert.equal(await textContent(page, "#status"), "Réponses gardées.");
+    const page = await context.newPage();
+    const openFramed = async () => {
+      await page.goto(pathToFileURL(framing).href);
+      const frame = await (await page.$("#quiz")).contentFrame();
+      await frame.waitForSelector("body[data-ready]");
+      return frame;
+    };
+    let quiz = await openFramed();
+    assert.equal(await quiz.evaluate(() => window.confirm("?")), false, "the frame is sandboxed");
+    await quiz.focus("#answer-1");
+    await page.keyboard.type("Paris");
+    await page.keyboard.press("Tab");
+    assert.equal(await visible(quiz, "#status"), false);
+    await quiz.click("#save");
+    assert.equal(await visible(quiz, "#status"), true, "Sauver shows that it saved");
+    assert.equal(await textContent(quiz, "#status"), "Réponses gardées.");
 
-    await page.click("#forget");
-    assert.equal(await visible(page, "#forget-dialog"), true, "the confirmation is asked");
-    await page.click("#forget-no");
-    assert.equal(await visible(page, "#forget-dialog"), false);
-    assert.equal(await inputValue(page, "#answer-1"), "Paris", "kept when not confirmed");
-    assert.equal((await keptKeys(page)).length, 1);
+    await quiz.click("#forget");
+    assert.equal(await visible(quiz, "#forget-dialog"), true, "the confirmation is asked");
+    await quiz.click("#forget-no");
+    assert.equal(await visible(quiz, "#forget-dialog"), false);
+    assert.equal(await inputValue(quiz, "#answer-1"), "Paris", "kept when not confirmed");
+    assert.equal((await keptKeys(quiz)).length, 1);
 
-    await page.click("#forget");
-    await page.click("#forget-yes");
-    assert.equal(await inputValue(page, "#answer-1"), "");
-    assert.equal(await textContent(page, "#status"), "Réponses oubliées.");
-    assert.deepEqual(await keptKeys(page), []);
-    await reload(page);
-    assert.equal(await inputValue(page, "#answer-1"), "");
+    await quiz.click("#forget");
+    await quiz.click("#forget-yes");
+    assert.equal(await inputValue(quiz, "#answer-1"), "");
+    assert.equal(await textContent(quiz, "#status"), "Réponses oubliées.");
+    assert.deepEqual(await keptKeys(quiz), []);
+    quiz = await openFramed();
+    assert.equal(await inputValue(quiz, "#answer-1"), "");
     await expectQuiet(context, page);
     await context.close();
   });
