@@ -449,6 +449,33 @@ describe("picture rows", () => {
     await context.close();
   });
 
+  test("a transparent picture lies on the page colour it was flattened onto, not on a white card", async () => {
+    const { url, quiz } = makePage(join(here, "fixtures", "dark-page.toml"), "dark-page");
+    const context = await openContext();
+    const page = await openPage(context, url);
+    const [corner, behind] = await page.$eval("#question-1 img.picture", async (img) => {
+      await img.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const drawing = canvas.getContext("2d");
+      drawing.drawImage(img, 0, 0);
+      const pixel = [...drawing.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+      // The first background drawn behind the picture.
+      let around = img.parentElement;
+      while (around && getComputedStyle(around).backgroundColor.match(/rgba\(.*, 0\)|transparent/)) around = around.parentElement;
+      const colour = getComputedStyle(around || document.body).backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+      return [pixel, colour];
+    });
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+    assert.ok(near(corner, quiz.page_colour), `the picture's transparent corner ${corner}, page colour ${quiz.page_colour}`);
+    assert.ok(near(behind, quiz.page_colour), `drawn on ${behind}, not on the page colour ${quiz.page_colour}`);
+    await screenshot(page, join(args.out, "dark-page.png"));
+    await checkAccessibility(page);
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
   test("two answers solve a question together, and show its text", async () => {
     const { url, quiz } = pages.two;
     const context = await openContext();
