@@ -409,6 +409,56 @@ describe("printed worksheets", () => {
   }
 });
 
+// Each kind of verdict in the program's colours: right and wrong as the
+// program draws them (its fill, its text on the text colour); a near miss
+// or an anagram in its own fill with the program's red under its text,
+// never as a red box like a wrong answer's.
+describe("verdict colours", () => {
+  const cases = [
+    { typed: "Loire", colour: "right", box: true },
+    { typed: "Seine", colour: "wrong", box: true },
+    { typed: "Lorie", colour: "anagram", box: false },
+    { typed: "Loir", colour: "hint", box: false },
+  ];
+  for (const c of cases) {
+    test(`${c.colour} ("${c.typed}")`, async () => {
+      const context = await openContext();
+      const page = await openPage(context, pages.sample.url);
+      await page.keyboard.type(c.typed);
+      await page.keyboard.press("Enter");
+      assert.equal(await attribute(page, "#verdict-1", "data-colour"), c.colour);
+      const look = await page.$eval("#verdict-1", (verdict, colour) => {
+        const swatch = (value) => {
+          const probe = document.createElement("span");
+          probe.style.color = value;
+          document.body.append(probe);
+          const rgb = getComputedStyle(probe).color;
+          probe.remove();
+          return rgb;
+        };
+        const body = getComputedStyle(document.body);
+        const text = getComputedStyle(verdict.querySelector(".verdict-text"));
+        return {
+          fill: getComputedStyle(verdict).backgroundColor,
+          programFill: swatch(body.getPropertyValue(`--${colour}-fill`)),
+          programText: swatch(body.getPropertyValue(`--${colour}-text`)),
+          textBackground: text.backgroundColor,
+          underline: text.borderBottomStyle === "solid" && parseFloat(text.borderBottomWidth) >= 2 ? text.borderBottomColor : null,
+        };
+      }, c.colour);
+      assert.equal(look.fill, look.programFill, "the field's fill");
+      if (c.box) {
+        assert.equal(look.textBackground, look.programText, "the text on the program's text colour");
+      } else {
+        assert.equal(look.textBackground, "rgba(0, 0, 0, 0)", "no box behind the text");
+        assert.equal(look.underline, look.programText, "the program's text colour under the text");
+      }
+      await checkAccessibility(page);
+      await context.close();
+    });
+  }
+});
+
 describe("picture rows", () => {
   test("Cacher hides the rows found and gives them back; the worksheet prints every question picture", async () => {
     const { url, quiz } = pages.hiding;
