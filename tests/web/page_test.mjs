@@ -499,6 +499,28 @@ describe("picture rows", () => {
     await context.close();
   });
 
+  test("with Cacher, a card whose picture is hidden is only as tall as what it still shows", async () => {
+    const context = await openContext({ width: 1280, height: 2000 });
+    const page = await openPage(context, pages.hiding.url);
+    for (const [field, text] of [[1, "r1"], [2, "r2"], [3, "r3"], [5, "r5"]]) {
+      await fill(page, `#answer-${field}`, text);
+      await page.keyboard.press("Enter");
+    }
+    await setChecked(page, "#hide", true);
+    const emptyRoom = () => page.$$eval("#questions > li", (cells) => cells.flatMap((cell) => {
+      const shown = [...cell.children].filter((child) => child.getBoundingClientRect().height > 0);
+      const bottom = Math.max(...shown.map((child) => child.getBoundingClientRect().bottom));
+      const room = cell.getBoundingClientRect().bottom - parseFloat(getComputedStyle(cell).paddingBottom) - bottom;
+      return room > 2 ? [`${cell.id}: ${room.toFixed(0)} px empty`] : [];
+    }));
+    for (const [width, height] of [[1280, 2000], [768, 2400], [360, 4000]]) {
+      await setSize(page, width, height);
+      assert.deepEqual(await emptyRoom(), [], `at ${width} px`);
+    }
+    await screenshot(page, join(args.out, "hiding-hidden.png"));
+    await context.close();
+  });
+
   test("a transparent picture lies on the page colour it was flattened onto, not on a white card", async () => {
     const { url, quiz } = makePage(join(here, "fixtures", "dark-page.toml"), "dark-page");
     const context = await openContext();
