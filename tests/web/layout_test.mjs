@@ -17,7 +17,9 @@ import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
-import { engineOption, expectQuiet, inputValue, launch, makePage, openContext, openPage, screenshot, setSize } from "./harness.mjs";
+import {
+  engineOption, expectQuiet, inputValue, launch, makePage, openContext, openPage, screenshot, setSize, visible,
+} from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: args } = parseArgs({
@@ -197,6 +199,25 @@ before(async () => {
 });
 after(async () => {
   if (browser) await browser.close();
+});
+
+// On a phone, a long description and author line are folded to their
+// first lines; "Tout lire" shows them whole.
+test("the folded description and author line, shown whole by Tout lire", async () => {
+  const { url } = makePage(args.morvi, args.out, limitsQuiz(), "limits-fold");
+  const context = await openContext(browser, { width: 1280, height: 900 });
+  const page = await openPage(context, url);
+  const cut = () => page.evaluate(() => ["description", "author"].map((id) => {
+    const element = document.getElementById(id).closest("p");
+    return element.scrollHeight > element.clientHeight + 1;
+  }));
+  assert.deepEqual(await cut(), [false, false], "never folded on a wide screen");
+  assert.equal(await visible(page, "#whole"), false, "nor Tout lire shown there");
+  await setSize(page, 360, 640);
+  assert.deepEqual(await cut(), [true, true], "folded on a phone");
+  await page.click("#whole");
+  assert.deepEqual(await cut(), [false, false], "whole once Tout lire is ticked");
+  await context.close();
 });
 
 describe("the layout at every width, portrait and landscape", () => {

@@ -409,6 +409,56 @@ describe("printed worksheets", () => {
   }
 });
 
+// Each kind of verdict in the program's colours: right and wrong as the
+// program draws them (its fill, its text on the text colour); a near miss
+// or an anagram in its own fill with the program's red under its text,
+// never as a red box like a wrong answer's.
+describe("verdict colours", () => {
+  const cases = [
+    { typed: "Loire", colour: "right", box: true },
+    { typed: "Seine", colour: "wrong", box: true },
+    { typed: "Lorie", colour: "anagram", box: false },
+    { typed: "Loir", colour: "hint", box: false },
+  ];
+  for (const c of cases) {
+    test(`${c.colour} ("${c.typed}")`, async () => {
+      const context = await openContext();
+      const page = await openPage(context, pages.sample.url);
+      await page.keyboard.type(c.typed);
+      await page.keyboard.press("Enter");
+      assert.equal(await attribute(page, "#verdict-1", "data-colour"), c.colour);
+      const look = await page.$eval("#verdict-1", (verdict, colour) => {
+        const swatch = (value) => {
+          const probe = document.createElement("span");
+          probe.style.color = value;
+          document.body.append(probe);
+          const rgb = getComputedStyle(probe).color;
+          probe.remove();
+          return rgb;
+        };
+        const body = getComputedStyle(document.body);
+        const text = getComputedStyle(verdict.querySelector(".verdict-text"));
+        return {
+          fill: getComputedStyle(verdict).backgroundColor,
+          programFill: swatch(body.getPropertyValue(`--${colour}-fill`)),
+          programText: swatch(body.getPropertyValue(`--${colour}-text`)),
+          textBackground: text.backgroundColor,
+          underline: text.borderBottomStyle === "solid" && parseFloat(text.borderBottomWidth) >= 2 ? text.borderBottomColor : null,
+        };
+      }, c.colour);
+      assert.equal(look.fill, look.programFill, "the field's fill");
+      if (c.box) {
+        assert.equal(look.textBackground, look.programText, "the text on the program's text colour");
+      } else {
+        assert.equal(look.textBackground, "rgba(0, 0, 0, 0)", "no box behind the text");
+        assert.equal(look.underline, look.programText, "the program's text colour under the text");
+      }
+      await checkAccessibility(page);
+      await context.close();
+    });
+  }
+});
+
 describe("picture rows", () => {
   test("Cacher hides the rows found and gives them back; the worksheet prints every question picture", async () => {
     const { url, quiz } = pages.hiding;
@@ -445,6 +495,55 @@ describe("picture rows", () => {
     for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier", "Par"]) assert.ok(!printed.includes(unwanted), unwanted);
     await checkAccessibility(page);
     await screenshots(page, "hiding");
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
+  test("with Cacher, a card whose picture is hidden is only as tall as what it still shows", async () => {
+    const context = await openContext({ width: 1280, height: 2000 });
+    const page = await openPage(context, pages.hiding.url);
+    for (const [field, text] of [[1, "r1"], [2, "r2"], [3, "r3"], [5, "r5"]]) {
+      await fill(page, `#answer-${field}`, text);
+      await page.keyboard.press("Enter");
+    }
+    await setChecked(page, "#hide", true);
+    const emptyRoom = () => page.$$eval("#questions > li", (cells) => cells.flatMap((cell) => {
+      const shown = [...cell.children].filter((child) => child.getBoundingClientRect().height > 0);
+      const bottom = Math.max(...shown.map((child) => child.getBoundingClientRect().bottom));
+      const room = cell.getBoundingClientRect().bottom - parseFloat(getComputedStyle(cell).paddingBottom) - bottom;
+      return room > 2 ? [`${cell.id}: ${room.toFixed(0)} px empty`] : [];
+    }));
+    for (const [width, height] of [[1280, 2000], [768, 2400], [360, 4000]]) {
+      await setSize(page, width, height);
+      assert.deepEqual(await emptyRoom(), [], `at ${width} px`);
+    }
+    await screenshot(page, join(args.out, "hiding-hidden.png"));
+    await context.close();
+  });
+
+  test("a transparent picture lies on the page colour it was flattened onto, not on a white card", async () => {
+    const { url, quiz } = makePage(join(here, "fixtures", "dark-page.toml"), "dark-page");
+    const context = await openContext();
+    const page = await openPage(context, url);
+    const [corner, behind] = await page.$eval("#question-1 img.picture", async (img) => {
+      await img.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const drawing = canvas.getContext("2d");
+      drawing.drawImage(img, 0, 0);
+      const pixel = [...drawing.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+      // The first background drawn behind the picture.
+      let around = img.parentElement;
+      while (around && getComputedStyle(around).backgroundColor.match(/rgba\(.*, 0\)|transparent/)) around = around.parentElement;
+      const colour = getComputedStyle(around || document.body).backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+      return [pixel, colour];
+    });
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+    assert.ok(near(corner, quiz.page_colour), `the picture's transparent corner ${corner}, page colour ${quiz.page_colour}`);
+    assert.ok(near(behind, quiz.page_colour), `drawn on ${behind}, not on the page colour ${quiz.page_colour}`);
+    await screenshot(page, join(args.out, "dark-page.png"));
+    await checkAccessibility(page);
     await expectQuiet(context, page);
     await context.close();
   });
