@@ -24,7 +24,7 @@ const TEXTS = {
   storageFull: "Vos réponses n'ont pas pu être gardées : la place manque dans ce navigateur.",
   saved: "Réponses gardées.",
   forgotten: "Réponses oubliées.",
-  fill: "Recopier partout",
+  fill: "Recopier partout (F1)",
   fillHint: "Met le texte du champ choisi dans chaque champ qui n'est pas encore juste (touche F1)",
   noWebAssembly:
     "Ce navigateur ne fait pas tourner WebAssembly, dont ce quiz a besoin pour juger vos réponses. " +
