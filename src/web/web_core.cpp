@@ -156,7 +156,9 @@ const char* morvi_package_key() { return packageKey; }
 const char* morvi_question_fingerprints() {
   char* out = fingerprints;
   for (int32_t q = 0; q < kMaxQuestions && IsQuestion(q); ++q) {
+    // A quiz that did not load may count questions it holds none of.
     const AnswerNode* node = Question(q);
+    if (node == nullptr) break;
     const uint8_t quizWide[3] = {static_cast<uint8_t>(quiz->quizMode),
                                  static_cast<uint8_t>(quiz->questionType),
                                  static_cast<uint8_t>(quiz->answersPerQuestion)};
