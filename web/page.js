@@ -47,6 +47,10 @@ const STORAGE_PREFIX = "morvi-";
 const FINGERPRINT_DIGITS = 8;
 const LEGACY_KEY = /^morvi-[0-9a-f]{16}$/;
 const pageEntryPrefix = () => `${STORAGE_PREFIX}${location.pathname} `;
+// Whether the page's path names it alone: not in a frame written from a
+// string, whose path is "srcdoc" for every such frame of a site. Only then
+// is another entry under its path one of a page this one replaced.
+const pathNamesPage = () => ["file:", "http:", "https:"].includes(location.protocol);
 // How long "Sauver" shows that it saved.
 const STATUS_SHOWN_MS = 3000;
 // How long a page opened for the first time waits for its first frame
@@ -445,11 +449,12 @@ function begin(core, page) {
 
   // The entries kept for this page other than its own: those of the pages
   // it replaced.
+  const samePath = pathNamesPage();
   function replacedKeys() {
     const keys = [];
     for (let i = 0; i < storage.length; ++i) {
       const key = storage.key(i);
-      if (key !== storageKey && (key.startsWith(entryPrefix) || key === legacyKey)) keys.push(key);
+      if (key !== storageKey && ((samePath && key.startsWith(entryPrefix)) || key === legacyKey)) keys.push(key);
     }
     return keys;
   }

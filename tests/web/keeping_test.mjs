@@ -165,6 +165,35 @@ describe("kept answers", () => {
     await context.close();
   });
 
+  test("two quizzes framed from strings (one path, srcdoc, for both) keep their answers apart", async () => {
+    const framed = ["srcdoc-a", "srcdoc-b"].map((name, i) =>
+      readFileSync(buildQuiz(name, QUESTIONS.slice(i, i + 2), "Deux questions").html, "latin1")
+        .replace(/&/g, "&amp;").replace(/"/g, "&quot;"));
+    const framing = join(out, "srcdoc.html");
+    writeFileSync(framing, `<!DOCTYPE html><title>Cours</title>${framed.map((html, i) =>
+      `<iframe id="quiz-${i}" srcdoc="${html}" width="900" height="400"></iframe>`).join("")}`, "latin1");
+    const context = await openContext(browser);
+    const page = await context.newPage();
+    const quizzes = async () => {
+      await page.goto(pathToFileURL(framing).href);
+      return Promise.all([0, 1].map(async (i) => {
+        const frame = await (await page.$(`#quiz-${i}`)).contentFrame();
+        await frame.waitForSelector("body[data-ready]");
+        return frame;
+      }));
+    };
+    let [a, b] = await quizzes();
+    for (const [frame, text] of [[a, "de A"], [b, "de B"]]) {
+      await frame.focus("#answer-1");
+      await page.keyboard.type(text);
+      await page.keyboard.press("Tab");
+    }
+    [a, b] = await quizzes();
+    assert.equal(await inputValue(a, "#answer-1"), "de A");
+    assert.equal(await inputValue(b, "#answer-1"), "de B");
+    await context.close();
+  });
+
   test("two tabs of one quiz add up their answers", async () => {
     const { url } = buildQuiz("tabs", QUESTIONS);
     const context = await openContext(browser);
