@@ -3,8 +3,8 @@
 # toolchain and libraries, both mingw-w64 cross compilers, 32- and 64-bit Wine,
 # Xvfb and the X tools the desktop tests drive, the GStreamer plugins Wine's
 # media player needs, the readers of PE files the PE tests check our writer
-# against, and for the web page: emscripten, Debian's chromium (the browser
-# tests drive it, never a downloaded one), pdftotext, and the Node packages
+# against, and for the web page: emscripten, Debian's chromium and firefox-esr (the
+# browser tests drive both, never a downloaded browser), pdftotext, and the Node packages
 # locked in tests/web. Safe to run again: it only calls apt and npm when
 # something is missing.
 set -euo pipefail
@@ -17,7 +17,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
   python3 python3-pefile icoutils osslsigncode openssl
-  emscripten chromium poppler-utils
+  emscripten chromium firefox-esr poppler-utils
 )
 # Node.js may come from elsewhere (NodeSource's carries its own npm).
 command -v npm >/dev/null || packages+=(npm)

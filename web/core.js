@@ -104,6 +104,7 @@ function MorviCoreOf(module) {
     },
     outOfMemory: () => bool(x.morvi_out_of_memory()),
     packageKey: () => text(x.morvi_package_key()),
+    questionFingerprints: () => text(x.morvi_question_fingerprints()),
 
     mode: () => x.morvi_quiz_mode(),
     questionCount: () => x.morvi_question_count(),

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "checking/grading.h"
 #include "checking/hiding.h"
@@ -20,6 +21,8 @@ Quiz* quiz = nullptr;
 QuizSession* session = nullptr;
 bool outOfMemory = false;
 char packageKey[17] = "";
+constexpr int kFingerprintDigits = 8;
+char fingerprints[kMaxQuestions * kFingerprintDigits + 1] = "";
 
 char saved[kSavedAnswersRoom];
 size_t savedSize = 0;
@@ -33,6 +36,11 @@ uint8_t* scratch = nullptr;
 size_t scratchSize = 0;
 
 void NoteOutOfMemory() { outOfMemory = true; }
+
+// The low `digits` hexadecimal digits of value, highest first, into out.
+void WriteHex(uint64_t value, int digits, char* out) {
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) out[i] = "0123456789abcdef"[value & 0xF];
+}
 
 // FNV-1a, 64 bits.
 constexpr uint64_t kFnvStart = 0xCBF29CE484222325ull;
@@ -138,12 +146,33 @@ int32_t morvi_load(const uint8_t* bytes, uint32_t size0, uint32_t size1, uint32_
     hash = Fnv1a(hash, at, size);
     at += size;
   }
-  for (int i = 15; i >= 0; --i, hash >>= 4) packageKey[i] = "0123456789abcdef"[hash & 0xF];
+  WriteHex(hash, sizeof packageKey - 1, packageKey);
   return result.ok ? -1 : result.failedBlock;
 }
 
 int32_t morvi_out_of_memory() { return outOfMemory ? 1 : 0; }
 const char* morvi_package_key() { return packageKey; }
+
+const char* morvi_question_fingerprints() {
+  char* out = fingerprints;
+  for (int32_t q = 0; q < kMaxQuestions && IsQuestion(q); ++q) {
+    // A quiz that did not load may count questions it holds none of.
+    const AnswerNode* node = Question(q);
+    if (node == nullptr) break;
+    const uint8_t quizWide[3] = {static_cast<uint8_t>(quiz->quizMode),
+                                 static_cast<uint8_t>(quiz->questionType),
+                                 static_cast<uint8_t>(quiz->answersPerQuestion)};
+    uint64_t hash = Fnv1a(kFnvStart, quizWide, sizeof quizWide);
+    // Each text with its ending zero, so that no two texts run together.
+    for (const char* text : {node->questionText, node->answer, node->secondAnswer, node->extraText}) {
+      hash = Fnv1a(hash, reinterpret_cast<const uint8_t*>(text), std::strlen(text) + 1);
+    }
+    WriteHex(hash ^ hash >> 32, kFingerprintDigits, out);
+    out += kFingerprintDigits;
+  }
+  *out = '\0';
+  return fingerprints;
+}
 
 int32_t morvi_quiz_mode() { return static_cast<int32_t>(quiz->quizMode); }
 int32_t morvi_question_count() { return quiz->questionCount; }

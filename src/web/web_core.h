@@ -36,6 +36,13 @@ MORVI_WEB int32_t morvi_out_of_memory();
 // Sixteen hexadecimal digits that change whenever any stored byte does:
 // what the page keys its saved answers by.
 MORVI_WEB const char* morvi_package_key();
+// Eight hexadecimal digits per question, in order: a question's own
+// fingerprint, changed whenever anything the game holds of it changes (its
+// question, accepted and extra texts, or the quiz's mode, question type or
+// answers per question), the same wherever it moves in the quiz. What the
+// page tells a fixed question from the others by when it takes back
+// answers kept by an earlier build of it.
+MORVI_WEB const char* morvi_question_fingerprints();
 
 // The quiz as loaded. The mode and question type are the package's
 // numbers (quiz.h); colours are 0x00BBGGRR.

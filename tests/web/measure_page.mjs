@@ -1,4 +1,5 @@
-// Times quiz pages in headless chromium, medians of RUNS runs, ratios
+// Times quiz pages in headless chromium (or firefox-esr, given
+// "--engine firefox"), medians of RUNS runs, ratios
 // within one run of this script:
 //   - opening a page, against a floor page holding the same pictures as
 //     plain data-URI images and as many plain input fields, opened
@@ -21,34 +22,33 @@
 //   - a key press to its verdict shown (the DOM changed, then the next
 //     frame), in the text sample's page.
 //
-//   node measure_page.mjs SAMPLE.html RUNS OPENED.html...
+//   node measure_page.mjs [--engine chromium|firefox] SAMPLE.html RUNS OPENED.html...
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
 
-import { chromium } from "playwright-core";
+import { count, engineOption, launch } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [sampleFile, runsText, ...opened] = process.argv.slice(2);
+const { values: options, positionals } = parseArgs({ options: engineOption, allowPositionals: true });
+const [sampleFile, runsText, ...opened] = positionals;
 if (!sampleFile || !runsText) {
-  console.error("usage: node measure_page.mjs SAMPLE.html RUNS OPENED.html...");
+  console.error("usage: node measure_page.mjs [--engine chromium|firefox] SAMPLE.html RUNS OPENED.html...");
   process.exit(2);
 }
 const runs = Number(runsText);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
+const browser = await launch(options.engine);
 // No request interception: the pages make none (the browser tests check
 // it), and intercepting slows the loading of the pages measured.
-const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+const context = await browser.createBrowserContext();
+const viewport = { width: 1280, height: 900 };
 // When the page takes keys (parsed, its script run) and when it judges
 // them: the quiz page marks its body once every field is made; the floor
 // page once its last input is parsed.
-await context.addInitScript(() => {
+const marks = () => {
   document.addEventListener("DOMContentLoaded", () => {
     window.morviTypeable = performance.now();
     requestAnimationFrame(() => {
@@ -65,7 +65,13 @@ await context.addInitScript(() => {
       observer.disconnect();
     }
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
-});
+};
+async function newPage() {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(marks);
+  return page;
+}
 
 // The floor of a quiz page: every picture it holds (question and reveal
 // pictures) as <img src="data:...">, and as many <input> as it has answer
@@ -83,7 +89,7 @@ function floorOf(pageFile, fields) {
 // When the page took keys, when it was ready and when it was first drawn,
 // in ms from the navigation's start.
 async function openTimes(url) {
-  const page = await context.newPage();
+  const page = await newPage();
   await page.goto(url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction(() => window.morviReady !== undefined && window.morviDrawn !== undefined);
   const times = await page.evaluate(() => [window.morviTypeable, window.morviReady, window.morviDrawn]);
@@ -94,10 +100,10 @@ async function openTimes(url) {
 for (const pageFile of opened) {
   const url = pathToFileURL(resolve(pageFile)).href;
   // The field count, read from the page once opened.
-  const probe = await context.newPage();
+  const probe = await newPage();
   await probe.goto(url);
-  await probe.waitForSelector("body[data-ready]", { state: "attached" });
-  const fields = await probe.locator("input.answer").count();
+  await probe.waitForSelector("body[data-ready]");
+  const fields = await count(probe, "input.answer");
   await probe.close();
   const floorFile = pageFile.replace(/\.html$/, "-floor.html");
   writeFileSync(floorFile, floorOf(pageFile, fields));
@@ -128,9 +134,9 @@ for (const pageFile of opened) {
 // Batches of calls, the timer being coarse.
 const coreScript = readFileSync(join(here, "..", "..", "web", "core.js"), "utf8");
 async function callTime(file) {
-  const page = await context.newPage();
+  const page = await newPage();
   await page.goto(pathToFileURL(resolve(file)).href);
-  await page.waitForSelector("body[data-ready]", { state: "attached" });
+  await page.waitForSelector("body[data-ready]");
   const times = await page.evaluate(async ({ coreScript, runs }) => {
     const { MorviCore } = new Function(`${coreScript}\nreturn { MorviCore };`)();
     const decode = (text) => Uint8Array.from(atob(text.replace(/\s+/g, "")), (c) => c.charCodeAt(0));
@@ -164,9 +170,9 @@ async function callTime(file) {
 }
 const [shortCall, longCall] = await callTime(sampleFile);
 
-const page = await context.newPage();
+const page = await newPage();
 await page.goto(pathToFileURL(resolve(sampleFile)).href);
-await page.waitForSelector("body[data-ready]", { state: "attached" });
+await page.waitForSelector("body[data-ready]");
 
 // A key press to its verdict: Enter in field 1, alternately holding a near
 // miss and the answer; from the key event to the verdict's text changed,
@@ -184,9 +190,13 @@ await page.evaluate(() => {
   }).observe(verdict, { childList: true, subtree: true, characterData: true });
 });
 for (let run = 0; run < runs; ++run) {
-  await page.locator("#answer-1").fill(run % 2 ? "Loir" : "Loire");
-  await page.locator("#answer-1").press("Enter");
-  await page.waitForFunction((n) => window.morviTimes.length >= n, run + 1);
+  await page.$eval("#answer-1", (field, text) => {
+    field.value = text;
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+  }, run % 2 ? "Loir" : "Loire");
+  await page.focus("#answer-1");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction((n) => window.morviTimes.length >= n, {}, run + 1);
 }
 const keyTimes = await page.evaluate(() => window.morviTimes);
 await browser.close();

@@ -12,33 +12,30 @@
 //   node page_test.mjs --morvi MORVI --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
-import { chromium } from "playwright-core";
+import {
+  attribute, checkAccessibility, count, engineOption, expectQuiet, fill, focusedId, inputValue, innerText, launch,
+  makePage as makePageIn, openContext as openContextIn, openPage, press, printed as printedText, reload, screenshot,
+  setSize, textContent,
+  visible, waitReady,
+} from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const fixtures = join(here, "..", "fixtures");
 const { values: args } = parseArgs({
-  options: { morvi: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" } },
+  options: { morvi: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" }, ...engineOption },
 });
 for (const key of ["morvi", "quizzes", "out"]) {
   if (!args[key]) throw new Error(`--${key} is needed`);
 }
 mkdirSync(args.out, { recursive: true });
 
-const morvi = (...command) => execFileSync(args.morvi, command, { encoding: "utf8" });
-
-// A quiz source made into a page by morvi; its contents as the player
-// loads them ("morvi show").
-function makePage(source, name) {
-  const html = join(args.out, `${name}.html`);
-  morvi("build", source, "-o", html);
-  return { html, url: pathToFileURL(html).href, quiz: JSON.parse(morvi("show", html)) };
-}
+const makePage = (source, name) => makePageIn(args.morvi, args.out, source, name);
 
 const pages = {};
 let browser;
@@ -53,67 +50,25 @@ before(async () => {
   const variant = join(args.out, "sample-variant.toml");
   writeFileSync(variant, readFileSync(join(args.quizzes, "sample.toml"), "utf8").replace('"DEBUTANT"', '"NOVICE"'));
   pages.variant = makePage(variant, "sample-variant");
-  browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"],
-  });
+  browser = await launch(args.engine);
 });
 
 after(async () => {
   if (browser) await browser.close();
 });
 
-// A browser context in which every request but the opening of a page's
-// own file fails and is counted, with the page's own
-// Content-Security-Policy refusals counted too.
-async function openContext(options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
-  context.requests = [];
-  context.pagesOpened = new Set();
-  context.on("request", (request) => context.requests.push(request.url()));
-  await context.route("**/*", (route) => {
-    const request = route.request();
-    if (request.isNavigationRequest() && request.url().startsWith("file:")) {
-      context.pagesOpened.add(request.url());
-      return route.continue();
-    }
-    return route.abort();
-  });
-  await context.addInitScript(() => {
-    window.morviViolations = [];
-    document.addEventListener("securitypolicyviolation", (e) => window.morviViolations.push(e.blockedURI));
-  });
-  return context;
+const openContext = (viewport) => openContextIn(browser, viewport);
+
+const verdictOf = (page, field) => innerText(page, `#verdict-${field}`);
+const valueOf = (page, field) => inputValue(page, `#answer-${field}`);
+const scoreOf = (page) => textContent(page, "#score");
+const codeOf = (page) => textContent(page, "#code");
+const focused = focusedId;
+
+// Ticked or unticked as a person does it, by a click.
+async function setChecked(page, selector, checked) {
+  if ((await page.$eval(selector, (e) => e.checked)) !== checked) await page.click(selector);
 }
-
-const waitReady = (page) => page.waitForSelector("body[data-ready], #message p", { state: "attached" });
-
-async function openPage(context, url) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(url);
-  await waitReady(page);
-  page.morviErrors = errors;
-  return page;
-}
-
-// No request but the opening of the pages themselves, no refusal by the
-// page's policy, no error.
-async function expectQuiet(context, page) {
-  const others = context.requests.filter((request) => !context.pagesOpened.has(request));
-  assert.deepEqual(others, [], "requests made");
-  assert.deepEqual(await page.evaluate(() => window.morviViolations), [], "policy refusals");
-  assert.deepEqual(page.morviErrors, [], "script errors");
-}
-
-const verdictOf = (page, field) => page.locator(`#verdict-${field}`).innerText();
-const valueOf = (page, field) => page.locator(`#answer-${field}`).inputValue();
-const scoreOf = (page) => page.locator("#score").textContent();
-const codeOf = (page) => page.locator("#code").textContent();
-const focused = (page) => page.evaluate(() => document.activeElement.id);
-const visible = (page, selector) => page.locator(selector).isVisible();
 
 // What is kept of the page's answers, as bytes.
 const savedBytes = (page) => page.evaluate(() => {
@@ -130,26 +85,19 @@ async function shownState(page, quiz) {
   return lines;
 }
 
-async function checkAccessibility(page) {
-  await page.evaluate(readFileSync(join(here, "node_modules", "axe-core", "axe.min.js"), "utf8"));
-  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
-  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  assert.deepEqual(found, [], "axe-core violations");
-}
-
 // Desktop and phone screenshots; on a phone nothing scrolls sideways, and
 // pictures are scaled to the screen.
 async function screenshots(page, name) {
-  await page.screenshot({ path: join(args.out, `${name}-desktop.png`), fullPage: true });
-  await page.setViewportSize({ width: 360, height: 740 });
-  await page.screenshot({ path: join(args.out, `${name}-phone.png`), fullPage: true });
+  await screenshot(page, join(args.out, `${name}-desktop.png`));
+  await setSize(page, 360, 740);
+  await screenshot(page, join(args.out, `${name}-phone.png`));
   const widths = await page.evaluate(() => ({
     sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
     widest: Math.max(0, ...[...document.querySelectorAll("img, video")].map((e) => e.getBoundingClientRect().right)),
   }));
   assert.equal(widths.sideways, 0, "the phone-sized page scrolls sideways");
   assert.ok(widths.widest <= 360, "a picture wider than the phone");
-  await page.setViewportSize({ width: 1280, height: 900 });
+  await setSize(page, 1280, 900);
 }
 
 // Plays an end-to-end script of the executable (run_player.sh's steps).
@@ -164,16 +112,16 @@ async function playScript(page, file, name) {
     switch (step) {
       case "type": await page.keyboard.type(argument); break;
       case "key": await page.keyboard.press(keys[argument] || argument); break;
-      case "click-hide": await page.locator("#hide").click(); break;
-      case "click-play": await page.locator(`#question-${argument} .play`).click(); break;
-      case "click-field": await page.locator(`#question-${argument} input.answer`).first().click(); break;
-      case "shot": await page.screenshot({ path: join(args.out, `${name}-${argument}.png`), fullPage: true }); break;
+      case "click-hide": await page.click("#hide"); break;
+      case "click-play": await page.click(`#question-${argument} .play`); break;
+      case "click-field": await page.click(`#question-${argument} input.answer`); break;
+      case "shot": await screenshot(page, join(args.out, `${name}-${argument}.png`)); break;
       case "clip": {
         const q = Number(/morvi(\d+)\./.exec(argument)[1]) - 400;
         await page.waitForFunction((q) => {
           const clip = document.querySelector(`#question-${q} .clip`);
           return clip && (!clip.paused || clip.ended) && clip.currentTime > 0;
-        }, q, { timeout: 5000 });
+        }, { timeout: 5000 }, q);
         break;
       }
       case "alive": assert.deepEqual(page.morviErrors, [], "script errors"); break;
@@ -198,8 +146,7 @@ describe("the sample quizzes, played as the executable is played", () => {
       assert.deepEqual(await shownState(page, quiz), expected);
       // Closed and opened again: the executable's saved file, and the same
       // page.
-      await page.reload();
-      await waitReady(page);
+      await reload(page);
       assert.deepEqual(await savedBytes(page), [...readFileSync(e2e("played-saved"))]);
       assert.deepEqual(await shownState(page, quiz), expected);
       await checkAccessibility(page);
@@ -216,11 +163,11 @@ describe("the text layout", () => {
     const context = await openContext();
     const page = await openPage(context, url);
     // The quiz's texts, link and colour around the questions.
-    assert.equal(await page.locator("h1").innerText(), quiz.title);
-    assert.equal(await page.locator("#description").innerText(), quiz.description);
-    assert.equal(await page.locator(".author p").innerText(), `Par : ${quiz.author}`);
-    assert.equal(await page.locator("#link").getAttribute("href"), quiz.link);
-    assert.equal(await page.locator("#credits").innerText(), quiz.credits);
+    assert.equal(await innerText(page, "h1"), quiz.title);
+    assert.equal(await innerText(page, "#description"), quiz.description);
+    assert.equal(await innerText(page, ".author p"), `Par : ${quiz.author}`);
+    assert.equal(await attribute(page, "#link", "href"), quiz.link);
+    assert.equal(await innerText(page, "#credits"), quiz.credits);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
                  `rgb(${quiz.page_colour.join(", ")})`);
     assert.equal(await visible(page, "#hide-box"), false, "Cacher only in the picture layout");
@@ -228,14 +175,14 @@ describe("the text layout", () => {
     await page.keyboard.press("Enter");
     assert.equal(await focused(page), "answer-1", "Enter judges in place");
     assert.equal(await verdictOf(page, 1), "BRAVO");
-    assert.equal(await page.locator("#announce").innerText(), "1. BRAVO (1 / 12)");
+    assert.equal(await innerText(page, "#announce"), "1. BRAVO (1 / 12)");
     await page.keyboard.press("Tab");
     await page.keyboard.type("Nimes");
     await page.keyboard.press("Tab");
-    assert.equal(await page.locator("#announce").innerText(), "2. Quasiment");
+    assert.equal(await innerText(page, "#announce"), "2. Quasiment");
 
     // F1 puts the field's text into every field not right, each judged.
-    await page.locator("#answer-7").focus();
+    await page.focus("#answer-7");
     await page.keyboard.type("Corse");
     await page.keyboard.press("F1");
     assert.equal(await focused(page), "answer-7");
@@ -247,9 +194,7 @@ describe("the text layout", () => {
     assert.equal((await scoreOf(page)).trim(), "2 / 12");
 
     // Printed: the worksheet, without answers, verdicts or buttons.
-    const pdf = join(args.out, "sample-print.pdf");
-    await page.pdf({ path: pdf, format: "A4" });
-    const printed = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+    const printed = (await printedText(page, join(args.out, "sample-print.pdf"), "-layout")).replace(/\s+/g, " ");
     assert.ok(printed.includes(quiz.title), "the title is printed");
     quiz.questions.forEach((question, q) => {
       assert.ok(printed.includes(`${q + 1}.`), `number ${q + 1} printed`);
@@ -260,36 +205,45 @@ describe("the text layout", () => {
     }
 
     // Forgotten: empty fields, now and after a reload.
-    await page.locator("#forget").click();
-    assert.equal(await page.locator("#announce").innerText(), "Réponses oubliées.");
+    await page.click("#forget");
+    assert.equal(await innerText(page, "#announce"), "Réponses oubliées.");
     for (let field = 1; field <= quiz.questions.length; ++field) assert.equal(await valueOf(page, field), "");
     assert.equal((await scoreOf(page)).trim(), "0 / 12");
     assert.equal(await page.evaluate(() => localStorage.length), 0, "answers forgotten");
-    await page.reload();
-    await waitReady(page);
+    await reload(page);
     assert.equal(await valueOf(page, 1), "");
     await expectQuiet(context, page);
     await context.close();
   });
 
   test("on a phone the field typed in stays above the on-screen keyboard", async () => {
-    const context = await openContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+    const context = await openContext({ width: 360, height: 740, hasTouch: true, isMobile: true });
     const page = await openPage(context, pages.sample.url);
-    await page.locator("#answer-9").tap();
+    await page.tap("#answer-9");
     await page.keyboard.type("Monet");
     // The keyboard takes the lower part of the screen.
-    await page.setViewportSize({ width: 360, height: 300 });
-    await page.waitForTimeout(100);
-    const box = await page.locator("#answer-9").boundingBox();
-    assert.ok(box.y >= 0 && box.y + box.height <= 300, `the field at ${box.y} is under the keyboard`);
+    await setSize(page, 360, 300);
+    // The page brings the field back into view on its own; its place is
+    // read once it has come to rest there (or the wait runs out, and the
+    // last place read is reported).
+    const inView = () => page.$eval("#answer-9", (field) => {
+      const box = field.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    });
+    await page.waitForFunction(() => {
+      const box = document.getElementById("answer-9").getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    }, { timeout: 5000 }).catch(() => {});
+    const box = await (await page.$("#answer-9")).boundingBox();
+    assert.ok(await inView(), `the field at ${box.y} is under the keyboard`);
     await context.close();
   });
 
   test("opened at one of its questions, it is shown there, and no field takes the focus", async () => {
-    const context = await openContext({ viewport: { width: 360, height: 740 } });
+    const context = await openContext({ width: 360, height: 740 });
     const page = await openPage(context, `${pages.sample.url}#question-5`);
     assert.equal(await focused(page), "");
-    const box = await page.locator("#question-5").boundingBox();
+    const box = await (await page.$("#question-5")).boundingBox();
     assert.ok(Math.abs(box.y) < 1, `question 5 at ${box.y}`);
     await context.close();
   });
@@ -332,11 +286,9 @@ describe("the text layout", () => {
       });
     });
     const page = await context.newPage();
-    page.morviErrors = [];
-    page.on("pageerror", (error) => page.morviErrors.push(error.message));
     await page.goto(url);
     await page.waitForFunction(() => window.morviRelease !== undefined);
-    assert.equal(await page.locator("#title").innerText(), quiz.title);
+    assert.equal(await innerText(page, "#title"), quiz.title);
     assert.equal((await scoreOf(page)).trim(), "0 / 12");
     assert.equal(await focused(page), "answer-1");
     await page.keyboard.type("Loire");
@@ -347,9 +299,11 @@ describe("the text layout", () => {
     await page.evaluate(() => window.morviRelease());
     await waitReady(page);
     assert.equal(await verdictOf(page, 1), "BRAVO");
-    assert.notEqual(await verdictOf(page, 2), "?", "the field typed in when the core came");
+    // "Loir" for "Nîmes", judged as it was typed in when the core came.
+    assert.equal(await verdictOf(page, 2), "FAUX", "the field typed in when the core came");
     assert.equal((await scoreOf(page)).trim(), "1 / 12");
-    assert.notEqual(await savedBytes(page), null, "the answers kept");
+    assert.deepEqual(await savedBytes(page), [...Buffer.from(`Loire\r\nLoir\r\n${"\r\n".repeat(10)}`, "latin1")],
+                     "the answers kept");
     await expectQuiet(context, page);
     await context.close();
   });
@@ -364,7 +318,7 @@ describe("the text layout", () => {
       });
     });
     const page = await openPage(context, pages.sample.url);
-    assert.match(await page.locator("#message").innerText(), /perdues en fermant la page/);
+    assert.match(await innerText(page, "#message"), /perdues en fermant la page/);
     await page.keyboard.type("Loire");
     await page.keyboard.press("Tab");
     assert.equal(await verdictOf(page, 1), "BRAVO");
@@ -392,14 +346,117 @@ describe("the text layout", () => {
     await page.keyboard.press("Tab");
     const kept = await page.evaluate(() => JSON.stringify(localStorage));
     page = await openPage(context, pathToFileURL(file).href);
-    assert.equal(await page.locator("#message").innerText(), "Erreur dans le déchiffrage");
-    assert.equal(await page.locator("input.answer").count(), 0);
+    assert.equal(await innerText(page, "#message"), "Erreur dans le déchiffrage");
+    assert.equal(await count(page, "input.answer"), 0);
     await page.close();
     page = await openPage(context, pages.sample.url);
     assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), kept);
     await expectQuiet(context, page);
     await context.close();
   });
+});
+
+// The lines drawn on a printed page, as pdftoppm renders it: each run of
+// dark pixels along a row at least minimum CSS px long, runs touching from
+// row to row being one line.
+function printedLines(pdf, minimum) {
+  const dpi = 150;
+  const prefix = pdf.replace(/\.pdf$/, "-render");
+  execFileSync("pdftoppm", ["-gray", "-r", String(dpi), pdf, prefix]);
+  const files = readdirSync(dirname(pdf)).filter((f) => f.startsWith(basename(prefix)) && f.endsWith(".pgm")).sort();
+  const shortest = minimum * 0.75 * dpi / 72;
+  let lines = 0;
+  for (const file of files) {
+    const bytes = readFileSync(join(dirname(pdf), file));
+    const [header, width, height] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.toString("latin1", 0, 40));
+    const pixels = bytes.subarray(header.length);
+    let above = [];
+    for (let y = 0; y < Number(height); ++y) {
+      const runs = [];
+      for (let x = 0, start = -1; x <= Number(width); ++x) {
+        const dark = x < Number(width) && pixels[y * Number(width) + x] < 160;
+        if (dark && start < 0) start = x;
+        if (!dark && start >= 0) {
+          if (x - start >= shortest) runs.push([start, x]);
+          start = -1;
+        }
+      }
+      lines += runs.filter(([a, b]) => !above.some(([c, d]) => a < d && c < b)).length;
+      above = runs;
+    }
+  }
+  return lines;
+}
+
+// Printed, every answer field is a line to write on, at least ten ems
+// long: one line each, and the rule under the header.
+describe("printed worksheets", () => {
+  const cases = [
+    { name: "sample", source: () => join(args.quizzes, "sample.toml"), fields: 12 },
+    { name: "page-two", source: () => join(fixtures, "page-two.toml"), fields: 7 },
+    { name: "print-labels", source: () => join(here, "fixtures", "print-labels.toml"), fields: 6 },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: a line to write on for each answer`, async () => {
+      const { url } = makePage(c.source(), `print-${c.name}`);
+      const context = await openContext();
+      const page = await openPage(context, url);
+      const pdf = join(args.out, `print-${c.name}.pdf`);
+      await printedText(page, pdf);
+      assert.equal(printedLines(pdf, 160), c.fields + 1);
+      await context.close();
+    });
+  }
+});
+
+// Each kind of verdict in the program's colours: right and wrong as the
+// program draws them (its fill, its text on the text colour); a near miss
+// or an anagram in its own fill with the program's red under its text,
+// never as a red box like a wrong answer's.
+describe("verdict colours", () => {
+  const cases = [
+    { typed: "Loire", colour: "right", box: true },
+    { typed: "Seine", colour: "wrong", box: true },
+    { typed: "Lorie", colour: "anagram", box: false },
+    { typed: "Loir", colour: "hint", box: false },
+  ];
+  for (const c of cases) {
+    test(`${c.colour} ("${c.typed}")`, async () => {
+      const context = await openContext();
+      const page = await openPage(context, pages.sample.url);
+      await page.keyboard.type(c.typed);
+      await page.keyboard.press("Enter");
+      assert.equal(await attribute(page, "#verdict-1", "data-colour"), c.colour);
+      const look = await page.$eval("#verdict-1", (verdict, colour) => {
+        const swatch = (value) => {
+          const probe = document.createElement("span");
+          probe.style.color = value;
+          document.body.append(probe);
+          const rgb = getComputedStyle(probe).color;
+          probe.remove();
+          return rgb;
+        };
+        const body = getComputedStyle(document.body);
+        const text = getComputedStyle(verdict.querySelector(".verdict-text"));
+        return {
+          fill: getComputedStyle(verdict).backgroundColor,
+          programFill: swatch(body.getPropertyValue(`--${colour}-fill`)),
+          programText: swatch(body.getPropertyValue(`--${colour}-text`)),
+          textBackground: text.backgroundColor,
+          underline: text.borderBottomStyle === "solid" && parseFloat(text.borderBottomWidth) >= 2 ? text.borderBottomColor : null,
+        };
+      }, c.colour);
+      assert.equal(look.fill, look.programFill, "the field's fill");
+      if (c.box) {
+        assert.equal(look.textBackground, look.programText, "the text on the program's text colour");
+      } else {
+        assert.equal(look.textBackground, "rgba(0, 0, 0, 0)", "no box behind the text");
+        assert.equal(look.underline, look.programText, "the program's text colour under the text");
+      }
+      await checkAccessibility(page);
+      await context.close();
+    });
+  }
 });
 
 describe("picture rows", () => {
@@ -409,28 +466,31 @@ describe("picture rows", () => {
     const page = await openPage(context, url);
     const pictureShown = (q) => visible(page, `#question-${q} .picture-box`);
     for (const [field, text] of [[1, "r1"], [2, "r2"], [3, "r3"], [5, "faux"]]) {
-      await page.locator(`#answer-${field}`).fill(text);
-      await page.locator(`#answer-${field}`).press("Enter");
+      await fill(page, `#answer-${field}`, text);
+      await page.keyboard.press("Enter");
     }
     assert.ok(await visible(page, "#question-1 img.reveal-picture"), "the reveal picture of question 1");
     assert.ok(!(await visible(page, "#question-1 img.picture")));
-    await page.locator("#hide").check();
+    await setChecked(page, "#hide", true);
     for (let q = 1; q <= quiz.questions.length; ++q) assert.equal(await pictureShown(q), q > 3, `row ${q} with Cacher`);
-    await page.locator("#answer-5").fill("r5");
-    await page.locator("#answer-5").press("Tab");
+    await fill(page, "#answer-5", "r5");
+    await page.keyboard.press("Tab");
     assert.ok(!(await pictureShown(5)), "found while Cacher is checked: hidden at once");
-    await page.locator("#hide").uncheck();
+    await setChecked(page, "#hide", false);
     for (let q = 1; q <= quiz.questions.length; ++q) assert.ok(await pictureShown(q), `row ${q} without Cacher`);
-    await page.locator("#hide").check();
+    await setChecked(page, "#hide", true);
 
     const pdf = join(args.out, "hiding-print.pdf");
-    await page.pdf({ path: pdf, format: "A4" });
+    const printed = await printedText(page, pdf);
     const widths = execFileSync("pdfimages", ["-list", pdf], { encoding: "utf8" }).trim().split("\n").slice(2)
       .map((line) => Number(line.trim().split(/\s+/)[3]));
     const questionWidths = quiz.questions.map((_, q) => q).filter((q) => quiz.media.some((m) => m.question === q + 1 && m.kind === "picture"))
       .map((q) => quiz.media.find((m) => m.question === q + 1 && m.kind === "picture").width);
-    assert.deepEqual(widths, questionWidths, "the question pictures, hidden ones too, never a reveal picture");
-    const printed = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
+    // Firefox prints a picture resampled, a pixel or two wider or narrower;
+    // the reveal pictures are far from every question picture's width.
+    assert.equal(widths.length, questionWidths.length, `printed pictures ${widths}, expected ${questionWidths}`);
+    widths.forEach((width, i) => assert.ok(Math.abs(width - questionWidths[i]) <= 4,
+                                           `printed pictures ${widths}, expected ${questionWidths}`));
     // Nor "Par :" without an author.
     for (const unwanted of ["BRAVO", "r1", "Sauver", "Oublier", "Par"]) assert.ok(!printed.includes(unwanted), unwanted);
     await checkAccessibility(page);
@@ -439,27 +499,76 @@ describe("picture rows", () => {
     await context.close();
   });
 
+  test("with Cacher, a card whose picture is hidden is only as tall as what it still shows", async () => {
+    const context = await openContext({ width: 1280, height: 2000 });
+    const page = await openPage(context, pages.hiding.url);
+    for (const [field, text] of [[1, "r1"], [2, "r2"], [3, "r3"], [5, "r5"]]) {
+      await fill(page, `#answer-${field}`, text);
+      await page.keyboard.press("Enter");
+    }
+    await setChecked(page, "#hide", true);
+    const emptyRoom = () => page.$$eval("#questions > li", (cells) => cells.flatMap((cell) => {
+      const shown = [...cell.children].filter((child) => child.getBoundingClientRect().height > 0);
+      const bottom = Math.max(...shown.map((child) => child.getBoundingClientRect().bottom));
+      const room = cell.getBoundingClientRect().bottom - parseFloat(getComputedStyle(cell).paddingBottom) - bottom;
+      return room > 2 ? [`${cell.id}: ${room.toFixed(0)} px empty`] : [];
+    }));
+    for (const [width, height] of [[1280, 2000], [768, 2400], [360, 4000]]) {
+      await setSize(page, width, height);
+      assert.deepEqual(await emptyRoom(), [], `at ${width} px`);
+    }
+    await screenshot(page, join(args.out, "hiding-hidden.png"));
+    await context.close();
+  });
+
+  test("a transparent picture lies on the page colour it was flattened onto, not on a white card", async () => {
+    const { url, quiz } = makePage(join(here, "fixtures", "dark-page.toml"), "dark-page");
+    const context = await openContext();
+    const page = await openPage(context, url);
+    const [corner, behind] = await page.$eval("#question-1 img.picture", async (img) => {
+      await img.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const drawing = canvas.getContext("2d");
+      drawing.drawImage(img, 0, 0);
+      const pixel = [...drawing.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+      // The first background drawn behind the picture.
+      let around = img.parentElement;
+      while (around && getComputedStyle(around).backgroundColor.match(/rgba\(.*, 0\)|transparent/)) around = around.parentElement;
+      const colour = getComputedStyle(around || document.body).backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+      return [pixel, colour];
+    });
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+    assert.ok(near(corner, quiz.page_colour), `the picture's transparent corner ${corner}, page colour ${quiz.page_colour}`);
+    assert.ok(near(behind, quiz.page_colour), `drawn on ${behind}, not on the page colour ${quiz.page_colour}`);
+    await screenshot(page, join(args.out, "dark-page.png"));
+    await checkAccessibility(page);
+    await expectQuiet(context, page);
+    await context.close();
+  });
+
   test("two answers solve a question together, and show its text", async () => {
     const { url, quiz } = pages.two;
     const context = await openContext();
     const page = await openPage(context, url);
-    const reveal = page.locator("#question-1 .reveal");
+    const reveal = "#question-1 .reveal";
     await page.keyboard.type("cercle");
     await page.keyboard.press("Tab");
-    assert.equal(await reveal.isVisible(), false, "one answer of two");
+    assert.equal(await visible(page, reveal), false, "one answer of two");
     await page.keyboard.type("rouge");
     await page.keyboard.press("Tab");
-    assert.ok(await reveal.isVisible());
-    assert.equal(await reveal.innerText(), quiz.questions[0].extra);
+    assert.ok(await visible(page, reveal));
+    assert.equal(await innerText(page, reveal), quiz.questions[0].extra);
     assert.equal((await scoreOf(page)).trim(), "1 / 4");
     assert.equal(await codeOf(page), "UN");
     // Focused, a field's text is selected: typing replaces it.
-    await page.keyboard.press("Shift+Tab");
+    await press(page, "Shift+Tab");
     await page.keyboard.type("noir");
     await page.keyboard.press("Tab");
-    assert.equal(await reveal.isVisible(), false, "a wrong answer hides it again");
+    assert.equal(await visible(page, reveal), false, "a wrong answer hides it again");
     assert.equal(await verdictOf(page, 2), "FAUX");
-    assert.match(await page.locator("label[for=answer-2]").innerText(), new RegExp(quiz.labels[1]));
+    assert.match(await innerText(page, "label[for=answer-2]"), new RegExp(quiz.labels[1]));
     await checkAccessibility(page);
     await screenshots(page, "two");
     await expectQuiet(context, page);
@@ -477,13 +586,13 @@ describe("picture rows", () => {
     await page.keyboard.press("Tab");
     for (let q = 1; q <= quiz.questions.length; ++q) {
       assert.ok(await visible(page, `#question-${q} .reveal`));
-      assert.equal(await page.locator(`#question-${q} .reveal`).innerText(), quiz.questions[q - 1].extra);
+      assert.equal(await innerText(page, `#question-${q} .reveal`), quiz.questions[q - 1].extra);
     }
     // Its reveal picture comes, fitted into its row's height as in the
     // executable: a row without question pictures is 0 high.
-    const reveal = page.locator("#question-1 img.reveal-picture");
-    assert.match(await reveal.getAttribute("src"), /^data:image\/jpeg;base64,/);
-    assert.equal(await reveal.getAttribute("height"), "0");
+    const reveal = "#question-1 img.reveal-picture";
+    assert.match(await attribute(page, reveal, "src"), /^data:image\/jpeg;base64,/);
+    assert.equal(await attribute(page, reveal, "height"), "0");
     await checkAccessibility(page);
     await expectQuiet(context, page);
     await context.close();
@@ -517,7 +626,7 @@ describe("every question type", () => {
       const context = await openContext();
       const page = await openPage(context, url);
       const reveal = async () => ((await visible(page, "#question-1 .reveal"))
-        ? page.locator("#question-1 .reveal").innerText() : null);
+        ? innerText(page, "#question-1 .reveal") : null);
       assert.equal(await reveal(), c.start, "at the start");
       await page.keyboard.type("le chat");
       await page.keyboard.press("Enter");
@@ -542,9 +651,9 @@ describe("clips", () => {
     const clips = () => page.evaluate(() => [...document.querySelectorAll(".clip")].map((clip) =>
       [!clip.paused || clip.ended, clip.currentTime === 0]));
     const playingOnly = (q) => Array.from({ length: quiz.questions.length }, (_, i) => [i === q - 1, i !== q - 1]);
-    const started = (q) => page.waitForFunction((q) => document.querySelector(`#question-${q} .clip`).currentTime > 0, q);
+    const started = (q) => page.waitForFunction((q) => document.querySelector(`#question-${q} .clip`).currentTime > 0, {}, q);
     const press = async (q, button) => {
-      await page.locator(`#question-${q} .${button}`).focus();
+      await page.focus(`#question-${q} .${button}`);
       await page.keyboard.press(button === "play" ? "Enter" : "Space");
     };
     await press(1, "play");
@@ -566,12 +675,12 @@ describe("clips", () => {
     const context = await openContext();
     const page = await openPage(context, url);
     assert.equal(await visible(page, "#answer-4"), false, "the second answer \"-\" has no field");
-    assert.equal(await page.locator("#question-1 .reveal").innerText(), "en 2 mots");
+    assert.equal(await innerText(page, "#question-1 .reveal"), "en 2 mots");
     await page.keyboard.type("jean-paul");
     await page.keyboard.press("Tab");
     await page.keyboard.type("sartre");
     await page.keyboard.press("Tab");
-    assert.equal(await page.locator("#question-1 .reveal").innerText(), quiz.questions[0].extra);
+    assert.equal(await innerText(page, "#question-1 .reveal"), quiz.questions[0].extra);
     // Each cell in reading order: its clip's Play and Stop, then its fields.
     const place = () => page.evaluate(() => [document.activeElement.closest("li").id, document.activeElement.className]);
     assert.deepEqual(await place(), ["question-2", "play"]);

@@ -105,6 +105,9 @@ constexpr char kClipText[] = "Extrait de la question ";
 constexpr char kAnswerText[] = "R&#233;ponse ";
 constexpr char kPlayText[] = "Lire";
 constexpr char kStopText[] = "Arr&#234;ter";
+// Said after Play and Stop, so that each button names the clip it acts on.
+constexpr char kOfClipText[] = " l&#8217;extrait de la question ";
+constexpr char kVideoText[] = "Vid&#233;o ";
 constexpr char kPlayIcon[] = "&#9654;";
 constexpr char kStopIcon[] = "&#9632;";
 constexpr char kForgetText[] = "Oublier mes r&#233;ponses";
@@ -189,7 +192,7 @@ void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int 
   *out += "</label><input class=\"answer\" id=\"answer-" + id + "\" maxlength=\"" +
           std::to_string(kTypedAnswerMax) +
           "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" "
-          "enterkeyhint=\"done\" aria-describedby=\"verdict-" +
+          "enterkeyhint=\"next\" aria-describedby=\"verdict-" +
           id + "\" data-field=\"" + id + "\"" + hidden + "><span class=\"verdict\" id=\"verdict-" + id +
           "\"" + hidden + "><span class=\"verdict-text\">" + Html(VerdictText(Verdict::kEmpty)) +
           "</span></span>";
@@ -227,7 +230,10 @@ void PictureBox(int q, int rowHeight, const std::vector<MediaResource>& media, s
   *out += "</div>";
 }
 
-// The player field and Play and Stop of question q's clip.
+// The player field and Play and Stop of question q's clip. A video not yet
+// played loads nothing: its box shows that it is one, with its number and
+// the play symbol, until it is played. The player itself takes no focus
+// (firefox gives a video one): Play and Stop drive it.
 void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, std::string* out) {
   const std::string k = std::to_string(q + 1);
   const bool video = quiz.quizMode == QuizMode::kVideo;
@@ -235,15 +241,21 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
   const MediaResource* clip = FindMedia(media, q + 1, false);
   *out += std::string("<div class=\"player-box") + (video ? "" : " audio") + "\"><" + element +
           " class=\"clip\"" + (clip != nullptr ? MediaAttributes(*clip, quiz.quizMode, "data-src") : "") +
-          " preload=\"none\" playsinline aria-label=\"" + kClipText + k + "\"></" + element +
-          "></div><div class=\"player-buttons\">";
+          " preload=\"none\" playsinline tabindex=\"-1\" aria-label=\"" + kClipText + k + "\"></" + element +
+          ">";
+  if (video) {
+    *out += std::string("<span class=\"video-cover\" aria-hidden=\"true\"><span class=\"icon\">") +
+            kPlayIcon + "</span> " + kVideoText + k + "</span>";
+  }
+  *out += "</div><div class=\"player-buttons\">";
   for (const char* name : {"play", "stop"}) {
     const bool play = name[1] == 'l';
-    *out += std::string("<button type=\"button\" class=\"") + name + "\" aria-describedby=\"clip-" + k +
+    *out += std::string("<button type=\"button\" class=\"") + name +
             "\"><span class=\"icon\" aria-hidden=\"true\">" + (play ? kPlayIcon : kStopIcon) + "</span> " +
-            (play ? kPlayText : kStopText) + "</button>";
+            (play ? kPlayText : kStopText) + "<span class=\"visually-hidden\">" + kOfClipText + k +
+            "</span></button>";
   }
-  *out += "<span class=\"visually-hidden\" id=\"clip-" + k + "\">" + kClipText + k + "</span></div>";
+  *out += "</div>";
 }
 
 // The page's title: the quiz's, or this when it has none (the page still
@@ -305,11 +317,17 @@ std::string Trimmed(std::string_view text) {
 // description, the actions ("Cacher" only in the picture layout, as in the
 // program), the author and the link.
 std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
+  // On a small screen a description or author line longer than this is
+  // folded to its first lines, and a box shows them whole: the first
+  // question stays in the first screen. The title is never folded.
+  constexpr size_t kFoldedFrom = 60;
+  constexpr char kWholeText[] = "Tout lire";
+  const bool fold = std::strlen(quiz.description) > kFoldedFrom || std::strlen(quiz.author) > kFoldedFrom;
   char score[32];
   session.ScoreText(score);
   const std::string link = quiz.linkTarget, target = LinkTarget(link);
   std::string out =
-      "<header class=\"bar\">\n<div class=\"score-block\">\n"
+      std::string("<header class=\"bar") + (fold ? " fold" : "") + "\">\n<div class=\"score-block\">\n"
       "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\">";
   out +=
       Html(score) + "</output></p>\n<p class=\"code\"><span id=\"code-label\">" +
@@ -322,8 +340,11 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
       (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") +
       "><input type=\"checkbox\" id=\"hide\"> <span id=\"hide-text\">" + Html(kHideBoxText) +
       "</span></label>\n<button type=\"button\" id=\"save\">" + Html(kSaveText) +
-      "</button>\n<button type=\"button\" id=\"forget\">" + kForgetText +
-      "</button>\n</div>\n<div class=\"author\">\n<a id=\"link\"" + (link.empty() ? " hidden" : "") +
+      "</button>\n<button type=\"button\" id=\"forget\">" + kForgetText + "</button>\n" +
+      (fold ? std::string("<label class=\"whole\"><input type=\"checkbox\" id=\"whole\"> ") + kWholeText +
+                  "</label>\n"
+            : "") +
+      "</div>\n<div class=\"author\">\n<a id=\"link\"" + (link.empty() ? " hidden" : "") +
       (target.empty() ? "" : " href=\"" + Html(target) + "\" target=\"_blank\" rel=\"noopener noreferrer\"") +
       ">" + Html(link) + "</a>\n<p><span id=\"by\">" + Html(kByText) + "</span> <span id=\"author\">" +
       Html(quiz.author) + "</span></p>\n</div>\n</header>";
