@@ -326,9 +326,9 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
   char score[32];
   session.ScoreText(score);
   const std::string link = quiz.linkTarget, target = LinkTarget(link);
-  std::string out =
-      std::string("<header class=\"bar") + (fold ? " fold" : "") + "\">\n<div class=\"score-block\">\n"
-      "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\">";
+  std::string out = std::string("<header class=\"bar") + (fold ? " fold" : "") +
+                    "\">\n<div class=\"score-block\">\n"
+                    "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\">";
   out +=
       Html(score) + "</output></p>\n<p class=\"code\"><span id=\"code-label\">" +
       Html(Trimmed(kCodeLabelText)) + "</span> <output id=\"code\" aria-labelledby=\"code-label\">" +
