@@ -206,7 +206,8 @@ describe("the text layout", () => {
 
     // Forgotten: empty fields, now and after a reload.
     await page.click("#forget");
-    assert.equal(await innerText(page, "#announce"), "Réponses oubliées.");
+    await page.click("#forget-yes");
+    assert.equal(await innerText(page, "#status"), "Réponses oubliées.");
     for (let field = 1; field <= quiz.questions.length; ++field) assert.equal(await valueOf(page, field), "");
     assert.equal((await scoreOf(page)).trim(), "0 / 12");
     assert.equal(await page.evaluate(() => localStorage.length), 0, "answers forgotten");
@@ -632,6 +633,9 @@ describe("every question type", () => {
       await page.keyboard.press("Enter");
       assert.equal(await reveal(), c.solved, "solved");
       assert.equal(await visible(page, "#question-1 img.reveal-picture"), c.picture, "the reveal picture");
+      // The 100 x 50 reveal picture is shown 2.6 times its size: by whole pixels, not blurred.
+      assert.equal(await page.evaluate(() =>
+        getComputedStyle(document.querySelector("#question-1 img.reveal-picture")).imageRendering), "pixelated");
       await page.keyboard.type("le chien");
       await page.keyboard.press("Enter");
       assert.equal(await reveal(), c.wrong, "after a wrong answer");
