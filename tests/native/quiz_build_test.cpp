@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -518,4 +519,54 @@ TEST_F(QuizBuild, LargeKeptPicturesAreNamedWithTheirSize) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Extract, then build, gives the same bytes for every kind of quiz: clips
+// of sound and film (WAV, MP3, MP4, as the samples carry them) and two
+// answers with their labels, as an executable and as a page. And the
+// bytes depend on nothing but the source and its files: the morvi program
+// run apart, in another process, from another folder, gives them too.
+TEST_F(QuizBuild, EveryKindOfQuizIsMadeAgainTheSameFromWhatExtractWritesAndFromAnywhere) {
+  const std::filesystem::path samples = MORVI_QUIZZES_DIR;
+  std::filesystem::copy(samples / "audio", dir_ / "audio");
+  std::filesystem::copy(samples / "video", dir_ / "video");
+  std::filesystem::copy(samples / "audio.toml", dir_ / "audio.toml");
+  std::filesystem::copy(samples / "video.toml", dir_ / "video.toml");
+  Write("pics/photo.bmp", Bmp(300, 200, true));
+  Write("pics/drawing.bmp", Bmp(100, 50, false));
+  Write("two.toml",
+        "title = \"Deux réponses\"\nmode = \"picture\"\nanswers_per_question = 2\n"
+        "labels = [\"Nom\", \"Prénom\"]\nquestion_type = 3\n"
+        "[[question]]\nanswer = \"Curie\"\nsecond_answer = \"Marie\"\npicture = \"pics/photo.bmp\"\n"
+        "extra = \"Physicienne\"\n"
+        "[[question]]\nanswer = \"Hugo\"\nsecond_answer = \"Victor\"\npicture = \"pics/drawing.bmp\"\n");
+  for (const char* name : {"audio", "video", "two"}) {
+    for (const char* kind : {".exe", ".html"}) {
+      SCOPED_TRACE(std::string(name) + kind);
+      const std::string source = (dir_ / (std::string(name) + ".toml")).string();
+      const std::filesystem::path first = dir_ / (std::string(name) + "-first" + kind);
+      ASSERT_EQ(RunBuild({source, "-o", first.string()}), 0);
+      const std::vector<uint8_t> bytes = Read(first);
+
+      const std::filesystem::path extracted = dir_ / (std::string(name) + "-extracted" + kind);
+      ASSERT_EQ(RunExtract({first.string(), "-o", extracted.string()}), 0);
+      const std::filesystem::path again = dir_ / (std::string(name) + "-again" + kind);
+      ASSERT_EQ(RunBuild({(extracted / "quiz.toml").string(), "-o", again.string()}), 0);
+      EXPECT_TRUE(Read(again) == bytes) << "extract, then build, gives the same bytes";
+
+      // The extracted source and its files moved to a folder of another
+      // name and depth, built by the morvi program in a process of its own
+      // with a relative name, from within that folder.
+      const std::filesystem::path elsewhere = dir_ / "elsewhere" / "a much longer folder name" / name;
+      std::filesystem::create_directories(elsewhere.parent_path());
+      std::filesystem::rename(extracted, elsewhere);
+      const std::string command = "cd '" + elsewhere.string() +
+                                  "' && '" MORVI_PROGRAM "' build quiz.toml -o out" + kind +
+                                  " >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      EXPECT_TRUE(Read(elsewhere / (std::string("out") + kind)) == bytes)
+          << "another process in another folder gives the same bytes";
+      std::filesystem::remove_all(dir_ / "elsewhere");
+    }
+  }
 }
