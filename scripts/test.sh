@@ -78,9 +78,7 @@ timed "native tests"
 
 if build sanitize; then
   timed "build sanitize"
-  # Leaks are the tests' own business (gtest keeps its registry alive).
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run sanitize -j "$(nproc)"
+  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run sanitize -j "$(nproc)"
   timed "sanitize tests"
 else
   timed "build sanitize (failed)"
