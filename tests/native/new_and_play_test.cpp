@@ -164,14 +164,19 @@ TEST_F(NewAndPlay, PlayRunsTheQuizFromATemporaryFolder) {
 // A page opens where it is, in the browser, and morvi does not wait for it.
 TEST_F(NewAndPlay, PlayOpensAPageInTheBrowser) {
   const std::string log = (dir_ / "browser.log").string();
-  const std::string browser = Write("fake-browser", "#!/bin/sh\necho \"$1\" > '" + log + "'\n");
+  // The note is written aside and renamed into place: once log exists it
+  // is whole (a shell's "> log" makes it empty before writing it).
+  const std::string browser = Write(
+      "fake-browser", "#!/bin/sh\necho \"$1\" > '" + log + ".part' && mv '" + log + ".part' '" + log + "'\n");
   std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
   const std::string source = Write("quiz/quiz.toml", "title = \"Essai\"\n[[question]]\nanswer = \"Paris\"\n");
   const std::string page = (dir_ / "Essai.html").string();
   ASSERT_EQ(RunBuild({source, "-o", page}), 0);
   setenv("MORVI_BROWSER", browser.c_str(), 1);
   ASSERT_EQ(RunPlay({page}), 0);
-  for (int tries = 0; tries < 100 && !std::filesystem::exists(log); ++tries) usleep(20000);
+  // The browser runs apart: wait for its note, however long a busy machine
+  // makes it (the note is whole once it exists).
+  for (int tries = 0; tries < 1500 && !std::filesystem::exists(log); ++tries) usleep(20000);
   EXPECT_EQ(ReadText(log), page + "\n");
 
   // What is no page is not opened.

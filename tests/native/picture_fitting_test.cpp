@@ -164,10 +164,14 @@ TEST(PictureFitting, FilesThatDoNotHoldTheWholePictureAreRefused) {
     SCOPED_TRACE(c.what);
     const std::vector<uint8_t> file = Bytes(c.file);
     const std::string damage = PictureDamage(file);
-    EXPECT_EQ(damage.substr(0, std::string(c.damage).size()), c.damage) << damage;
+    const bool whole = std::string(c.damage).empty();
+    if (whole) {
+      EXPECT_EQ(damage, "");
+    } else {
+      EXPECT_EQ(damage.substr(0, std::string(c.damage).size()), c.damage) << damage;
+    }
     StoredPicture stored;
     std::string error;
-    const bool whole = std::string(c.damage).empty();
     EXPECT_EQ(FitPictureFile(file, kPictureBox, kPictureBox, false, Rgb{}, &stored, &error), whole) << error;
     if (!whole) {
       EXPECT_EQ(error, damage) << "the reason is the one check gives";

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "cli/commands.h"
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
+#include "exe/quiz_resources.h"
 #include "media/picture_fitting.h"
+#include "pack/packer.h"
 #include "pe_image.h"
 #include "picture_samples.h"
 #include "tool_test_support.h"
@@ -67,6 +71,67 @@ std::string Ico(uint8_t red) {
 std::vector<uint8_t> Read(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The package blocks a quiz executable carries: block 0 from its quiz
+// section, blocks 1 and 2 from its resources. Read here from the PE image
+// itself, not through the tools' reader of executables.
+bool CarriedBlocks(const std::vector<uint8_t>& exe, PackedQuiz* packed) {
+  PeImage pe;
+  std::string error;
+  if (!ReadPeImage(exe, &pe, &error) ||
+      !ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &packed->blocks[0], &error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  packed->blocks[0].resize(kLinkBlockSize);
+  const int ids[] = {MORVI_QUIZ_BLOCK1, MORVI_QUIZ_BLOCK2};
+  for (int index = 1; index < kQuizBlockCount; ++index) {
+    const auto found = std::find_if(pe.resources.begin(), pe.resources.end(), [&](const Resource& resource) {
+      return resource.type == QuizBlockType() &&
+             resource.name == ResourceName::Id(static_cast<uint16_t>(ids[index - 1]));
+    });
+    if (found == pe.resources.end()) {
+      ADD_FAILURE() << "no block " << index << " in the executable";
+      return false;
+    }
+    packed->blocks[index] = found->bytes;
+  }
+  return true;
+}
+
+// The package blocks a page holds: the sizes in data-blocks, the bytes
+// after them in base64. Read here from the HTML, not through the tools'
+// reader of pages.
+bool PageBlocks(const std::string& page, PackedQuiz* packed) {
+  const std::string open = "id=\"morvi-quiz\" data-blocks=\"";
+  const size_t sizesAt = page.find(open);
+  if (sizesAt == std::string::npos) {
+    ADD_FAILURE() << "no package in the page";
+    return false;
+  }
+  const size_t dataAt = page.find("\">", sizesAt) + 2, dataEnd = page.find('<', dataAt);
+  std::istringstream sizes(page.substr(sizesAt + open.size(), dataAt - 2 - sizesAt - open.size()));
+  std::vector<uint8_t> bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (size_t i = dataAt; i < dataEnd && page[i] != '='; ++i) {
+    bits = bits << 6 | static_cast<uint32_t>(digits.find(page[i]));
+    if ((count += 6) >= 8) bytes.push_back(static_cast<uint8_t>(bits >> (count -= 8)));
+  }
+  size_t at = 0;
+  for (std::vector<uint8_t>& block : packed->blocks) {
+    size_t size = 0;
+    if (!(sizes >> size) || at + size > bytes.size()) {
+      ADD_FAILURE() << "the page's block sizes do not match its bytes";
+      return false;
+    }
+    block.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
+    at += size;
+  }
+  EXPECT_EQ(at, bytes.size()) << "bytes after the last block";
+  return true;
 }
 
 class QuizBuild : public TestFolder {
@@ -277,9 +342,20 @@ TEST_F(QuizBuild, ThePageHoldsWhatTheExecutableHoldsAndIsMadeAgainTheSame) {
     EXPECT_EQ(fromPage.media[i].scrambled, fromExe.media[i].scrambled) << i;
     EXPECT_TRUE(fromPage.media[i].bytes == fromExe.media[i].bytes) << i;
   }
-  // Enciphered: no accepted answer is there to read.
+  // The package is the enciphered one the executable carries, not merely
+  // one the readers accept (they take a plain package too).
   const std::vector<uint8_t> bytes = Read(page);
   const std::string text(bytes.begin(), bytes.end());
+  PackedQuiz inPage, inExe, plain;
+  ASSERT_TRUE(PageBlocks(text, &inPage));
+  ASSERT_TRUE(CarriedBlocks(Read(exe), &inExe));
+  ASSERT_TRUE(PackQuiz(fromExe.source, true, &plain, &error)) << error;
+  for (int i = 0; i < kQuizBlockCount; ++i) {
+    EXPECT_TRUE(inPage.blocks[i] == inExe.blocks[i]) << "block " << i;
+  }
+  EXPECT_FALSE(inPage.blocks[1] == plain.blocks[1]) << "block 1 is enciphered";
+  EXPECT_FALSE(inPage.blocks[2] == plain.blocks[2]) << "block 2 is enciphered";
+  // So no accepted answer is there to read.
   for (const char* answer : {"Chat  noir", "CHAT  NOIR", "Chat"}) {
     EXPECT_EQ(text.find(answer), std::string::npos) << answer;
   }
@@ -443,4 +519,54 @@ TEST_F(QuizBuild, LargeKeptPicturesAreNamedWithTheirSize) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(RunBuild({source, "-o", exe}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Extract, then build, gives the same bytes for every kind of quiz: clips
+// of sound and film (WAV, MP3, MP4, as the samples carry them) and two
+// answers with their labels, as an executable and as a page. And the
+// bytes depend on nothing but the source and its files: the morvi program
+// run apart, in another process, from another folder, gives them too.
+TEST_F(QuizBuild, EveryKindOfQuizIsMadeAgainTheSameFromWhatExtractWritesAndFromAnywhere) {
+  const std::filesystem::path samples = MORVI_QUIZZES_DIR;
+  std::filesystem::copy(samples / "audio", dir_ / "audio");
+  std::filesystem::copy(samples / "video", dir_ / "video");
+  std::filesystem::copy(samples / "audio.toml", dir_ / "audio.toml");
+  std::filesystem::copy(samples / "video.toml", dir_ / "video.toml");
+  Write("pics/photo.bmp", Bmp(300, 200, true));
+  Write("pics/drawing.bmp", Bmp(100, 50, false));
+  Write("two.toml",
+        "title = \"Deux réponses\"\nmode = \"picture\"\nanswers_per_question = 2\n"
+        "labels = [\"Nom\", \"Prénom\"]\nquestion_type = 3\n"
+        "[[question]]\nanswer = \"Curie\"\nsecond_answer = \"Marie\"\npicture = \"pics/photo.bmp\"\n"
+        "extra = \"Physicienne\"\n"
+        "[[question]]\nanswer = \"Hugo\"\nsecond_answer = \"Victor\"\npicture = \"pics/drawing.bmp\"\n");
+  for (const char* name : {"audio", "video", "two"}) {
+    for (const char* kind : {".exe", ".html"}) {
+      SCOPED_TRACE(std::string(name) + kind);
+      const std::string source = (dir_ / (std::string(name) + ".toml")).string();
+      const std::filesystem::path first = dir_ / (std::string(name) + "-first" + kind);
+      ASSERT_EQ(RunBuild({source, "-o", first.string()}), 0);
+      const std::vector<uint8_t> bytes = Read(first);
+
+      const std::filesystem::path extracted = dir_ / (std::string(name) + "-extracted" + kind);
+      ASSERT_EQ(RunExtract({first.string(), "-o", extracted.string()}), 0);
+      const std::filesystem::path again = dir_ / (std::string(name) + "-again" + kind);
+      ASSERT_EQ(RunBuild({(extracted / "quiz.toml").string(), "-o", again.string()}), 0);
+      EXPECT_TRUE(Read(again) == bytes) << "extract, then build, gives the same bytes";
+
+      // The extracted source and its files moved to a folder of another
+      // name and depth, built by the morvi program in a process of its own
+      // with a relative name, from within that folder.
+      const std::filesystem::path elsewhere = dir_ / "elsewhere" / "a much longer folder name" / name;
+      std::filesystem::create_directories(elsewhere.parent_path());
+      std::filesystem::rename(extracted, elsewhere);
+      const std::string command = "cd '" + elsewhere.string() +
+                                  "' && '" MORVI_PROGRAM "' build quiz.toml -o out" + kind +
+                                  " >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      EXPECT_TRUE(Read(elsewhere / (std::string("out") + kind)) == bytes)
+          << "another process in another folder gives the same bytes";
+      std::filesystem::remove_all(dir_ / "elsewhere");
+    }
+  }
 }

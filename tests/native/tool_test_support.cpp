@@ -5,8 +5,10 @@
 
 namespace {
 
+// Little-endian; bytes past the fourth are zeros.
 void Put(std::string& out, int at, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+  for (int i = 0; i < bytes; ++i)
+    out[static_cast<size_t>(at + i)] = static_cast<char>(i < 4 ? value >> (8 * i) : 0);
 }
 
 }  // namespace

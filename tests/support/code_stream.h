@@ -16,7 +16,9 @@ inline std::vector<uint8_t> PackCodes(const std::vector<Code>& codes) {
   int used = 0;
   for (const Code& code : codes) {
     for (int bit = code.width - 1; bit >= 0; --bit) {
-      current = static_cast<uint8_t>(current << 1 | (code.value >> bit & 1));
+      // A code wider than 32 bits has zeros above its value.
+      const uint32_t set = bit < 32 ? code.value >> bit & 1 : 0;
+      current = static_cast<uint8_t>(current << 1 | set);
       if (++used == 8) {
         bytes.push_back(current);
         current = 0;

@@ -17,4 +17,19 @@ if ! cmp -s "$out/native.jsonl" "$out/wasm.jsonl"; then
   diff "$out/native.jsonl" "$out/wasm.jsonl" | head -n 20
   exit 1
 fi
-echo "same answers, byte for byte: $(wc -l <"$out/native.jsonl") calls"
+# Two empty transcripts are the same too: the comparison counts only when
+# every suite above called the core, and about as often as it does today
+# (7,421 calls; a floor well below, so cases can be reworked, not lost).
+calls=$(wc -l <"$out/native.jsonl")
+min_calls=5000
+if [ "$calls" -lt "$min_calls" ]; then
+  echo "only $calls calls compared, fewer than $min_calls: cases were lost or not recorded"
+  exit 1
+fi
+for op in judge_answer find_inside edit_distance normalise word_count_hint owner quiz hide_box lines_next; do
+  if ! grep -q "^{\"op\":\"$op\"" "$out/native.jsonl"; then
+    echo "no call of $op was compared: its suite recorded nothing"
+    exit 1
+  fi
+done
+echo "same answers, byte for byte: $calls calls"

@@ -4,8 +4,9 @@
 # (signed with a throw-away certificate, then verified). Each fixture is
 # checked as built and after `pe_tool write` added a quiz's resources.
 #   check_pe_readers.sh PE_TOOL ICO WORK_DIR FIXTURE.exe...
-# Exits 77 (skipped for CTest) when a reader or the fixtures are missing;
-# scripts/install-deps.sh installs the readers.
+# Exits 77 (skipped for CTest) when a reader is missing, or when the build
+# had no cross compilers to make the fixtures; scripts/install-deps.sh
+# installs both. A fixture named but unreadable fails.
 set -euo pipefail
 tool=$1
 ico=$2
@@ -16,6 +17,10 @@ if [ $# -eq 0 ]; then
   echo "skipped: no fixture was built (no mingw-w64 cross compilers)"
   exit 77
 fi
+for fixture in "$@"; do
+  # The build made it: unreadable is a fault, not a reason to skip.
+  [ -r "$fixture" ] || { echo "FAILED: the fixture $fixture cannot be read"; exit 1; }
+done
 python=/usr/bin/python3  # Debian's, which has pefile
 missing=()
 "$python" -c 'import pefile' 2>/dev/null || missing+=(python3-pefile)

@@ -15,11 +15,16 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 std::string FixturePath(const std::string& name);
 std::string SourcePath(const std::string& name);
 
-// The 32- or 64-bit fixture program; empty when the build had no cross
-// compilers (the test then skips with SKIP_WITHOUT).
+// The 32- or 64-bit fixture program; empty when it cannot be read.
 std::vector<uint8_t> LoadFixture(int bits);
-#define SKIP_WITHOUT(fixture) \
-  if ((fixture).empty()) GTEST_SKIP() << "no PE fixture: the build found no mingw-w64 cross compilers"
+// An empty fixture skips the test only when the build had no cross
+// compilers to make it (PE_FIXTURES_BUILT is 0); a fixture the build made
+// but that cannot be read fails it.
+#define SKIP_WITHOUT(fixture)                                                                         \
+  if ((fixture).empty()) {                                                                            \
+    if (PE_FIXTURES_BUILT) FAIL() << "a PE fixture the build made cannot be read in " PE_FIXTURE_DIR; \
+    GTEST_SKIP() << "no PE fixture: the build found no mingw-w64 cross compilers";                    \
+  }
 
 // The start of the fixture's 70-byte block in its .data section.
 std::vector<uint8_t> BlockMarker();

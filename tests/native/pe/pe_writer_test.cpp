@@ -41,7 +41,7 @@ TEST(PeWriter, KeepsTheTemplatesResourcesAndAddsTheQuizs) {
   for (int bits : {32, 64}) {
     SCOPED_TRACE(bits);
     Written w;
-    if (!Write(bits, &w)) GTEST_SKIP() << "no PE fixture: the build found no mingw-w64 cross compilers";
+    if (!Write(bits, &w)) SKIP_WITHOUT(w.template_);
     std::vector<Resource> expected = w.resources;
     std::sort(expected.begin(), expected.end(), ByDirectoryOrder);
     ASSERT_EQ(ResourceKeys(w.after.resources), ResourceKeys(expected));
@@ -56,7 +56,7 @@ TEST(PeWriter, MovesTheBaseRelocationsAndChangesNoOtherHeaderField) {
   for (int bits : {32, 64}) {
     SCOPED_TRACE(bits);
     Written w;
-    if (!Write(bits, &w)) GTEST_SKIP() << "no PE fixture: the build found no mingw-w64 cross compilers";
+    if (!Write(bits, &w)) SKIP_WITHOUT(w.template_);
     const PeImage& before = w.before;
     const PeImage& after = w.after;
     const PeSection& oldRsrc = *FindSection(before, ".rsrc");
@@ -125,7 +125,7 @@ TEST(PeWriter, MovesTheBaseRelocationsAndChangesNoOtherHeaderField) {
 
 TEST(PeWriter, SameResourcesGiveTheSameBytes) {
   Written w;
-  if (!Write(32, &w)) GTEST_SKIP() << "no PE fixture: the build found no mingw-w64 cross compilers";
+  if (!Write(32, &w)) SKIP_WITHOUT(w.template_);
   std::vector<Resource> reversed(w.resources.rbegin(), w.resources.rend());
   std::vector<uint8_t> again;
   std::string error;
