@@ -335,12 +335,26 @@ TEST_F(QuizBuild, ThePageHoldsWhatTheExecutableHoldsAndIsMadeAgainTheSame) {
   ASSERT_TRUE(ReadQuizPage(Read(page), &fromPage, &error)) << error;
   ASSERT_TRUE(ReadQuizExecutable(Read(exe), &fromExe, &error)) << error;
   EXPECT_EQ(QuizJson(fromPage.quiz), QuizJson(fromExe.quiz));
+  // The photo is reduced to its box, the same in both; the drawing and the
+  // reveal picture, which their boxes enlarge, go into the page at their own
+  // size (the page draws them enlarged by whole pixels).
+  const struct {
+    int width, height;  // in the page; 0 for the executable's picture
+  } kInPage[] = {{0, 0}, {100, 50}, {80, 80}};
   ASSERT_EQ(fromPage.media.size(), fromExe.media.size());
+  ASSERT_EQ(fromPage.media.size(), std::size(kInPage));
   for (size_t i = 0; i < fromPage.media.size(); ++i) {
     EXPECT_EQ(fromPage.media[i].question, fromExe.media[i].question) << i;
     EXPECT_EQ(fromPage.media[i].reveal, fromExe.media[i].reveal) << i;
-    EXPECT_EQ(fromPage.media[i].scrambled, fromExe.media[i].scrambled) << i;
-    EXPECT_TRUE(fromPage.media[i].bytes == fromExe.media[i].bytes) << i;
+    if (kInPage[i].width == 0) {
+      EXPECT_EQ(fromPage.media[i].scrambled, fromExe.media[i].scrambled) << i;
+      EXPECT_TRUE(fromPage.media[i].bytes == fromExe.media[i].bytes) << i;
+      continue;
+    }
+    int width = 0, height = 0;
+    ASSERT_TRUE(PictureSize(fromPage.media[i].bytes, &width, &height)) << i;
+    EXPECT_EQ(width, kInPage[i].width) << i;
+    EXPECT_EQ(height, kInPage[i].height) << i;
   }
   // The package is the enciphered one the executable carries, not merely
   // one the readers accept (they take a plain package too).
@@ -370,14 +384,32 @@ TEST_F(QuizBuild, ThePageHoldsWhatTheExecutableHoldsAndIsMadeAgainTheSame) {
   ASSERT_EQ(RunExtract({page.string(), "-o", extracted.string()}), 0);
   ASSERT_EQ(RunBuild({(extracted / "quiz.toml").string(), "-o", again.string()}), 0);
   EXPECT_EQ(Read(again), bytes) << "extract, then build, gives the same page";
+  // The executable's page carries the executable's pictures: the package
+  // and the pictures the box does not enlarge as the source's page has them.
   ASSERT_EQ(RunBuild({exe.string(), "-o", again.string()}), 0);
-  EXPECT_EQ(Read(again), bytes) << "the executable gives the page of its source";
+  MadeQuiz fromExePage;
+  ASSERT_TRUE(ReadQuizPage(Read(again), &fromExePage, &error)) << error;
+  EXPECT_EQ(QuizJson(fromExePage.quiz), QuizJson(fromExe.quiz));
+  ASSERT_EQ(fromExePage.media.size(), fromExe.media.size());
+  for (size_t i = 0; i < fromExe.media.size(); ++i) {
+    EXPECT_TRUE(fromExePage.media[i].bytes == fromExe.media[i].bytes) << i;
+  }
 
+  // Where no picture is enlarged, the executable gives the very page of its
+  // source, and show says the same of both.
+  const std::string photos = Write("photos.toml",
+                                   "title = \"Photo\"\nmode = \"picture\"\n"
+                                   "[[question]]\nanswer = \"chat\"\npicture = \"pics/photo.bmp\"\n");
+  const std::filesystem::path photoPage = dir_ / "photos.html", photoExe = dir_ / "photos.exe";
+  ASSERT_EQ(RunBuild({photos, "-o", photoPage.string()}), 0);
+  ASSERT_EQ(RunBuild({photos, "-o", photoExe.string()}), 0);
+  ASSERT_EQ(RunBuild({photoExe.string(), "-o", again.string()}), 0);
+  EXPECT_EQ(Read(again), Read(photoPage)) << "the executable gives the page of its source";
   testing::internal::CaptureStdout();
-  ASSERT_EQ(RunShow({page.string()}), 0);
+  ASSERT_EQ(RunShow({photoPage.string()}), 0);
   const std::string shown = testing::internal::GetCapturedStdout();
   testing::internal::CaptureStdout();
-  ASSERT_EQ(RunShow({exe.string()}), 0);
+  ASSERT_EQ(RunShow({photoExe.string()}), 0);
   EXPECT_EQ(shown, testing::internal::GetCapturedStdout()) << "show gives the same for both";
 }
 
