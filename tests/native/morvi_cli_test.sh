@@ -9,7 +9,7 @@ expect() {  # STATUS PATTERN ARGS...
   local status=$1 pattern=$2
   shift 2
   local out
-  out=$("$morvi" "$@" 2>&1)
+  out=$("$morvi" --lang en "$@" 2>&1)
   local got=$?
   if [ "$got" != "$status" ] || ! grep -q -- "$pattern" <<<"$out"; then
     echo "FAIL: morvi $* gave status $got (expected $status), output:"

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "messages/messages.h"
+
 namespace {
 
 constexpr const char kUsage[] = "usage: morvi COMMAND ARGUMENTS...   (morvi help COMMAND for one command)";
@@ -32,7 +34,8 @@ int Usage() {
 
 }  // namespace
 
-int RunCommandLine(const Arguments& line) {
+int RunCommandLine(Arguments line) {
+  if (!ChooseMessageLanguage(&line)) return Usage();
   if (line.empty()) return Usage();
   const std::string& name = line[0];
   if (name == "--help" || name == "-h" || (name == "help" && line.size() == 1)) return Help();

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/cp1252.h"
+#include "messages/messages.h"
 
 // Filled member by member: mingw's g++ takes a braced temporary for one
 // that may be used uninitialised.
@@ -31,12 +32,12 @@ std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics) {
 }
 
 bool SourceRefusals::Fail(const SourceSpot& spot, const std::string& where, const std::string& why) {
-  AddRefusal(diagnostics_, spot, where + ": " + why);
+  AddRefusal(diagnostics_, spot, Say(Msg::kAbout, {{"what", where}, {"message", why}}));
   return false;
 }
 
 void SourceRefusals::Warn(const SourceSpot& spot, const std::string& where, const std::string& why) {
-  AddRefusal(diagnostics_, spot, where + ": " + why, Severity::kWarning);
+  AddRefusal(diagnostics_, spot, Say(Msg::kAbout, {{"what", where}, {"message", why}}), Severity::kWarning);
 }
 
 size_t SourceRefusals::Refusals() const {
@@ -46,9 +47,7 @@ size_t SourceRefusals::Refusals() const {
 }
 
 std::string SourceRefusals::Where(std::string_view key, int question) {
-  std::string where(key);
-  if (question > 0) where = "question " + std::to_string(question) + ": " + where;
-  return where;
+  return question > 0 ? Say(Msg::kQuestionKey, {{"question", question}, {"key", key}}) : std::string(key);
 }
 
 bool SourceRefusals::Convert(const std::string& utf8, const SourceSpot& spot, const std::string& where,
