@@ -1,5 +1,6 @@
 // Prints every French message of the catalogue, one a line, its
-// placeholders left out, for the French spelling check
+// placeholders and the key names written with an underscore
+// (answers_per_question) left out, for the French spelling check
 // (french_messages_test.sh).
 #include <iostream>
 #include <string>
@@ -23,7 +24,16 @@ int main() {
         line += text[at] == '\n' ? ' ' : text[at];
       }
     }
-    std::cout << line << '\n';
+    std::string kept, word;
+    for (const char c : line + ' ') {
+      if (c != ' ') {
+        word += c;
+        continue;
+      }
+      if (word.find('_') == std::string::npos) kept += word + ' ';
+      word.clear();
+    }
+    std::cout << kept << '\n';
   }
   return 0;
 }

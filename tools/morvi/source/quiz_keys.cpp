@@ -1,5 +1,7 @@
 #include "source/quiz_keys.h"
 
+#include "messages/messages.h"
+
 const QuestionKey* FindQuestionKey(std::string_view name) {
   for (const QuestionKey& key : kQuestionKeys) {
     if (key.name == name) return &key;
@@ -45,8 +47,14 @@ std::string QuizModeChoices() {
   std::string choices;
   const size_t count = std::size(kQuizModeNames);
   for (size_t i = 0; i < count; ++i) {
-    choices += i == 0 ? "" : i + 1 == count ? " or " : ", ";
-    choices += "\"" + std::string(kQuizModeNames[i].name) + "\"";
+    const std::string quoted = "\"" + std::string(kQuizModeNames[i].name) + "\"";
+    if (i == 0) {
+      choices = quoted;
+    } else if (i + 1 == count) {
+      choices = Say(Msg::kListLastOr, {{"first", choices}, {"last", quoted}});
+    } else {
+      choices += Say(Msg::kListSeparator) + quoted;
+    }
   }
   return choices;
 }
@@ -62,5 +70,6 @@ bool CardSideOfName(std::string_view name, CardSide* side) {
 }
 
 std::string CardSideChoices() {
-  return "\"" + std::string(kCardSideNames[0].name) + "\" or \"" + std::string(kCardSideNames[1].name) + "\"";
+  return Say(Msg::kListLastOr, {{"first", "\"" + std::string(kCardSideNames[0].name) + "\""},
+                                {"last", "\"" + std::string(kCardSideNames[1].name) + "\""}});
 }
