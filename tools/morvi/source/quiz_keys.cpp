@@ -1,5 +1,6 @@
 #include "source/quiz_keys.h"
 
+#include "base/cp1252.h"
 #include "messages/messages.h"
 
 const QuestionKey* FindQuestionKey(std::string_view name) {
@@ -9,11 +10,40 @@ const QuestionKey* FindQuestionKey(std::string_view name) {
   return nullptr;
 }
 
-const QuestionKey* FindQuestionColumn(std::string_view column) {
-  for (const QuestionKey& key : kQuestionKeys) {
-    if (key.column == column) return &key;
+namespace {
+
+// A column's name as names are compared: case and accents folded, each run
+// of blanks and underscores one blank, none at either end. Empty for a name
+// with a character Windows-1252 lacks, which names no column.
+std::string ComparedColumn(std::string_view utf8) {
+  std::string bytes;
+  char32_t unused = 0;
+  if (!Utf8ToCp1252(utf8, &bytes, &unused)) return {};
+  std::string compared;
+  for (const char c : FoldCaseAndAccents(bytes)) {
+    const bool blank = c == ' ' || c == '_' || c == '\t' || c == '\xA0';
+    if (!blank) {
+      compared += c;
+    } else if (!compared.empty() && compared.back() != ' ') {
+      compared += ' ';
+    }
   }
-  return FindQuestionKey(column);
+  if (!compared.empty() && compared.back() == ' ') compared.pop_back();
+  return compared;
+}
+
+}  // namespace
+
+const QuestionKey* FindQuestionColumn(std::string_view column) {
+  const std::string compared = ComparedColumn(column);
+  if (compared.empty()) return nullptr;
+  for (const QuestionKey& key : kQuestionKeys) {
+    if (ComparedColumn(key.column) == compared || ComparedColumn(key.name) == compared) return &key;
+  }
+  for (const FrenchColumn& french : kFrenchColumns) {
+    if (ComparedColumn(french.column) == compared) return FindQuestionKey(french.key);
+  }
+  return nullptr;
 }
 
 bool IsAnswerKey(const QuestionKey& key) {
@@ -23,6 +53,14 @@ bool IsAnswerKey(const QuestionKey& key) {
 std::string QuestionColumnNames() {
   std::string names;
   for (const QuestionKey& key : kQuestionKeys) names += (names.empty() ? "" : ", ") + std::string(key.column);
+  return names;
+}
+
+std::string FrenchColumnNames() {
+  std::string names;
+  for (const FrenchColumn& french : kFrenchColumns) {
+    names += (names.empty() ? "" : Say(Msg::kListSeparator)) + std::string(french.column);
+  }
   return names;
 }
 

@@ -46,11 +46,13 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
   std::vector<const QuestionKey*> keys;  // by column; null for a column of no known name
   std::vector<std::string> names;        // by column: its key's name, or as written (lower case)
   std::string unknown;
+  SourceSpot firstUnknown;
   for (const CsvCell& cell : sheet.rows[0]) {
     std::string name = ColumnName(cell.text);
     const QuestionKey* key = FindQuestionColumn(name);
     if (key != nullptr) name = key->name;
     if (!name.empty() && key == nullptr) {
+      if (unknown.empty()) firstUnknown = {path, cell.row, cell.column};
       unknown += (unknown.empty() ? "\"" : Say(Msg::kListSeparator) + "\"") + cell.text + "\"";
     }
     for (const std::string& seen : names) {
@@ -63,8 +65,9 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
     names.push_back(name);
   }
   if (!unknown.empty()) {
-    refusals.Fail({path, sheet.rows[0][0].row, 1}, Say(Msg::kSpreadsheet),
-                  Say(Msg::kUnknownColumns, {{"value", unknown}, {"limit", QuestionColumnNames()}}));
+    refusals.Fail(firstUnknown, Say(Msg::kSpreadsheet),
+                  Say(Msg::kUnknownColumns,
+                      {{"value", unknown}, {"english", QuestionColumnNames()}, {"french", FrenchColumnNames()}}));
     return;
   }
   // Too many rows are refused, and every row read all the same: its own
