@@ -5,6 +5,7 @@
 #include "messages/messages.h"
 #include "source/card_questions.h"
 #include "source/gift_questions.h"
+#include "source/office_files.h"
 #include "source/sheet_questions.h"
 #include "source/toml_source.h"
 
@@ -71,6 +72,11 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
     AddRefusal(diagnostics, whole, why);
     return false;
   }
+  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(path, *text));
+  if (!office.empty()) {
+    AddRefusal(diagnostics, whole, office);
+    return false;
+  }
   // Notepad's "Unicode": UTF-16 with its mark, read as the UTF-8 of its text.
   std::string utf8;
   if (Utf16FileToUtf8(*text, &utf8)) *text = std::move(utf8);
@@ -135,6 +141,8 @@ std::string ReadQuestionBytes(QuestionFile* file) {
   std::string error;
   // "PATH: cannot be read: WHY", said of the file itself.
   if (!ReadWholeFile(file->path, &file->bytes, &error)) return error.substr(file->path.size() + 2);
+  const OfficeDocument office = RecogniseOfficeDocument(file->path, file->bytes);
+  if (office != OfficeDocument::kNone) return OfficeDocumentAdvice(office);
   std::string utf8;
   if (Utf16FileToUtf8(file->bytes, &utf8)) file->bytes = std::move(utf8);
   if (file->bytes.empty()) return Say(Msg::kFileEmptyPlain);
