@@ -1,7 +1,6 @@
 // Prints every French message of the catalogue, one a line, its
-// placeholders and the key names written with an underscore
-// (answers_per_question) left out, for the French spelling check
-// (french_messages_test.sh).
+// placeholders and what is written as typed left out, for the French
+// spelling check (french_messages_test.sh).
 #include <iostream>
 #include <string>
 
@@ -30,7 +29,13 @@ int main() {
         word += c;
         continue;
       }
-      if (word.find('_') == std::string::npos) kept += word + ' ';
+      // Key names (answers_per_question), options (--from), file names
+      // and command syntax (QUIZ.exe|QUIZ.html) are written as typed.
+      const size_t first = word.find_first_not_of("[(\"'");
+      const size_t last = word.find_last_not_of("]),;:.\"'");
+      const std::string bare = first == std::string::npos || last < first ? "" : word.substr(first, last - first + 1);
+      const bool typed = bare.find_first_of("_|/.") != std::string::npos || (!bare.empty() && bare[0] == '-');
+      if (!typed) kept += word + ' ';
       word.clear();
     }
     std::cout << kept << '\n';
