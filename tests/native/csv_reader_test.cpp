@@ -169,10 +169,13 @@ TEST_F(QuestionSheet, MessagesPointAtTheCell) {
     std::string place;  // FILE:ROW:COLUMN: severity, the folder left out
     std::string says;
   } cases[] = {
-      {"questions = \"q.csv\"", "Question,Réponse,Photo\nA,b,\n", "q.csv:1:3: error", "unknown columns \"Photo\""},
+      {"questions = \"q.csv\"", "Question,Réponse,Photo\nA,b,\n", "q.csv:1:3: error",
+       "unknown columns \"Photo\""},
       {"questions = \"q.csv\"", "answer,question,reponses,photo\nb,A,,\n", "q.csv:1:3: error",
-       "unknown columns \"reponses\", \"photo\" (known: question, answer, second_answer, extra, extra2, picture, "
-       "reveal_picture, clip; or in French: question, réponse, deuxième réponse, texte en plus, texte en plus 2, "
+       "unknown columns \"reponses\", \"photo\" (known: question, answer, second_answer, extra, extra2, "
+       "picture, "
+       "reveal_picture, clip; or in French: question, réponse, deuxième réponse, texte en plus, texte en "
+       "plus 2, "
        "image, image révélée, son, vidéo)"},
       {"questions = \"q.csv\"", "question;answer\nA;l’eau\n", "q.csv:2:2: warning", "curly"},
       {"questions = \"q.csv\"", "answer,question\nl'eau,\"A\n  B\"\n,\nchat ,C\n", "q.csv:4:1: warning",

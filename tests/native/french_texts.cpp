@@ -33,7 +33,8 @@ int main() {
       // and command syntax (QUIZ.exe|QUIZ.html) are written as typed.
       const size_t first = word.find_first_not_of("[(\"'");
       const size_t last = word.find_last_not_of("]),;:.\"'");
-      const std::string bare = first == std::string::npos || last < first ? "" : word.substr(first, last - first + 1);
+      const std::string bare =
+          first == std::string::npos || last < first ? "" : word.substr(first, last - first + 1);
       const bool typed = bare.find_first_of("_|/.") != std::string::npos || (!bare.empty() && bare[0] == '-');
       if (!typed) kept += word + ' ';
       word.clear();

@@ -1,12 +1,13 @@
 // The catalogue of messages: every message says something in both
 // languages and uses every parameter it names; the language follows
 // --lang, then the locale.
+#include "messages/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
-#include "messages/messages.h"
 #include "source/quiz_source.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST(Messages, EveryMessageHasBothTextsAndUsesEachParameterInEach) {
     const Msg id = static_cast<Msg>(i);
     const std::vector<std::string> declared = Words(MessageParameters(id));
     for (const Language language : {Language::kFrench, Language::kEnglish}) {
-      SCOPED_TRACE("message " + std::to_string(i) + (language == Language::kFrench ? " in French" : " in English"));
+      SCOPED_TRACE("message " + std::to_string(i) +
+                   (language == Language::kFrench ? " in French" : " in English"));
       const std::string_view text = MessageTemplate(language, id);
       std::vector<std::string> used = PlaceholdersOf(text);
       std::vector<std::string> expected = declared;
@@ -37,17 +39,21 @@ TEST(Messages, EveryMessageHasBothTextsAndUsesEachParameterInEach) {
       switch (declared.size()) {
         case 0: said = SayIn(language, id); break;
         case 1: said = SayIn(language, id, {{declared[0].c_str(), values[0]}}); break;
-        case 2: said = SayIn(language, id, {{declared[0].c_str(), values[0]}, {declared[1].c_str(), values[1]}}); break;
+        case 2:
+          said = SayIn(language, id, {{declared[0].c_str(), values[0]}, {declared[1].c_str(), values[1]}});
+          break;
         case 3:
-          said = SayIn(language, id, {{declared[0].c_str(), values[0]},
-                                      {declared[1].c_str(), values[1]},
-                                      {declared[2].c_str(), values[2]}});
+          said = SayIn(language, id,
+                       {{declared[0].c_str(), values[0]},
+                        {declared[1].c_str(), values[1]},
+                        {declared[2].c_str(), values[2]}});
           break;
         case 4:
-          said = SayIn(language, id, {{declared[0].c_str(), values[0]},
-                                      {declared[1].c_str(), values[1]},
-                                      {declared[2].c_str(), values[2]},
-                                      {declared[3].c_str(), values[3]}});
+          said = SayIn(language, id,
+                       {{declared[0].c_str(), values[0]},
+                        {declared[1].c_str(), values[1]},
+                        {declared[2].c_str(), values[2]},
+                        {declared[3].c_str(), values[3]}});
           break;
         default: FAIL() << "a message of more than four parameters: add a case";
       }
@@ -60,10 +66,12 @@ TEST(Messages, EveryMessageHasBothTextsAndUsesEachParameterInEach) {
 
 TEST(Messages, TheLocaleNamesFrenchOnlyForFrench) {
   const std::pair<const char*, Language> cases[] = {
-      {"fr", Language::kFrench},           {"fr_FR.UTF-8", Language::kFrench}, {"fr_CA", Language::kFrench},
-      {"fr.UTF-8", Language::kFrench},     {"fr@euro", Language::kFrench},     {"en_GB.UTF-8", Language::kEnglish},
-      {"C.UTF-8", Language::kEnglish},     {"POSIX", Language::kEnglish},      {"fry_DE", Language::kEnglish},
-      {"de_DE.UTF-8", Language::kEnglish}, {"", Language::kEnglish}};
+      {"fr", Language::kFrench},       {"fr_FR.UTF-8", Language::kFrench},
+      {"fr_CA", Language::kFrench},    {"fr.UTF-8", Language::kFrench},
+      {"fr@euro", Language::kFrench},  {"en_GB.UTF-8", Language::kEnglish},
+      {"C.UTF-8", Language::kEnglish}, {"POSIX", Language::kEnglish},
+      {"fry_DE", Language::kEnglish},  {"de_DE.UTF-8", Language::kEnglish},
+      {"", Language::kEnglish}};
   for (const auto& [locale, language] : cases) EXPECT_EQ(LanguageOfLocale(locale), language) << locale;
 }
 

@@ -19,7 +19,9 @@ using namespace std::string_literals;
 
 // The bytes each program's file starts with, and the member or stream
 // names it holds: enough to tell them apart, as a whole file would.
-std::string Zip(const std::string& members) { return "PK\x03\x04\x14\x00\x06\x00"s + members + "PK\x05\x06"s; }
+std::string Zip(const std::string& members) {
+  return "PK\x03\x04\x14\x00\x06\x00"s + members + "PK\x05\x06"s;
+}
 std::string Ole(const std::string& stream) {
   std::string utf16;
   for (const char c : stream) utf16 += std::string(1, c) + '\0';
@@ -41,8 +43,10 @@ const OfficeCase kCases[] = {
      "put the questions in a spreadsheet"},
     {"notes.xlsx", Zip("[Content_Types].xml_rels/.relsxl/workbook.xmlxl/worksheets/sheet1.xml"),
      "an Excel workbook", "open it and save the sheet as CSV"},
-    {"cours.doc", Ole("WordDocument"), "a Word document of the old format", "put the questions in a spreadsheet"},
-    {"notes.xls", Ole("Workbook"), "an Excel workbook of the old format", "open it and save the sheet as CSV"},
+    {"cours.doc", Ole("WordDocument"), "a Word document of the old format",
+     "put the questions in a spreadsheet"},
+    {"notes.xls", Ole("Workbook"), "an Excel workbook of the old format",
+     "open it and save the sheet as CSV"},
     {"cours.odt", Zip("mimetypeapplication/vnd.oasis.opendocument.textcontent.xml"), "an OpenDocument text",
      "put the questions in a spreadsheet"},
     {"notes.ods", Zip("mimetypeapplication/vnd.oasis.opendocument.spreadsheetcontent.xml"),
@@ -62,7 +66,8 @@ TEST_F(OfficeFiles, EachIsNamedWhereverItIsGiven) {
       SCOPED_TRACE(name);
       const std::string path = Write(name, c.bytes);
       const std::string what = c.renamed != nullptr && name != c.name ? c.renamed : c.what;
-      const char* advice = c.renamed != nullptr && name != c.name ? "put the questions in a spreadsheet" : c.advice;
+      const char* advice =
+          c.renamed != nullptr && name != c.name ? "put the questions in a spreadsheet" : c.advice;
       auto expectSaid = [&](const std::vector<Diagnostic>& found) {
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].severity, Severity::kError);

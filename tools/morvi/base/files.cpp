@@ -28,7 +28,8 @@ std::string Why(FileOutcome outcome, bool writing) {
 }
 
 std::string ReadFailure(const std::string& path, FileOutcome outcome) {
-  return Say(Msg::kFileSays, {{"file", path}, {"message", Say(Msg::kCannotBeReadWhy, {{"value", Why(outcome, false)}})}});
+  return Say(Msg::kFileSays,
+             {{"file", path}, {"message", Say(Msg::kCannotBeReadWhy, {{"value", Why(outcome, false)}})}});
 }
 
 }  // namespace
@@ -90,7 +91,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (outcome.problem != FileProblem::kNone) SystemRemove(temporary);
   }
   if (outcome.problem == FileProblem::kNone) return true;
-  *error = Say(Msg::kFileSays, {{"file", path}, {"message", Say(Msg::kCannotBeWrittenWhy, {{"value", Why(outcome, true)}})}});
+  *error = Say(Msg::kFileSays,
+               {{"file", path}, {"message", Say(Msg::kCannotBeWrittenWhy, {{"value", Why(outcome, true)}})}});
   return false;
 }
 

@@ -101,7 +101,8 @@ class Checker {
     for (const auto& [key, text] : texts) CheckText(*text, quiz_.SpotOf(key), key, true);
     for (const std::string& label : quiz_.labels) CheckText(label, quiz_.SpotOf("labels"), "labels", false);
     for (size_t i = 0; i < quiz_.rewards.size(); ++i) {
-      CheckText(quiz_.rewards[i], quiz_.SpotOf("rewards"), Say(Msg::kRewardNumber, {{"value", i + 1}}), false);
+      CheckText(quiz_.rewards[i], quiz_.SpotOf("rewards"), Say(Msg::kRewardNumber, {{"value", i + 1}}),
+                false);
     }
     for (size_t i = 0; i < quiz_.questions.size(); ++i) {
       const QuizQuestion& q = quiz_.questions[i];
@@ -176,7 +177,8 @@ class Checker {
       }
     }
     if (firstShort != nullptr) {
-      Add(*firstShort, Severity::kNote, Say(Msg::kShortAnswers, {{"limit", kShortAnswer}, {"value", shortOnes}}));
+      Add(*firstShort, Severity::kNote,
+          Say(Msg::kShortAnswers, {{"limit", kShortAnswer}, {"value", shortOnes}}));
     }
   }
 
@@ -214,9 +216,11 @@ class Checker {
     numbers.clear();
     if (const SourceSpot* first = Holding(&QuizQuestion::extra, "extra", &numbers)) {
       if (!typeShowsExtra) {
-        Add(*first, Severity::kWarning, Say(Msg::kExtraNotShownByType, {{"value", typeName}, {"question", numbers}}));
+        Add(*first, Severity::kWarning,
+            Say(Msg::kExtraNotShownByType, {{"value", typeName}, {"question", numbers}}));
       } else if (textRows) {
-        Add(*first, Severity::kWarning, Say(Msg::kExtraNotShownInText, {{"value", typeName}, {"question", numbers}}));
+        Add(*first, Severity::kWarning,
+            Say(Msg::kExtraNotShownInText, {{"value", typeName}, {"question", numbers}}));
       }
     }
     numbers.clear();
@@ -224,7 +228,8 @@ class Checker {
       Add(*first, Severity::kWarning, Say(Msg::kExtra2NotShown, {{"question", numbers}}));
     }
     if (textRows && ShowsWordCount(type)) {
-      Add(quiz_.SpotOf("question_type"), Severity::kWarning, Say(Msg::kWordCountNotShown, {{"value", typeName}}));
+      Add(quiz_.SpotOf("question_type"), Severity::kWarning,
+          Say(Msg::kWordCountNotShown, {{"value", typeName}}));
     }
   }
 
@@ -259,7 +264,8 @@ class Checker {
       return headIsAll ? head : whole;
     };
     if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
-      Add(spot, Severity::kError, where, Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
+      Add(spot, Severity::kError, where,
+          Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
       return false;
     }
     if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;
@@ -274,9 +280,10 @@ class Checker {
     const FittedSize shown = FitToBox(width, height, boxWidth, boxHeight);
     if (static_cast<double>(shown.width) * shown.height < kSmallShare * boxWidth * boxHeight) {
       Add(spot, Severity::kWarning, where,
-          Say(Msg::kPictureShowsSmall, {{"picture", Say(Msg::kSize, {{"width", width}, {"height", height}})},
-                                        {"shown", Say(Msg::kSize, {{"width", shown.width}, {"height", shown.height}})},
-                                        {"box", Say(Msg::kSize, {{"width", boxWidth}, {"height", boxHeight}})}}));
+          Say(Msg::kPictureShowsSmall,
+              {{"picture", Say(Msg::kSize, {{"width", width}, {"height", height}})},
+               {"shown", Say(Msg::kSize, {{"width", shown.width}, {"height", shown.height}})},
+               {"box", Say(Msg::kSize, {{"width", boxWidth}, {"height", boxHeight}})}}));
     }
   }
 
@@ -296,7 +303,8 @@ class Checker {
     std::vector<uint8_t> ico;
     std::string why;
     if (!ReadWholeFile(quiz_.icon, &ico, &why) || ico.empty()) {
-      return Add(quiz_.SpotOf("icon"), Severity::kError, "icon", Say(Msg::kCannotRead, {{"file", quiz_.icon}}));
+      return Add(quiz_.SpotOf("icon"), Severity::kError, "icon",
+                 Say(Msg::kCannotRead, {{"file", quiz_.icon}}));
     }
     constexpr uint16_t kGroup = 1;
     Resource group;
@@ -305,7 +313,8 @@ class Checker {
     group.bytes = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kGroup, 0};  // GRPICONDIR, one entry
     std::vector<Resource> resources = {group};
     if (!ReplaceIconGroup(&resources, group.name, ico, &why)) {
-      Add(quiz_.SpotOf("icon"), Severity::kError, "icon", Say(Msg::kFileProblem, {{"file", quiz_.icon}, {"message", why}}));
+      Add(quiz_.SpotOf("icon"), Severity::kError, "icon",
+          Say(Msg::kFileProblem, {{"file", quiz_.icon}, {"message", why}}));
     }
   }
 
@@ -375,7 +384,8 @@ class Checker {
       const size_t creditsCut = LinkBlockCut(&QuizSource::credits);
       const size_t linkCut = LinkBlockCut(&QuizSource::link);
       std::string shorten;
-      if (creditsCut <= quiz_.credits.size()) shorten = Say(Msg::kShortenCredits, {{"value", Characters(creditsCut)}});
+      if (creditsCut <= quiz_.credits.size())
+        shorten = Say(Msg::kShortenCredits, {{"value", Characters(creditsCut)}});
       if (linkCut <= quiz_.link.size()) {
         const std::string link = Say(Msg::kShortenLink, {{"value", Characters(linkCut)}});
         shorten = shorten.empty() ? link : Say(Msg::kShortenOr, {{"first", shorten}, {"second", link}});

@@ -8,7 +8,8 @@
 namespace {
 
 int Help() {
-  std::cout << Say(Msg::kUsageLine, {{"value", Say(Msg::kUsageMain)}}) << "\n\n" << Say(Msg::kHelpIntro) << "\n\n";
+  std::cout << Say(Msg::kUsageLine, {{"value", Say(Msg::kUsageMain)}}) << "\n\n"
+            << Say(Msg::kHelpIntro) << "\n\n";
   for (const Command& command : kCommands) {
     std::cout << "  " << Say(command.usage) << "\n      " << Say(command.summary) << "\n      "
               << Say(Msg::kHelpExample, {{"value", command.example}}) << "\n";

@@ -7,18 +7,18 @@
 #include "base/files.h"
 #include "check/source_check.h"
 #include "cli/arguments.h"
-#include "messages/messages.h"
 #include "cli/authoring.h"
 #include "cli/commands.h"
 #include "cli/quiz_outputs.h"
 #include "exe/quiz_builder.h"
 #include "media/quiz_media.h"
+#include "messages/messages.h"
 #include "pack/package_files.h"
-#include "source/source_reading.h"
 #include "pack/packer.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
+#include "source/source_reading.h"
 
 namespace {
 
@@ -56,8 +56,9 @@ void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
       const uintmax_t size = file->empty() ? 0 : std::filesystem::file_size(PathOf(*file), failed);
       if (failed || size <= kLargePicture) continue;
       Warn(question.SpotOf(key),
-           Say(Msg::kAbout, {{"what", SourceRefusals::Where(key, static_cast<int>(i) + 1)},
-                             {"message", Say(Msg::kKeptPicture, {{"file", *file}, {"value", Megabytes(size)}})}}));
+           Say(Msg::kAbout,
+               {{"what", SourceRefusals::Where(key, static_cast<int>(i) + 1)},
+                {"message", Say(Msg::kKeptPicture, {{"file", *file}, {"value", Megabytes(size)}})}}));
     }
   }
 }
@@ -81,14 +82,14 @@ int RunNew(const Arguments& given) {
   QuizMode mode = QuizMode::kText;
   CardSide side = CardSide::kTerm;
   if (modeGiven && !ModeOfName(modeName, &mode)) {
-    std::cerr << Say(Msg::kFailLine,
-                     {{"message", Say(Msg::kModeChoices, {{"value", modeName}, {"limit", QuizModeChoices()}})}})
+    std::cerr << Say(Msg::kFailLine, {{"message", Say(Msg::kModeChoices,
+                                                      {{"value", modeName}, {"limit", QuizModeChoices()}})}})
               << "\n";
     return UsageError("new");
   }
   if (sideGiven && !CardSideOfName(sideName, &side)) {
-    std::cerr << Say(Msg::kFailLine,
-                     {{"message", Say(Msg::kSideChoices, {{"value", sideName}, {"limit", CardSideChoices()}})}})
+    std::cerr << Say(Msg::kFailLine, {{"message", Say(Msg::kSideChoices,
+                                                      {{"value", sideName}, {"limit", CardSideChoices()}})}})
               << "\n";
     return UsageError("new");
   }
@@ -153,8 +154,9 @@ int RunBuild(const Arguments& arguments) {
     std::vector<uint8_t> bytes;
     if (!ReadGivenFile(given, &bytes)) return 1;
     if (kind.remake == nullptr) {
-      return Fail(Say(Msg::kFileSays,
-                      {{"file", given}, {"message", Say(Msg::kExeFromSource, {{"file", given}, {"output", output}})}}));
+      return Fail(Say(
+          Msg::kFileSays,
+          {{"file", given}, {"message", Say(Msg::kExeFromSource, {{"file", given}, {"output", output}})}}));
     }
     MadeQuiz quiz;
     if (!QuizOutputFor(given).read(bytes, &quiz, &error) || !kind.remake(quiz, options, &made, &error)) {

@@ -8,12 +8,12 @@
 #include "base/files.h"
 #include "checking/grading.h"
 #include "cli/arguments.h"
-#include "messages/messages.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/quiz_outputs.h"
 #include "images/picture_bytes.h"
 #include "media/picture_fitting.h"
+#include "messages/messages.h"
 #include "pack/package_files.h"
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
@@ -144,8 +144,8 @@ int RunShow(const Arguments& given) {
   PackedQuizBlocks blocks(packed);
   const QuizLoadResult result = LoadQuizBlocks(state, blocks);
   if (!result.ok) {
-    return Fail(Say(Msg::kFileSays,
-                    {{"file", BlockFilePath(dir, result.failedBlock)}, {"message", Say(Msg::kBlockDoesNotLoad)}}));
+    return Fail(Say(Msg::kFileSays, {{"file", BlockFilePath(dir, result.failedBlock)},
+                                     {"message", Say(Msg::kBlockDoesNotLoad)}}));
   }
   std::cout << QuizJson(state);
   return 0;
@@ -232,7 +232,8 @@ int RunExport(const Arguments& given) {
   std::string error;
   if (!WriteFileAtomically(output, gift, &error)) return Fail(error);
   const Msg written = quiz.answersPerQuestion == 2 ? Msg::kExportedTwoAnswers : Msg::kExported;
-  std::cout << Say(Msg::kFileSays, {{"file", output}, {"message", Say(written, {{"value", quiz.questions.size()}})}})
+  std::cout << Say(Msg::kFileSays,
+                   {{"file", output}, {"message", Say(written, {{"value", quiz.questions.size()}})}})
             << '\n';
   return 0;
 }

@@ -107,7 +107,8 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
     }
     std::string why;
     if (!ReplaceIconGroup(&resources, ResourceName::Id(MORVI_PROGRAM_ICON), ico, &why)) {
-      *error = Say(Msg::kIconSays, {{"file", quiz.icon}, {"message", Say(Msg::kIconUnusable, {{"value", why}})}});
+      *error =
+          Say(Msg::kIconSays, {{"file", quiz.icon}, {"message", Say(Msg::kIconUnusable, {{"value", why}})}});
       return false;
     }
   }

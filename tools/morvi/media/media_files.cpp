@@ -121,7 +121,8 @@ bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path&
     return false;
   }
   if (files.size() > kSourceMaxQuestions) {
-    *error = Say(Msg::kTooManyFiles, {{"file", folder}, {"value", files.size()}, {"limit", kSourceMaxQuestions}});
+    *error =
+        Say(Msg::kTooManyFiles, {{"file", folder}, {"value", files.size()}, {"limit", kSourceMaxQuestions}});
     return false;
   }
   for (const std::filesystem::path& file : files) {

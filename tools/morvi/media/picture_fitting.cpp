@@ -364,10 +364,9 @@ bool Decode(const std::vector<uint8_t>& file, int width, int height, DecodedPict
                                    &channels, 4);
   }
   if (pixels == nullptr || decodedWidth <= 0 || decodedHeight <= 0) {
-    *error =
-        format == PictureFormat::kUnknown
-            ? Say(Msg::kPictureNotRead, {{"value", kReadPictureFormats}})
-            : DamagedPicture(Say(Msg::kFormatDoesNotDecode, {{"value", PictureFormatName(format)}}));
+    *error = format == PictureFormat::kUnknown
+                 ? Say(Msg::kPictureNotRead, {{"value", kReadPictureFormats}})
+                 : DamagedPicture(Say(Msg::kFormatDoesNotDecode, {{"value", PictureFormatName(format)}}));
     if (pixels != nullptr) free(pixels);
     return false;
   }

@@ -160,8 +160,7 @@ std::string PngDamage(const std::vector<uint8_t>& file) {
     }
     const bool first = at == kPngSignature;
     at += length + 12;
-    if (first != (std::memcmp(type, "IHDR", 4) == 0))
-      return Damaged(Say(Msg::kPngNoHeader));
+    if (first != (std::memcmp(type, "IHDR", 4) == 0)) return Damaged(Say(Msg::kPngNoHeader));
     if (std::memcmp(type, "IDAT", 4) == 0) data = true;
     if (std::memcmp(type, "IEND", 4) == 0) {
       return data ? "" : Damaged(Say(Msg::kPngEndsEarly));
@@ -192,8 +191,8 @@ std::string GifDamage(const std::vector<uint8_t>& file) {
     if (at >= file.size()) return CutShort();
     const uint8_t block = file[at++];
     if (block == 0x3B) return image ? "" : Damaged(Say(Msg::kGifEndsEarly));  // trailer
-    if (block == 0x21) {                                                                // an extension
-      ++at;                                                                             // its label
+    if (block == 0x21) {                                                      // an extension
+      ++at;                                                                   // its label
       if (!SkipGifSubBlocks(file, &at)) return CutShort();
     } else if (block == 0x2C) {  // an image: its descriptor, colour table, LZW code size, data
       if (at + 9 > file.size()) return CutShort();
@@ -218,8 +217,7 @@ std::string BmpDamage(const std::vector<uint8_t>& file) {
   const int32_t width = static_cast<int32_t>(Little32(&file[18]));
   const int32_t height = static_cast<int32_t>(Little32(&file[22]));
   const uint32_t bits = Little16(&file[28]);
-  if (width <= 0 || height == 0 || bits == 0 || bits > 32)
-    return Damaged(Say(Msg::kBmpHeader));
+  if (width <= 0 || height == 0 || bits == 0 || bits > 32) return Damaged(Say(Msg::kBmpHeader));
   const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
   const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
   return pixelsAt + stride * rows > file.size() ? CutShort() : "";
@@ -232,9 +230,7 @@ std::string WebpDamage(const std::vector<uint8_t>& file) {
 
 }  // namespace
 
-std::string DamagedPicture(const std::string& what) {
-  return Say(Msg::kDamaged, {{"what", what}});
-}
+std::string DamagedPicture(const std::string& what) { return Say(Msg::kDamaged, {{"what", what}}); }
 
 PictureFormat SniffPictureFormat(const std::vector<uint8_t>& file) {
   if (StartsWith(file, "\xFF\xD8\xFF")) return PictureFormat::kJpeg;

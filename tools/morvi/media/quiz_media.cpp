@@ -4,10 +4,10 @@
 
 #include "base/files.h"
 #include "common/resource_ids.h"
-#include "messages/messages.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
 #include "media/picture_fitting.h"
+#include "messages/messages.h"
 
 namespace {
 

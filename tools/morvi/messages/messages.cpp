@@ -43,7 +43,8 @@ void SetMessageLanguage(Language language) { chosenLanguage = static_cast<int>(l
 Language LanguageOfLocale(std::string_view locale) {
   // "fr", "fr_FR.UTF-8", "fr.UTF-8", "fr@euro"; not another language whose
   // code begins so.
-  const bool french = locale.substr(0, 2) == "fr" && (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2])));
+  const bool french = locale.substr(0, 2) == "fr" &&
+                      (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2])));
   return french ? Language::kFrench : Language::kEnglish;
 }
 

@@ -43,7 +43,8 @@ bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, Ciphe
                const std::vector<uint8_t>& before, std::vector<uint8_t>* stored, std::string* error) {
   const std::string name = Say(Msg::kBlockName, {{"value", index}});
   if (content.size() > kLzwMaxUnpacked) {
-    *error = Say(Msg::kBlockTooLarge, {{"what", name}, {"value", content.size()}, {"limit", kLzwMaxUnpacked}});
+    *error =
+        Say(Msg::kBlockTooLarge, {{"what", name}, {"value", content.size()}, {"limit", kLzwMaxUnpacked}});
     return false;
   }
   const uint32_t room = kLzwMaxPacked - (index == kQuizBlockCount - 1 ? kPackageCheckSize : 0);
@@ -56,7 +57,8 @@ bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, Ciphe
     if (index == 0) {
       if (stored->size() > kLinkBlockSize) {
         if (variant == 0) {
-          *error = Say(Msg::kBlock0Packs, {{"what", name}, {"value", stored->size()}, {"limit", kLinkBlockSize}});
+          *error =
+              Say(Msg::kBlock0Packs, {{"what", name}, {"value", stored->size()}, {"limit", kLinkBlockSize}});
           return false;
         }
         continue;

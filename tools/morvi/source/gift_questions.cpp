@@ -237,8 +237,9 @@ class GiftReader {
   // the same, so the checks see each one's own problems at once.
   void Finish() {
     if (questions_.size() > kSourceMaxQuestions) {
-      refusals_.Fail(questions_[kSourceMaxQuestions].spot, Say(kWhere),
-                     Say(Msg::kTooManyQuestions, {{"value", questions_.size()}, {"limit", kSourceMaxQuestions}}));
+      refusals_.Fail(
+          questions_[kSourceMaxQuestions].spot, Say(kWhere),
+          Say(Msg::kTooManyQuestions, {{"value", questions_.size()}, {"limit", kSourceMaxQuestions}}));
     }
     for (QuizQuestion& question : questions_) quiz_->questions.push_back(std::move(question));
   }
@@ -340,8 +341,7 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
     if (Text(g, keptText).find("..") != std::string::npos || margin != 0) {
       return Skip(questionSpot, Msg::kGiftNumericRange);
     }
-    if (!ParseNumber(Text(g, keptText), &value))
-      return Skip(questionSpot, Msg::kGiftNumericNoNumber);
+    if (!ParseNumber(Text(g, keptText), &value)) return Skip(questionSpot, Msg::kGiftNumericNoNumber);
   }
 
   const int number = static_cast<int>(questions_.size()) + 1;
@@ -390,8 +390,9 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
                        {{"value", Part(g, answers[k].text, markup, marker, false)}, {"answer", answer}}));
   }
   if (answers[kept].weight < kFullWeight) {
-    refusals_.Warn(question.SpotOf("answer"), SourceRefusals::Where("answer", number),
-                   Say(Msg::kGiftPartialAnswer, {{"answer", answer}, {"value", WeightText(answers[kept].weight)}}));
+    refusals_.Warn(
+        question.SpotOf("answer"), SourceRefusals::Where("answer", number),
+        Say(Msg::kGiftPartialAnswer, {{"answer", answer}, {"value", WeightText(answers[kept].weight)}}));
   }
   if (!removedBy_.empty()) {
     refusals_.Warn(questionSpot, SourceRefusals::Where("text", number),

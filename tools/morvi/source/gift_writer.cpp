@@ -82,8 +82,9 @@ std::string QuizGift(const QuizSource& quiz, std::vector<std::string>* warnings)
         {"answer", &answers[0]}, {"second_answer", &answers[1]}, {"extra", &extra}};
     for (const auto& [key, value] : inBlock) {
       if (value->find(kMatchingArrow) != std::string::npos && (two || value != &answers[1])) {
-        warnings->push_back(Say(Msg::kAbout, {{"what", Say(Msg::kQuestionKey, {{"question", number}, {"key", key}})},
-                                              {"message", Say(Msg::kGiftArrow)}}));
+        warnings->push_back(
+            Say(Msg::kAbout, {{"what", Say(Msg::kQuestionKey, {{"question", number}, {"key", key}})},
+                              {"message", Say(Msg::kGiftArrow)}}));
       }
     }
     if (!two) {

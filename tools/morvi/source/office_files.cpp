@@ -1,14 +1,16 @@
 #include "source/office_files.h"
 
-#include "messages/messages.h"
 #include "base/files.h"
+#include "messages/messages.h"
 
 namespace {
 
 constexpr std::string_view kZipSignature("PK\x03\x04", 4);
 constexpr std::string_view kOleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
-bool Holds(std::string_view bytes, std::string_view part) { return bytes.find(part) != std::string_view::npos; }
+bool Holds(std::string_view bytes, std::string_view part) {
+  return bytes.find(part) != std::string_view::npos;
+}
 
 // A stream's name as an OLE directory entry writes it: UTF-16LE.
 std::string Utf16Name(std::string_view ascii) {
@@ -46,7 +48,8 @@ OfficeDocument RecogniseOfficeDocument(std::string_view path, std::string_view b
   }
   if (bytes.substr(0, kOleSignature.size()) == kOleSignature) {
     if (Holds(bytes, Utf16Name("WordDocument"))) return OfficeDocument::kOldWord;
-    if (Holds(bytes, Utf16Name("Workbook")) || Holds(bytes, Utf16Name("Book"))) return OfficeDocument::kOldExcel;
+    if (Holds(bytes, Utf16Name("Workbook")) || Holds(bytes, Utf16Name("Book")))
+      return OfficeDocument::kOldExcel;
     return OfficeDocument::kOldOffice;
   }
   return OfficeDocument::kNone;
@@ -68,6 +71,5 @@ std::string OfficeDocumentAdvice(OfficeDocument kind) {
     case OfficeDocument::kPages: what = Msg::kOfficePages; break;
     case OfficeDocument::kNumbersOrPages: what = Msg::kOfficeNumbersOrPages; break;
   }
-  return Say(IsSheet(kind) ? Msg::kOfficeSheetAdvice : Msg::kOfficeTextAdvice,
-             {{"what", Say(what)}});
+  return Say(IsSheet(kind) ? Msg::kOfficeSheetAdvice : Msg::kOfficeTextAdvice, {{"what", Say(what)}});
 }

@@ -35,9 +35,15 @@ struct FrenchColumn {
 };
 
 inline constexpr FrenchColumn kFrenchColumns[] = {
-    {"question", "text"},          {"réponse", "answer"},      {"deuxième réponse", "second_answer"},
-    {"texte en plus", "extra"},    {"texte en plus 2", "extra2"}, {"image", "picture"},
-    {"image révélée", "reveal_picture"}, {"son", "clip"},      {"vidéo", "clip"},
+    {"question", "text"},
+    {"réponse", "answer"},
+    {"deuxième réponse", "second_answer"},
+    {"texte en plus", "extra"},
+    {"texte en plus 2", "extra2"},
+    {"image", "picture"},
+    {"image révélée", "reveal_picture"},
+    {"son", "clip"},
+    {"vidéo", "clip"},
 };
 
 // The key of that name, or null.

@@ -57,7 +57,8 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
     }
     for (const std::string& seen : names) {
       if (!name.empty() && seen == name) {
-        refusals.Fail({path, cell.row, cell.column}, Say(Msg::kSpreadsheet), Say(Msg::kColumnTwice, {{"value", cell.text}}));
+        refusals.Fail({path, cell.row, cell.column}, Say(Msg::kSpreadsheet),
+                      Say(Msg::kColumnTwice, {{"value", cell.text}}));
         return;
       }
     }
@@ -65,16 +66,18 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
     names.push_back(name);
   }
   if (!unknown.empty()) {
-    refusals.Fail(firstUnknown, Say(Msg::kSpreadsheet),
-                  Say(Msg::kUnknownColumns,
-                      {{"value", unknown}, {"english", QuestionColumnNames()}, {"french", FrenchColumnNames()}}));
+    refusals.Fail(
+        firstUnknown, Say(Msg::kSpreadsheet),
+        Say(Msg::kUnknownColumns,
+            {{"value", unknown}, {"english", QuestionColumnNames()}, {"french", FrenchColumnNames()}}));
     return;
   }
   // Too many rows are refused, and every row read all the same: its own
   // problems show at once.
   if (sheet.rows.size() - 1 > kSourceMaxQuestions) {
-    refusals.Fail({path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, Say(Msg::kSpreadsheet),
-                  Say(Msg::kTooManyQuestions, {{"value", sheet.rows.size() - 1}, {"limit", kSourceMaxQuestions}}));
+    refusals.Fail(
+        {path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, Say(Msg::kSpreadsheet),
+        Say(Msg::kTooManyQuestions, {{"value", sheet.rows.size() - 1}, {"limit", kSourceMaxQuestions}}));
   }
   for (size_t r = 1; r < sheet.rows.size(); ++r) {
     const int number = static_cast<int>(r);

@@ -179,7 +179,8 @@ bool ReadQuestionFile(const std::string& name, const std::string& quizPath, cons
   file.mediaFolder = PathOf(name).parent_path();
   file.answerSide = answerSide;
   const std::string why = ReadQuestionBytes(&file);
-  if (!why.empty()) return refusals.Fail(keySpot, "questions", Say(Msg::kFileSays, {{"file", file.path}, {"message", why}}));
+  if (!why.empty())
+    return refusals.Fail(keySpot, "questions", Say(Msg::kFileSays, {{"file", file.path}, {"message", why}}));
   ReadByFormat(file, refusals, quiz);
   return !refusals.Refused();
 }

@@ -78,13 +78,11 @@ bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQ
                                                                  {"reveal_picture", &question.revealPicture}};
   for (const auto& [key, file] : pictures) {
     if (!file->empty() && quiz.mode != QuizMode::kPicture) {
-      refusals.Fail(question.SpotOf(key), SourceRefusals::Where(key, number),
-                    Say(Msg::kPictureNotInLayout));
+      refusals.Fail(question.SpotOf(key), SourceRefusals::Where(key, number), Say(Msg::kPictureNotInLayout));
     }
   }
   if (!question.clip.empty() && !IsMediaMode(quiz.mode)) {
-    refusals.Fail(question.SpotOf("clip"), SourceRefusals::Where("clip", number),
-                  Say(Msg::kClipNotInLayout));
+    refusals.Fail(question.SpotOf("clip"), SourceRefusals::Where("clip", number), Say(Msg::kClipNotInLayout));
   }
   if (quiz.answersPerQuestion == 2 && question.spots.count("second_answer") == 0) {
     refusals.Fail(question.spot, SourceRefusals::Where("second_answer", number),

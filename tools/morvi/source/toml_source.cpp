@@ -127,7 +127,8 @@ class SourceReader : public SourceRefusals {
     if (!node->is_integer()) return Fail(Spot(table, key), std::string(key), Say(Msg::kMustBeWholeNumber));
     const int64_t value = **node->as_integer();
     if (value < low || value > high) {
-      return Fail(Spot(table, key), std::string(key), Say(Msg::kMustBeFromTo, {{"value", low}, {"limit", high}}));
+      return Fail(Spot(table, key), std::string(key),
+                  Say(Msg::kMustBeFromTo, {{"value", low}, {"limit", high}}));
     }
     *out = value;
     return true;
@@ -156,7 +157,8 @@ bool ReadMode(SourceReader& reader, const toml::table& root, QuizMode* mode) {
   const toml::node* node = root.get("mode");
   if (node == nullptr) return true;
   if (node->is_string() && ModeOfName(**node->as_string(), mode)) return true;
-  return reader.Fail(reader.Spot(root, "mode"), "mode", Say(Msg::kMustBeOneOf, {{"value", QuizModeChoices()}}));
+  return reader.Fail(reader.Spot(root, "mode"), "mode",
+                     Say(Msg::kMustBeOneOf, {{"value", QuizModeChoices()}}));
 }
 
 bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
@@ -169,9 +171,8 @@ bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSourc
   // Too many are refused, and every question read all the same: its own
   // problems show at once.
   if (list->size() > kSourceMaxQuestions) {
-    reader.Fail(
-        SpotOfRegion(reader.name(), (*list)[kSourceMaxQuestions].source()), "question",
-        Say(Msg::kTooManyQuestions, {{"value", list->size()}, {"limit", kSourceMaxQuestions}}));
+    reader.Fail(SpotOfRegion(reader.name(), (*list)[kSourceMaxQuestions].source()), "question",
+                Say(Msg::kTooManyQuestions, {{"value", list->size()}, {"limit", kSourceMaxQuestions}}));
   }
   int number = 0;
   for (const toml::node& node : *list) {
