@@ -10,7 +10,8 @@ export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 win() { winepath -w "$1" 2>/dev/null; }
-run() { "$root/cmake/wine-run" "$morvi" "$@" </dev/null; }
+# The messages in English whatever the language of the machine.
+run() { "$root/cmake/wine-run" "$morvi" --lang en "$@" </dev/null; }
 
 run --help | grep -q "example: morvi new"
 status=0

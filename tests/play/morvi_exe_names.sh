@@ -18,7 +18,8 @@ quiz_pid=""
 stop_quiz() { [ -z "$quiz_pid" ] || { kill -9 "$quiz_pid" && wait "$quiz_pid"; } 2>/dev/null || true; quiz_pid=""; }
 trap 'stop_quiz; rm -rf "$work"' EXIT
 win() { winepath -w "$1" 2>/dev/null; }
-run() { "$root/cmake/wine-run" "$morvi" "$@" </dev/null; }
+# The messages in English whatever the language of the machine.
+run() { "$root/cmake/wine-run" "$morvi" --lang en "$@" </dev/null; }
 fail() { echo "FAIL: $*"; exit 1; }
 pictures=$root/tests/fixtures/page
 
@@ -72,7 +73,7 @@ grep -qF 'Misérables' "$gift" && grep -qF '=Victor Hugo' "$gift" || fail "expor
 # console (a terminal, which Wine's console writes in UTF-8) as well.
 out=$(run check "$(win "$work/Ωμέγα été.toml")" | tr -d '\r' || true)
 grep -qF "Ωμέγα été.toml: error: cannot be read: there is no such file" <<<"$out" || fail "piped: $out"
-out=$(cd "$work" && script -qec "wine $(printf '%q' "$morvi") check 'Ωμέγα été.toml'" /dev/null </dev/null || true)
+out=$(cd "$work" && script -qec "wine $(printf '%q' "$morvi") --lang en check 'Ωμέγα été.toml'" /dev/null </dev/null || true)
 grep -qF "Ωμέγα été.toml: error: cannot be read" <<<"$out" || fail "on the console: $out"
 
 # The quiz being replaced is running: "cannot be written" says so.

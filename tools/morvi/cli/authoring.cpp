@@ -12,8 +12,10 @@
 #include "cli/quiz_outputs.h"
 #include "exe/launch.h"
 #include "media/media_files.h"
+#include "messages/messages.h"
 #include "source/csv_reader.h"
 #include "source/new_quiz.h"
+#include "source/office_files.h"
 #include "source/quiz_keys.h"
 #include "source/source_formats.h"
 #include "source/source_writer.h"
@@ -61,6 +63,12 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
                     std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(Utf8Of(sheet), &bytes, error)) return false;
+  // No quiz source is left beside a file morvi cannot read.
+  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(Utf8Of(sheet), bytes));
+  if (!office.empty()) {
+    *error = Say(Msg::kFileSays, {{"file", Utf8Of(sheet)}, {"message", office}});
+    return false;
+  }
   std::string utf8;
   if (Utf16FileToUtf8(bytes, &utf8)) bytes = std::move(utf8);
   CsvTable table;
@@ -91,7 +99,7 @@ bool NewQuizFromFile(const NewQuizRequest& request, NewQuizWritten* written, std
   quiz.mode = request.mode;
   if (!ReadQuestionsOf(request.from, request.answerSide, &quiz, &written->found)) return false;
   if (quiz.questions.empty()) {
-    *error = request.from + ": no question to make a quiz of";
+    *error = Say(Msg::kNoQuestionToMake, {{"file", request.from}});
     return false;
   }
   for (const QuizQuestion& question : quiz.questions) {
@@ -110,20 +118,20 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
   written->source = Utf8Of(dir / kSourceName);
   std::error_code failed;
   if (std::filesystem::exists(PathOf(written->source), failed)) {
-    *error = written->source + ": already there; it is left as it is";
+    *error = Say(Msg::kAlreadyThere, {{"file", written->source}});
     return false;
   }
   if (std::filesystem::exists(dir, failed) && !std::filesystem::is_directory(dir, failed)) {
-    *error = request.dir + ": a file, not a folder: name the folder the quiz is to be made in";
+    *error = Say(Msg::kDirIsFile, {{"file", request.dir}});
     return false;
   }
   const bool fromFile = !request.from.empty() && !std::filesystem::is_directory(PathOf(request.from), failed);
   if (fromFile && !std::filesystem::exists(PathOf(request.from), failed)) {
-    *error = request.from + ": there is no such file or folder";
+    *error = Say(Msg::kNoSuchFileOrFolder, {{"file", request.from}});
     return false;
   }
   if (!fromFile && request.answerSide.side) {
-    *error = "--answer-side: " + request.from + " is a folder, not flash cards";
+    *error = Say(Msg::kSideOfFolder, {{"file", request.from}});
     return false;
   }
   std::string toml;
@@ -192,7 +200,7 @@ bool MakeQuizBeside(const QuizSource& quiz, const std::string& source, std::vect
     std::vector<uint8_t> bytes;
     std::string error;
     if (!QuizOutputFor(name).make(quiz, BuildOptions{}, &bytes, &error)) {
-      failures->push_back(name + ": not made: " + error);
+      failures->push_back(Say(Msg::kNotMade, {{"file", name}, {"message", error}}));
     } else if (!WriteFileAtomically(name, bytes, &error)) {
       failures->push_back(error);
     } else {
@@ -236,7 +244,7 @@ bool PlayInTemporaryFolder(const std::vector<uint8_t>& exe, const std::string& n
     madeFolder = !failed && std::filesystem::create_directory(folder, failed) && !failed;
   }
   if (!madeFolder) {
-    *error = "cannot make a temporary folder";
+    *error = Say(Msg::kNoTemporaryFolder);
     return false;
   }
   const std::string program = Utf8Of(folder / PathOf(name));

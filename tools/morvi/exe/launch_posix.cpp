@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "exe/launch.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -26,14 +27,12 @@ std::string FindWine() {
 int RunQuizProgram(const std::string& exe, const std::string& folder, std::string* error) {
   const std::string wine = FindWine();
   if (wine.empty()) {
-    *error =
-        "opening a quiz on Linux needs Wine, which is not installed: install it (Debian, Ubuntu: "
-        "sudo apt install wine), or copy the quiz made by \"morvi build\" to a Windows computer";
+    *error = Say(Msg::kNeedsWine);
     return -1;
   }
   const pid_t child = fork();
   if (child < 0) {
-    *error = "cannot start " + wine;
+    *error = Say(Msg::kCannotStart, {{"file", wine}});
     return -1;
   }
   if (child == 0) {
@@ -43,11 +42,11 @@ int RunQuizProgram(const std::string& exe, const std::string& folder, std::strin
   }
   int status = 0;
   if (waitpid(child, &status, 0) < 0) {
-    *error = "lost track of " + wine;
+    *error = Say(Msg::kLostTrack, {{"file", wine}});
     return -1;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    *error = wine + " could not be started";
+    *error = Say(Msg::kCouldNotStart, {{"file", wine}});
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

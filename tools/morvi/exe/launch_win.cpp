@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "exe/launch.h"
+#include "messages/messages.h"
 
 int RunQuizProgram(const std::string& exe, const std::string& folder, std::string* error) {
   const std::wstring program = PathOf(exe).wstring();
@@ -12,7 +13,7 @@ int RunQuizProgram(const std::string& exe, const std::string& folder, std::strin
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, current.c_str(),
                       &startup, &process)) {
-    *error = exe + ": cannot be started (error " + std::to_string(GetLastError()) + ")";
+    *error = Say(Msg::kCannotBeStarted, {{"file", exe}, {"value", GetLastError()}});
     return -1;
   }
   WaitForSingleObject(process.hProcess, INFINITE);

@@ -8,6 +8,7 @@
 #include "icon_group.h"
 #include "images/picture_bytes.h"
 #include "media/quiz_media.h"
+#include "messages/messages.h"
 #include "pack/packer.h"
 #include "package/quiz_package.h"
 #include "pe_writer.h"
@@ -54,13 +55,13 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
                          std::string* error) {
   const TemplateBytes carried = QuizTemplate(options.arch);
   if (carried.size == 0) {
-    *error = "this morvi carries no " + options.arch + " player to make the executable from";
+    *error = Say(Msg::kNoTemplate, {{"value", options.arch}});
     return false;
   }
   std::vector<uint8_t> image(carried.bytes, carried.bytes + carried.size);
   PeImage pe;
   if (!ReadPeImage(image, &pe, error)) {
-    *error = "the " + options.arch + " player template is damaged: " + *error;
+    *error = Say(Msg::kTemplateDamaged, {{"value", options.arch}, {"message", *error}});
     return false;
   }
   const PeSection* block0 = nullptr;
@@ -71,8 +72,7 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
     block0 = &section;
   }
   if (sections != 1 || SectionLoadedSize(*block0) < kLinkBlockSize) {
-    *error = "the " + options.arch + " player template has no single place for the quiz (section " +
-             MORVI_QUIZ_BLOCK0_SECTION + ")";
+    *error = Say(Msg::kTemplateNoPlace, {{"value", options.arch}, {"file", MORVI_QUIZ_BLOCK0_SECTION}});
     return false;
   }
 
@@ -102,12 +102,13 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
   if (!quiz.icon.empty()) {
     std::vector<uint8_t> ico;
     if (!ReadWholeFile(quiz.icon, &ico, error)) {
-      *error = "icon " + *error;
+      *error = Say(Msg::kIcon, {{"message", *error}});
       return false;
     }
     std::string why;
     if (!ReplaceIconGroup(&resources, ResourceName::Id(MORVI_PROGRAM_ICON), ico, &why)) {
-      *error = "icon " + quiz.icon + ": " + why;
+      *error =
+          Say(Msg::kIconSays, {{"file", quiz.icon}, {"message", Say(Msg::kIconUnusable, {{"value", why}})}});
       return false;
     }
   }

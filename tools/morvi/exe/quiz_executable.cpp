@@ -7,6 +7,7 @@
 #include "exe/templates.h"
 #include "images/picture_bytes.h"
 #include "media/picture_fitting.h"
+#include "messages/messages.h"
 #include "pack/package_reader.h"
 #include "package/quiz_package.h"
 #include "pe_image.h"
@@ -69,14 +70,14 @@ std::vector<uint8_t> CustomIcon(const PeImage& pe, const std::vector<uint8_t>& t
 bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* result, std::string* error) {
   PeImage pe;
   if (!ReadPeImage(exe, &pe, error)) {
-    *error = "not a Windows program: " + *error;
+    *error = Say(Msg::kNotWindowsProgram, {{"value", *error}});
     return false;
   }
   result->arch = pe.machine == kMachineI386 ? "i686" : pe.machine == kMachineAmd64 ? "x86_64" : "";
   PackedQuiz packed;
   if (!ReadSection(exe, pe, MORVI_QUIZ_BLOCK0_SECTION, &packed.blocks[0], error) ||
       packed.blocks[0].size() < kLinkBlockSize) {
-    *error = "not a quiz made by morvi (no quiz section " MORVI_QUIZ_BLOCK0_SECTION ")";
+    *error = Say(Msg::kNotMorviQuiz, {{"file", MORVI_QUIZ_BLOCK0_SECTION}});
     return false;
   }
   packed.blocks[0].resize(kLinkBlockSize);
@@ -84,7 +85,7 @@ bool ReadQuizExecutable(const std::vector<uint8_t>& exe, MadeQuiz* result, std::
   for (int index = 1; index < kQuizBlockCount; ++index) {
     const Resource* block = FindResource(pe, patch, index == 1 ? MORVI_QUIZ_BLOCK1 : MORVI_QUIZ_BLOCK2);
     if (block == nullptr) {
-      *error = "not a quiz: the program holds no quiz package";
+      *error = Say(Msg::kNoQuizPackage);
       return false;
     }
     packed.blocks[index] = block->bytes;

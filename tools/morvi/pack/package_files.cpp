@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "images/picture_bytes.h"
+#include "messages/messages.h"
 #include "package/quiz_package.h"
 
 namespace {
@@ -41,8 +42,9 @@ bool ReadBlockFiles(const std::string& dir, PackedQuiz* packed, std::string* err
     if (!ReadWholeFile(path, &packed->blocks[index], error)) return false;
   }
   if (packed->blocks[0].size() != kLinkBlockSize) {
-    *error = BlockFilePath(dir, 0) + ": block 0 must be " + std::to_string(kLinkBlockSize) + " bytes, not " +
-             std::to_string(packed->blocks[0].size());
+    *error = Say(Msg::kFileSays, {{"file", BlockFilePath(dir, 0)},
+                                  {"message", Say(Msg::kBlock0Size, {{"value", packed->blocks[0].size()},
+                                                                     {"limit", kLinkBlockSize}})}});
     return false;
   }
   return true;

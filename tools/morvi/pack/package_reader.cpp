@@ -1,5 +1,6 @@
 #include "pack/package_reader.h"
 
+#include "messages/messages.h"
 #include "package/quiz_package.h"
 
 namespace {
@@ -73,12 +74,12 @@ bool ReadMadePackage(const PackedQuiz& packed, Quiz* quiz, QuizSource* source, s
   PackedQuizBlocks loaderBlocks(packed);
   const QuizLoadResult loaded = LoadQuizBlocks(*quiz, loaderBlocks);
   if (!loaded.ok) {
-    *error = "its quiz package does not load (block " + std::to_string(loaded.failedBlock) + ")";
+    *error = Say(Msg::kPackageDoesNotLoad, {{"value", loaded.failedBlock}});
     return false;
   }
   const int unread = ReadPackedSource(packed, source);
   if (unread >= 0) {
-    *error = "its quiz package does not hold what its block " + std::to_string(unread) + " must";
+    *error = Say(Msg::kPackageBlockWrong, {{"value", unread}});
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "messages/messages.h"
 #include "pack/lzw_encoder.h"
 #include "package/hidden_form.h"
 #include "package/lzw_decoder.h"
@@ -40,10 +41,10 @@ bool ReadsBack(const std::vector<uint8_t>& stored, const std::vector<uint8_t>& c
 // ends with the package's CRC (quiz_package.h) after its code stream.
 bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, CipherKey* key,
                const std::vector<uint8_t>& before, std::vector<uint8_t>* stored, std::string* error) {
-  const std::string name = "block " + std::to_string(index);
+  const std::string name = Say(Msg::kBlockName, {{"value", index}});
   if (content.size() > kLzwMaxUnpacked) {
-    *error = name + " holds " + std::to_string(content.size()) + " bytes unpacked, at most " +
-             std::to_string(kLzwMaxUnpacked) + " fit";
+    *error =
+        Say(Msg::kBlockTooLarge, {{"what", name}, {"value", content.size()}, {"limit", kLzwMaxUnpacked}});
     return false;
   }
   const uint32_t room = kLzwMaxPacked - (index == kQuizBlockCount - 1 ? kPackageCheckSize : 0);
@@ -56,16 +57,15 @@ bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, Ciphe
     if (index == 0) {
       if (stored->size() > kLinkBlockSize) {
         if (variant == 0) {
-          *error = name + " (link and credits) packs to " + std::to_string(stored->size()) +
-                   " bytes, at most " + std::to_string(kLinkBlockSize) + " fit";
+          *error =
+              Say(Msg::kBlock0Packs, {{"what", name}, {"value", stored->size()}, {"limit", kLinkBlockSize}});
           return false;
         }
         continue;
       }
       stored->resize(kLinkBlockSize, static_cast<uint8_t>(variant % 256));
     } else if (stored->size() > room) {
-      *error = name + " packs to " + std::to_string(stored->size()) + " bytes, at most " +
-               std::to_string(room) + " fit";
+      *error = Say(Msg::kBlockPacks, {{"what", name}, {"value", stored->size()}, {"limit", room}});
       return false;
     }
     const CipherKey start = *key;
@@ -78,7 +78,7 @@ bool PackBlock(int index, const std::vector<uint8_t>& content, bool plain, Ciphe
     if (ReadsBack(*stored, content, plain, start)) return true;
     *key = start;
   }
-  *error = name + " could not be enciphered so that it reads back";
+  *error = Say(Msg::kBlockNotEnciphered, {{"what", name}});
   return false;
 }
 
@@ -142,7 +142,7 @@ bool PackQuiz(const QuizSource& quiz, bool plain, PackedQuiz* packed, std::strin
   Quiz loaded;
   PackedQuizBlocks blocks(*packed);
   if (!LoadQuizBlocks(loaded, blocks).ok) {
-    *error = "the packed quiz does not load";
+    *error = Say(Msg::kPackedDoesNotLoad);
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "source/gift_writer.h"
 
 #include "base/cp1252.h"
+#include "messages/messages.h"
 #include "source/quiz_keys.h"
 
 namespace {
@@ -81,8 +82,9 @@ std::string QuizGift(const QuizSource& quiz, std::vector<std::string>* warnings)
         {"answer", &answers[0]}, {"second_answer", &answers[1]}, {"extra", &extra}};
     for (const auto& [key, value] : inBlock) {
       if (value->find(kMatchingArrow) != std::string::npos && (two || value != &answers[1])) {
-        warnings->push_back("question " + number + ": " + key +
-                            ": holds \"->\", which Moodle reads as a matching question");
+        warnings->push_back(
+            Say(Msg::kAbout, {{"what", Say(Msg::kQuestionKey, {{"question", number}, {"key", key}})},
+                              {"message", Say(Msg::kGiftArrow)}}));
       }
     }
     if (!two) {
