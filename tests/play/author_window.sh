@@ -2,14 +2,16 @@
 # The author window of morvi.exe as a teacher uses it. Started with a quiz
 # source as its one argument (as Explorer starts it with the file dropped
 # on its icon, with no console of its own), it checks the source, lists
-# its warning with file, line and column, and makes quiz.exe and the quiz
-# page quiz.html beside it,
-# which its Play button opens (from a temporary folder: nothing is left
-# beside the source). A
-# folder of photos dropped on the window becomes a quiz.toml (as "morvi
-# new --from" writes it) and its quiz.exe; a source with an error dropped
-# next is listed with the error, and nothing is made of it.
-#   author_window.sh MORVI_EXE PROBE
+# its warning with file, line and column, and makes texte.exe and the quiz
+# page texte.html beside it, named after its folder, which its Play button
+# opens (from a temporary folder: nothing is left beside the source). A
+# folder of photos dropped on it becomes a quiz.toml (as "morvi new --from"
+# writes it) and its program; the files that make no question are listed
+# with why, every message can be copied whole, and a photo added later
+# joins the quiz at "Vérifier à nouveau" (Alt+V). Rebuilding a quiz that
+# is open changes none of its files. A source with an error dropped next
+# is listed with the error, and nothing is made of it; Esc closes the
+# window.
 set -euo pipefail
 morvi=$1 probe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,16 +24,25 @@ trap 'rm -rf "$work"' EXIT
 win() { winepath -w "$1" 2>/dev/null; }
 
 photos="$work/Photos d'été Ελλάδα"
-mkdir -p "$work/texte" "$photos" "$work/faux"
+texte="$work/texte"
+mkdir -p "$texte" "$photos" "$work/faux"
 printf 'title = "Texte"\n[[question]]\ntext = "Qui ?"\nanswer = "l\xe2\x80\x99eau"\n[[question]]\nanswer = "Paris"\n' \
-  >"$work/texte/quiz.toml"
+  >"$texte/quiz.toml"
+printf 'title = "Texte"\n[[question]]\nanswer = "Lyon"\n' >"$work/texte2.toml"
 convert -size 300x200 -seed 1 plasma:fractal "$photos/tour_eiffel.jpg"
 convert -size 200x300 -seed 2 plasma:fractal "$photos/forêt.jpg"
+convert -size 200x200 -seed 3 plasma:fractal "$work/zèbre.jpg"
+echo "not decoded" >"$photos/IMG_0001.HEIC"
+echo "mes notes" >"$photos/notes.txt"
 printf 'mode = "picture"\n[[question]]\nanswer = "Rond"\npicture = "absent.png"\n' >"$work/faux/quiz.toml"
 
-"$root/cmake/wine-run" "$morvi" "$(win "$work/texte/quiz.toml")" </dev/null >"$work/morvi.log" 2>&1 &
+"$root/cmake/wine-run" "$morvi" "$(win "$texte/quiz.toml")" </dev/null >"$work/morvi.log" 2>&1 &
 morvi_pid=$!
-if ! out=$("$root/cmake/wine-run" "$probe" 120 "$(win "$photos")" "$(win "$work/faux/quiz.toml")" </dev/null); then
+if ! out=$("$root/cmake/wine-run" "$probe" 120 "$(win "$photos")" --copy-messages \
+  --copy "$(win "$work/zèbre.jpg")" "$(win "$photos/zèbre.jpg")" --key v \
+  --run "$(win "$texte/texte.exe")" --copy "$(win "$texte/texte.html")" "$(win "$work/before.html")" \
+  --copy "$(win "$work/texte2.toml")" "$(win "$texte/quiz.toml")" "$(win "$texte/quiz.toml")" \
+  "$(win "$work/faux/quiz.toml")" </dev/null); then
   echo "$out"
   kill "$morvi_pid" 2>/dev/null || true
   cat "$work/morvi.log"
@@ -43,16 +54,34 @@ wait "$morvi_pid" || { echo "morvi.exe failed:"; cat "$work/morvi.log"; exit 1; 
 
 expect() { grep -q -- "$1" <<<"$out" || { echo "not shown: $1"; exit 1; }; }
 expect '^row: quiz.toml|4|1|Attention : question 1: answer: holds a curly apostrophe'
-expect '^status: Quiz fabriqué : .*\\texte\\quiz.exe, .*\\texte\\quiz.html (1 avertissement ci-dessus)$'
-[ -s "$work/texte/quiz.exe" ]
+expect '^status: Quiz fabriqué : .*\\texte\\texte.exe, .*\\texte\\texte.html (1 avertissement ci-dessus)$'
 expect '^played: '
-[ "$(ls -A "$work/texte")" = "$(printf 'quiz.exe\nquiz.html\nquiz.toml')" ] || { ls -A "$work/texte"; exit 1; }
 expect '^row: quiz.toml|||Remarque : écrit par morvi'
-expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\quiz.exe, .*\\\\Photos d'été Ελλάδα\\\\quiz.html$"
+expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.exe, .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.html"
+# Each file that makes no question is listed with why; the HEIC photo with
+# how to have JPEG photos.
+expect '^row: IMG_0001.HEIC|||Attention : skipped: an HEIC photo.*JPEG'
+expect '^row: notes.txt|||Attention : skipped: '
+# The title cannot be the folder's Greek name: the placeholders are said.
+expect '^row: quiz.toml|||Attention : title: .*U+0395'
+expect '^row: quiz.toml|||Remarque : title = "Mon quiz" and author = "Votre nom"'
 grep -qxF 'picture = "forêt.jpg"' "$photos/quiz.toml"
 grep -qxF 'answer = "forêt"' "$photos/quiz.toml"
-[ -s "$photos/quiz.exe" ] && [ -s "$photos/quiz.html" ]
+# Copied and shown whole, however long: the HEIC message's last words.
+expect '^copied: IMG_0001.HEIC: Attention : skipped: an HEIC photo.* takes JPEG photos from then on)$'
+expect '^detail: IMG_0001.HEIC: Attention : skipped: an HEIC photo.* takes JPEG photos from then on)$'
+# A photo added, then Alt+V: the quiz morvi wrote takes it.
+expect '^row: quiz.toml|||Remarque : 1 new file of the folder added, one question each: zèbre.jpg'
+grep -qxF 'picture = "zèbre.jpg"' "$photos/quiz.toml"
+# The quiz open while it is made again: nothing is written, and the status says so.
+expect '^running: Texte'
+expect '^row: texte.exe|||Erreur : .*texte.exe: cannot be written'
+expect "^status: Le quiz n'est pas fabriqué (.*\\\\texte\\\\quiz.toml) : 1 erreur ;"
+cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written while texte.exe could not be"; exit 1; }
+# Nothing else: no temporary file, nothing of the quiz played; texte.txt
+# holds the answers of the quiz opened from the folder.
+[ "$(ls -A "$texte")" = "$(printf 'quiz.toml\ntexte.exe\ntexte.html\ntexte.txt')" ] || { ls -A "$texte"; exit 1; }
 expect '^row: quiz.toml|4|1|Erreur : question 1: picture: .*absent.png cannot be read'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
-[ ! -e "$work/faux/quiz.exe" ]
+[ ! -e "$work/faux/faux.exe" ]
 echo "the author window checked, listed and made what was given and dropped"
