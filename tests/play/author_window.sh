@@ -84,4 +84,13 @@ cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written wh
 expect '^row: quiz.toml|4|1|Erreur : question 1: picture: .*absent.png cannot be read'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
 [ ! -e "$work/faux/faux.exe" ]
+# morvi.exe carries its own icon: the icon file's largest image, stored as
+# it is among the program's resources.
+python3 - "$morvi" "$root/tools/morvi/gui/morvi.ico" <<'PY' || { echo "morvi.exe lacks its icon"; exit 1; }
+import struct, sys
+exe, ico = (open(name, "rb").read() for name in sys.argv[1:])
+count = struct.unpack_from("<H", ico, 4)[0]
+size, offset = max(struct.unpack_from("<II", ico, 6 + 16 * i + 8) for i in range(count))
+sys.exit(ico[offset:offset + size] not in exe)
+PY
 echo "the author window checked, listed and made what was given and dropped"
