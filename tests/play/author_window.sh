@@ -38,7 +38,7 @@ printf 'mode = "picture"\n[[question]]\nanswer = "Rond"\npicture = "absent.png"\
 
 "$root/cmake/wine-run" "$morvi" "$(win "$texte/quiz.toml")" </dev/null >"$work/morvi.log" 2>&1 &
 morvi_pid=$!
-if ! out=$("$root/cmake/wine-run" "$probe" 120 "$(win "$photos")" --copy-messages \
+if ! out=$("$root/cmake/wine-run" "$probe" 120 --layout "$(win "$photos")" --copy-messages \
   --copy "$(win "$work/zèbre.jpg")" "$(win "$photos/zèbre.jpg")" --key v \
   --run "$(win "$texte/texte.exe")" --copy "$(win "$texte/texte.html")" "$(win "$work/before.html")" \
   --copy "$(win "$work/texte2.toml")" "$(win "$texte/quiz.toml")" "$(win "$texte/quiz.toml")" \
@@ -56,6 +56,11 @@ expect() { grep -q -- "$1" <<<"$out" || { echo "not shown: $1"; exit 1; }; }
 expect '^row: quiz.toml|4|1|Attention : question 1: answer: holds a curly apostrophe'
 expect '^status: Quiz fabriqué : .*\\texte\\texte.exe, .*\\texte\\texte.html (1 avertissement ci-dessus)$'
 expect '^played: '
+# At its least size and wide: the intro wraps to the width (more lines when
+# narrow), and no control runs into another or out of the window.
+intro=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$out"))
+[ "${#intro[@]}" = 2 ] && [ "${intro[0]}" -gt "${intro[1]}" ] || { echo "the intro does not wrap: ${intro[*]}"; exit 1; }
+! grep -E '^(overlap|outside): ' <<<"$out" || { echo "controls misplaced"; exit 1; }
 expect '^row: quiz.toml|||Remarque : écrit par morvi'
 expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.exe, .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.html"
 # Each file that makes no question is listed with why; the HEIC photo with

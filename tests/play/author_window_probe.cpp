@@ -9,6 +9,8 @@
 //   --key LETTER     presses Alt+LETTER in the window (a button's access
 //                    key) and waits for it to be done again
 //   --copy-messages  chooses every message and copies them (WM_COPY)
+//   --layout         sizes the window to its least size, then wide, and
+//                    prints where its controls lie
 //   author_window_probe SECONDS [PATH | STEP...]
 // Prints, in UTF-8:
 //   status: <the status line>                  (after each step)
@@ -17,6 +19,9 @@
 //   running: <the title of the window of a quiz started with --run>
 //   copied: <a line of the clipboard>          (after --copy-messages)
 //   detail: <a line of the pane of chosen messages>
+//   layout: <client width> intro <height>      (after --layout, per size)
+//   overlap: <id> <id> | outside: <id>         (controls that collide or
+//                                               leave the window)
 // Exits 0 once the window is gone; 1 when it or the player did not open,
 // finish or close within SECONDS.
 #include <windows.h>
@@ -28,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/main_window_win.h"
 #include "gui/author_window_win.h"
@@ -197,6 +203,38 @@ void CopyMessages(HWND window) {
   std::fflush(stdout);
 }
 
+// Sizes the window to width x height (held to its least size), and prints
+// the intro's height and any control that overlaps another or leaves the
+// window.
+void Layout(HWND window, int width, int height) {
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client;
+  GetClientRect(window, &client);
+  struct Placed {
+    int id;
+    RECT box;
+  };
+  std::vector<Placed> controls;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    Placed placed = {GetDlgCtrlID(child), {}};
+    GetWindowRect(child, &placed.box);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed.box), 2);
+    controls.push_back(placed);
+  }
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const RECT& a = controls[i].box;
+    if (controls[i].id == kIntroTextId) std::printf("layout: %ld intro %ld\n", client.right, a.bottom - a.top);
+    if (a.left < 0 || a.top < 0 || a.right > client.right || a.bottom > client.bottom)
+      std::printf("outside: %d\n", controls[i].id);
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      RECT both;
+      if (IntersectRect(&both, &a, &controls[j].box))
+        std::printf("overlap: %d %d\n", controls[i].id, controls[j].id);
+    }
+  }
+  std::fflush(stdout);
+}
+
 // Starts a quiz from its folder and waits for its window.
 HWND Run(const std::wstring& exe) {
   std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
@@ -260,6 +298,9 @@ int main(int argc, char** argv) {
       PostMessageW(GetDlgItem(window, kMessageListId), WM_SYSCHAR, letter, 1 << 29);  // bit 29: Alt held
       if (!WaitDone(window, L"")) return 1;
       Print(window);
+    } else if (arg == L"--layout") {
+      Layout(window, 1, 1);
+      Layout(window, 1200, 700);
     } else if (arg == L"--copy-messages") {
       CopyMessages(window);
     } else {

@@ -50,7 +50,7 @@ constexpr const wchar_t* kColumns[] = {L"Fichier", L"Ligne", L"Colonne", L"Messa
 constexpr const wchar_t* kSeverities[] = {L"Erreur : ", L"Attention : ", L"Remarque : "};
 
 enum ControlId {
-  kIntroId = 101,
+  kIntroId = kIntroTextId,
   kChooseFileId = 104,
   kChooseFolderId,
   kAgainId,
@@ -74,7 +74,7 @@ constexpr int kButtonPadding = 4;         // average characters beside a button'
 constexpr int kStatusLines = 2;
 constexpr int kDetailLines = 3;
 constexpr int kColumnCharacters[] = {22, 7, 9};  // the message takes the rest
-constexpr int kMinimumCharacters = 90;            // the window's least width
+constexpr int kMinimumCharacters = 60;            // the window's least width, at the least
 constexpr int kMinimumLines = 26;                 // and height
 constexpr int kFirstCharacters = 120;             // its width when it opens
 constexpr int kFirstLines = 32;
@@ -442,6 +442,17 @@ void OnSize(Window& state, int width, int height) {
   ListView_SetColumnWidth(state.list, 3, message > 10 * state.character ? message : 10 * state.character);
 }
 
+// The least size: the three buttons of a row side by side, and room for
+// the intro and a few messages.
+void OnMinMaxInfo(const Window& state, MINMAXINFO& info) {
+  if (state.font == nullptr) return;  // not made yet
+  const int margin = state.line * kMarginEighths / 8;
+  RECT frame = {0, 0, std::max(3 * ButtonWidth(state) + 4 * margin, kMinimumCharacters * state.character),
+                kMinimumLines * state.line};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
+  info.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 // The full message of a row as its tooltip.
 void OnInfoTip(Window& state, NMLVGETINFOTIPW& tip) {
   if (tip.cchTextMax <= 0) return;
@@ -479,10 +490,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_CREATE: OnCreate(state, window); return 0;
     case WM_SIZE: OnSize(state, LOWORD(lParam), HIWORD(lParam)); return 0;
-    case WM_GETMINMAXINFO:
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {kMinimumCharacters * state.character,
-                                                               kMinimumLines * state.line};
-      return 0;
+    case WM_GETMINMAXINFO: OnMinMaxInfo(state, *reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_NOTIFY: return OnNotify(state, *reinterpret_cast<NMHDR*>(lParam));
     case WM_COPY: CopySelected(state); return 0;
     case WM_DROPFILES: OnDropFiles(state, reinterpret_cast<HDROP>(wParam)); return 0;

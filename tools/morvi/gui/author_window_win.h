@@ -12,6 +12,7 @@
 // The class of the window and the ids of the controls a program looking at
 // it reads.
 constexpr wchar_t kAuthorWindowClass[] = L"MorviAuthorWindow";
+constexpr int kIntroTextId = 101;    // what to drop, wrapped to the window's width
 constexpr int kMessageListId = 102;  // a list view: file, line, column, message
 constexpr int kStatusId = 103;       // what is being done, or what was made
 constexpr int kPlayButtonId = 107;   // opens the quiz made last
