@@ -92,10 +92,12 @@ TEST_F(Authoring, WhatIsGivenIsCheckedAndMadeBesideItsSource) {
 namespace {
 
 // The findings of one severity whose message holds part, filed under file.
-size_t Findings(const MadeBeside& outcome, Severity severity, const std::string& file, const std::string& part) {
+size_t Findings(const MadeBeside& outcome, Severity severity, const std::string& file,
+                const std::string& part) {
   size_t count = 0;
   for (const Diagnostic& found : outcome.found) {
-    if (found.severity == severity && found.spot.file == file && found.message.find(part) != std::string::npos)
+    if (found.severity == severity && found.spot.file == file &&
+        found.message.find(part) != std::string::npos)
       ++count;
   }
   return count;

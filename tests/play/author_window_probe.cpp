@@ -223,7 +223,8 @@ void Layout(HWND window, int width, int height) {
   }
   for (size_t i = 0; i < controls.size(); ++i) {
     const RECT& a = controls[i].box;
-    if (controls[i].id == kIntroTextId) std::printf("layout: %ld intro %ld\n", client.right, a.bottom - a.top);
+    if (controls[i].id == kIntroTextId)
+      std::printf("layout: %ld intro %ld\n", client.right, a.bottom - a.top);
     if (a.left < 0 || a.top < 0 || a.right > client.right || a.bottom > client.bottom)
       std::printf("outside: %d\n", controls[i].id);
     for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -255,7 +256,8 @@ HWND Run(const std::wstring& exe) {
     if (player == nullptr || !IsWindowVisible(player)) player = nullptr, Sleep(kPollMilliseconds);
   }
   if (player == nullptr) {
-    std::printf("no window of %s within %lu s\n", Utf8(exe).c_str(), static_cast<unsigned long>(limit / 1000));
+    std::printf("no window of %s within %lu s\n", Utf8(exe).c_str(),
+                static_cast<unsigned long>(limit / 1000));
     return nullptr;
   }
   wchar_t title[kTextMax] = L"";
@@ -286,7 +288,8 @@ int main(int argc, char** argv) {
   for (int i = 2; i < count; ++i) {
     const std::wstring arg = args[i];
     if (arg == L"--copy" && i + 2 < count) {
-      if (!CopyFileW(args[i + 1], args[i + 2], FALSE)) std::printf("cannot copy %s\n", Utf8(args[i + 1]).c_str());
+      if (!CopyFileW(args[i + 1], args[i + 2], FALSE))
+        std::printf("cannot copy %s\n", Utf8(args[i + 1]).c_str());
       i += 2;
     } else if (arg == L"--run" && i + 1 < count) {
       running = Run(args[++i]);

@@ -15,8 +15,8 @@
 #include "media/media_files.h"
 #include "source/csv_reader.h"
 #include "source/new_quiz.h"
-#include "source/quiz_source.h"
 #include "source/quiz_keys.h"
+#include "source/quiz_source.h"
 #include "source/source_formats.h"
 #include "source/source_writer.h"
 
@@ -79,9 +79,9 @@ Diagnostic Finding(const std::string& file, Severity severity, const std::string
 // The source for the picture or clip files of folder, to go in dir, with
 // the folder's name for its title where the player can show it; the
 // folder's other files in *skipped (what morvi makes there left out).
-bool FolderQuizToml(const std::string& folder, const std::filesystem::path& dir, QuizMode mode, bool modeGiven,
-                    std::string* toml, std::vector<NewQuestion>* questions, std::vector<SkippedFile>* skipped,
-                    std::vector<Diagnostic>* found, std::string* error) {
+bool FolderQuizToml(const std::string& folder, const std::filesystem::path& dir, QuizMode mode,
+                    bool modeGiven, std::string* toml, std::vector<NewQuestion>* questions,
+                    std::vector<SkippedFile>* skipped, std::vector<Diagnostic>* found, std::string* error) {
   std::vector<SkippedFile> all;
   const bool read = QuestionsFromFolder(folder, dir, modeGiven, &mode, questions, error, &all);
   const std::vector<std::string> outputs = MadeQuizExtensions();
@@ -149,9 +149,8 @@ QuizMode ModeOfSheet(const CsvTable& sheet, bool* twoAnswers) {
 
 // "de NAME", or "d'NAME" before a vowel or a mute h, as French writes it.
 std::string Of(const std::string& name) {
-  static const char* const kElided[] = {"a", "e", "i", "o", "u", "y", "h", "A", "E", "I", "O", "U", "Y", "H",
-                                        "à", "â", "é", "è", "ê", "î", "ô",
-                                        "À", "É", "Î"};
+  static const char* const kElided[] = {"a", "e", "i", "o", "u", "y", "h", "A", "E", "I", "O", "U",
+                                        "Y", "H", "à", "â", "é", "è", "ê", "î", "ô", "À", "É", "Î"};
   for (const char* start : kElided) {
     if (name.rfind(start, 0) == 0) return "d'" + name;
   }
@@ -269,7 +268,8 @@ void TellSkipped(const std::vector<SkippedFile>& skipped, std::vector<Diagnostic
 // The files of a folder that make no question of its quiz.toml (source):
 // added to it when morvi wrote it and it is as morvi wrote it, and said so;
 // otherwise left as they are, and the message says how to add them.
-void AddNewFilesOfFolder(const std::string& folder, const std::string& source, std::vector<Diagnostic>* found) {
+void AddNewFilesOfFolder(const std::string& folder, const std::string& source,
+                         std::vector<Diagnostic>* found) {
   QuizSource quiz;
   std::vector<Diagnostic> unused;
   if (!ReadQuizSource(source, &quiz, &unused)) return;  // the check says why
@@ -309,8 +309,7 @@ void AddNewFilesOfFolder(const std::string& folder, const std::string& source, s
   found->push_back(Finding(
       source, Severity::kWarning,
       std::to_string(count) + " file" + (count > 1 ? "s" : "") + " of the folder in no question: " + fresh +
-          (ours ? "; " + error
-                : "; you have edited this file, so morvi leaves it as it is") +
+          (ours ? "; " + error : "; you have edited this file, so morvi leaves it as it is") +
           ": add a [[question]] block for each, with picture = \"NAME\" (or clip = \"NAME\") and its answer, "
           "or remove the file for morvi to write it again with every file of the folder"));
 }
@@ -443,11 +442,13 @@ MadeBeside CheckAndMakeBeside(const std::string& given) {
   std::string placeholders;
   if (quiz.title == kPlaceholderTitle) placeholders = "title = \"" + std::string(kPlaceholderTitle) + "\"";
   if (quiz.author == kPlaceholderAuthor) {
-    placeholders += (placeholders.empty() ? "" : " and ") + ("author = \"" + std::string(kPlaceholderAuthor) + "\"");
+    placeholders +=
+        (placeholders.empty() ? "" : " and ") + ("author = \"" + std::string(kPlaceholderAuthor) + "\"");
   }
   if (!placeholders.empty()) {
-    outcome.found.push_back(Finding(outcome.source, Severity::kNote,
-                                    placeholders + " still as in the example, and the pupils see it: write yours"));
+    outcome.found.push_back(
+        Finding(outcome.source, Severity::kNote,
+                placeholders + " still as in the example, and the pupils see it: write yours"));
   }
   MakeQuizBeside(quiz, outcome.source, &outcome.made, &outcome.found);
   return outcome;

@@ -68,15 +68,15 @@ constexpr UINT kPlayedMessage = WM_APP + 2;  // a std::string: why the quiz did 
 
 // Layout, in lines of the window's font and widths of its average
 // character, so the window grows with the system's text size and DPI.
-constexpr int kMarginEighths = 5;        // of a line
+constexpr int kMarginEighths = 5;         // of a line
 constexpr int kButtonHeightEighths = 14;  // of a line
 constexpr int kButtonPadding = 4;         // average characters beside a button's text
 constexpr int kStatusLines = 2;
 constexpr int kDetailLines = 3;
 constexpr int kColumnCharacters[] = {22, 7, 9};  // the message takes the rest
-constexpr int kMinimumCharacters = 60;            // the window's least width, at the least
-constexpr int kMinimumLines = 26;                 // and height
-constexpr int kFirstCharacters = 120;             // its width when it opens
+constexpr int kMinimumCharacters = 60;           // the window's least width, at the least
+constexpr int kMinimumLines = 26;                // and height
+constexpr int kFirstCharacters = 120;            // its width when it opens
 constexpr int kFirstLines = 32;
 
 std::wstring Wide(const std::string& text) {
@@ -135,8 +135,8 @@ struct Window {
   HWND status = nullptr;
   HFONT font = nullptr;
   HWND detail = nullptr;
-  int line = 16;       // the font's line height, in pixels
-  int character = 7;  // its average character's width
+  int line = 16;         // the font's line height, in pixels
+  int character = 7;     // its average character's width
   std::wstring given;    // the file or folder handled last
   std::wstring pending;  // dropped while another was being handled
   std::wstring program;  // the quiz executable made last
@@ -253,7 +253,8 @@ std::wstring RowText(const Window& state, int row) {
     item.pszText = cell;
     item.cchTextMax = sizeof cell / sizeof cell[0];
     SendMessageW(state.list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    if (column == 0 || cell[0] != L'\0') text += (column == 0 ? L"" : column == 3 ? L": " : L":") + std::wstring(cell);
+    if (column == 0 || cell[0] != L'\0')
+      text += (column == 0 ? L"" : column == 3 ? L": " : L":") + std::wstring(cell);
   }
   return text;
 }
@@ -369,9 +370,9 @@ void OnCreate(Window& state, HWND window) {
     column.cx = (c < 3 ? kColumnCharacters[c] : 60) * state.character;
     SendMessageW(state.list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
   }
-  state.detail = MakeControl(state, L"Edit", kDetailHint,
-                             WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                             kDetailId);
+  state.detail = MakeControl(
+      state, L"Edit", kDetailHint,
+      WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kDetailId);
   state.status = MakeControl(state, L"Static", kWaiting, SS_NOPREFIX, kStatusId);
   MakeControl(state, L"Button", kPlay, WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
   MakeControl(state, L"Button", kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
@@ -464,7 +465,9 @@ LRESULT OnNotify(Window& state, const NMHDR& header) {
   if (header.idFrom != kMessageListId) return 0;
   switch (header.code) {
     case LVN_ITEMCHANGED: ShowSelected(state); break;
-    case LVN_GETINFOTIPW: OnInfoTip(state, *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header))); break;
+    case LVN_GETINFOTIPW:
+      OnInfoTip(state, *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
+      break;
     case LVN_KEYDOWN: {
       const auto& key = reinterpret_cast<const NMLVKEYDOWN&>(header);
       if (GetKeyState(VK_CONTROL) < 0 && key.wVKey == 'A') {

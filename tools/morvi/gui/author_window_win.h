@@ -12,10 +12,10 @@
 // The class of the window and the ids of the controls a program looking at
 // it reads.
 constexpr wchar_t kAuthorWindowClass[] = L"MorviAuthorWindow";
-constexpr int kIntroTextId = 101;    // what to drop, wrapped to the window's width
-constexpr int kMessageListId = 102;  // a list view: file, line, column, message
-constexpr int kStatusId = 103;       // what is being done, or what was made
-constexpr int kPlayButtonId = 107;   // opens the quiz made last
+constexpr int kIntroTextId = 101;      // what to drop, wrapped to the window's width
+constexpr int kMessageListId = 102;    // a list view: file, line, column, message
+constexpr int kStatusId = 103;         // what is being done, or what was made
+constexpr int kPlayButtonId = 107;     // opens the quiz made last
 constexpr int kMessageDetailId = 109;  // the chosen messages whole, one a line (an edit control)
 
 // Runs the window until it is closed, after handling first (a file or
