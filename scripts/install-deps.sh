@@ -5,7 +5,8 @@
 # media player needs, the readers of PE files the PE tests check our writer
 # against, and for the web page: emscripten, Debian's chromium (the browser
 # tests drive it, never a downloaded one), pdftotext, and the Node packages
-# locked in tests/web. Safe to run again: it only calls apt and npm when
+# locked in tests/web; hunspell and its French dictionary, which check that
+# the French messages are French. Safe to run again: it only calls apt and npm when
 # something is missing.
 set -euo pipefail
 
@@ -18,6 +19,7 @@ packages=(
   libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
   python3 python3-pefile icoutils osslsigncode openssl
   emscripten chromium poppler-utils
+  hunspell hunspell-fr
 )
 # Node.js may come from elsewhere (NodeSource's carries its own npm).
 command -v npm >/dev/null || packages+=(npm)

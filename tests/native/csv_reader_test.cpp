@@ -123,6 +123,44 @@ TEST_F(QuestionSheet, ThreeEncodingsTwoSeparatorsOneQuiz) {
   }
 }
 
+// Teachers head their columns in French, as they write, with or without
+// accents and capitals; the English names and the keys' own are taken too.
+TEST_F(QuestionSheet, ColumnsAreNamedInFrenchOrInEnglish) {
+  Write("son.wav", "");
+  const struct {
+    std::string heading;
+    std::string QuizQuestion::*field;
+  } cases[] = {
+      {"Question", &QuizQuestion::text},
+      {"Réponse", &QuizQuestion::answer},
+      {"REPONSE", &QuizQuestion::answer},
+      {"answer", &QuizQuestion::answer},
+      {"Deuxième réponse", &QuizQuestion::secondAnswer},
+      {"deuxieme_reponse", &QuizQuestion::secondAnswer},
+      {"Second answer", &QuizQuestion::secondAnswer},
+      {"Texte en plus", &QuizQuestion::extra},
+      {" texte  en plus ", &QuizQuestion::extra},
+      {"Texte en plus 2", &QuizQuestion::extra2},
+      {"Image", &QuizQuestion::picture},
+      {"Image révélée", &QuizQuestion::revealPicture},
+      {"image revelee", &QuizQuestion::revealPicture},
+      {"Son", &QuizQuestion::clip},
+      {"Vidéo", &QuizQuestion::clip},
+      {"Clip", &QuizQuestion::clip},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    const bool answer = c.field == &QuizQuestion::answer;
+    Write("q.csv", (answer ? "" : "answer;") + c.heading + "\n" + (answer ? "" : "x;") + "son.wav\n");
+    QuizSource quiz;
+    std::vector<Diagnostic> found;
+    ReadQuizSource(Write("q.toml", "questions = \"q.csv\""), &quiz, &found);
+    for (const Diagnostic& d : found) EXPECT_EQ(d.message.find("unknown"), std::string::npos) << d.Text();
+    ASSERT_EQ(quiz.questions.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(quiz.questions[0].*c.field).filename().string(), "son.wav");
+  }
+}
+
 TEST_F(QuestionSheet, MessagesPointAtTheCell) {
   Write("img/rond.bmp", "not a picture");
   const struct {
@@ -131,9 +169,11 @@ TEST_F(QuestionSheet, MessagesPointAtTheCell) {
     std::string place;  // FILE:ROW:COLUMN: severity, the folder left out
     std::string says;
   } cases[] = {
-      {"questions = \"q.csv\"", "Question,Réponse\nA,b\n", "q.csv:1:1: error", "unknown columns \"Réponse\""},
-      {"questions = \"q.csv\"", "answer,reponse,photo\nb,A,\n", "q.csv:1:1: error",
-       "unknown columns \"reponse\", \"photo\""},
+      {"questions = \"q.csv\"", "Question,Réponse,Photo\nA,b,\n", "q.csv:1:3: error", "unknown columns \"Photo\""},
+      {"questions = \"q.csv\"", "answer,question,reponses,photo\nb,A,,\n", "q.csv:1:3: error",
+       "unknown columns \"reponses\", \"photo\" (known: question, answer, second_answer, extra, extra2, picture, "
+       "reveal_picture, clip; or in French: question, réponse, deuxième réponse, texte en plus, texte en plus 2, "
+       "image, image révélée, son, vidéo)"},
       {"questions = \"q.csv\"", "question;answer\nA;l’eau\n", "q.csv:2:2: warning", "curly"},
       {"questions = \"q.csv\"", "answer,question\nl'eau,\"A\n  B\"\n,\nchat ,C\n", "q.csv:4:1: warning",
        "outer blanks"},

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "messages/messages.h"
+
 namespace {
 
 void Put(std::string& out, int at, uint32_t value, int bytes) {
@@ -53,3 +55,7 @@ std::string TestFolder::Write(const std::string& name, const std::string& bytes)
   std::ofstream(path, std::ios::binary) << bytes;
   return path.string();
 }
+
+// The tests of the tool read its messages in English, whatever the
+// language of the machine that runs them.
+[[maybe_unused]] static const bool kMessagesInEnglish = (SetMessageLanguage(Language::kEnglish), true);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/file_system.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -13,24 +14,21 @@ std::string Why(FileOutcome outcome, bool writing) {
   switch (outcome.problem) {
     case FileProblem::kNone: break;
     // Reading, a missing folder means the file is not there either.
-    case FileProblem::kNoSuchFile: return "there is no such file";
-    case FileProblem::kNoSuchFolder: return writing ? "its folder does not exist" : "there is no such file";
-    case FileProblem::kFolder: return "it is a folder, not a file";
-    case FileProblem::kDenied:
-      return writing ? "access is denied (a read-only folder, or one you may not write in)"
-                     : "access is denied";
-    case FileProblem::kReadOnly: return "it is read-only";
-    case FileProblem::kInUse:
-      return "another program has it open (is the quiz still running? close it and try again)";
-    case FileProblem::kDiskFull: return "the disk is full";
-    case FileProblem::kNameTooLong: return "the name is too long for the system";
+    case FileProblem::kNoSuchFile: return Say(Msg::kNoSuchFile);
+    case FileProblem::kNoSuchFolder: return Say(writing ? Msg::kNoSuchFolder : Msg::kNoSuchFile);
+    case FileProblem::kFolder: return Say(Msg::kIsFolder);
+    case FileProblem::kDenied: return Say(writing ? Msg::kDeniedWriting : Msg::kDenied);
+    case FileProblem::kReadOnly: return Say(Msg::kReadOnly);
+    case FileProblem::kInUse: return Say(Msg::kInUse);
+    case FileProblem::kDiskFull: return Say(Msg::kDiskFull);
+    case FileProblem::kNameTooLong: return Say(Msg::kNameTooLong);
     case FileProblem::kOther: break;
   }
-  return "the system refused (error " + std::to_string(outcome.code) + ")";
+  return Say(Msg::kSystemRefused, {{"value", outcome.code}});
 }
 
 std::string ReadFailure(const std::string& path, FileOutcome outcome) {
-  return path + ": cannot be read: " + Why(outcome, false);
+  return Say(Msg::kFileSays, {{"file", path}, {"message", Say(Msg::kCannotBeReadWhy, {{"value", Why(outcome, false)}})}});
 }
 
 }  // namespace
@@ -92,7 +90,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (outcome.problem != FileProblem::kNone) SystemRemove(temporary);
   }
   if (outcome.problem == FileProblem::kNone) return true;
-  *error = path + ": cannot be written: " + Why(outcome, true);
+  *error = Say(Msg::kFileSays, {{"file", path}, {"message", Say(Msg::kCannotBeWrittenWhy, {{"value", Why(outcome, true)}})}});
   return false;
 }
 

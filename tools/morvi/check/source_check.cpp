@@ -11,6 +11,7 @@
 #include "images/picture_bytes.h"
 #include "media/clips.h"
 #include "media/picture_fitting.h"
+#include "messages/messages.h"
 #include "pack/lzw_encoder.h"
 #include "pack/packer.h"
 #include "page/clip_format.h"
@@ -33,9 +34,7 @@ class Checker {
 
   std::vector<Diagnostic> Run() {
     if (quiz_.questions.empty()) {
-      Add(quiz_.spot, Severity::kError,
-          "no question: add [[question]] blocks, or name a spreadsheet of questions with questions = "
-          "\"questions.csv\"");
+      Add(quiz_.spot, Severity::kError, Say(Msg::kNoQuestion));
     }
     CheckTexts();
     CheckUnshownTexts();
@@ -50,9 +49,19 @@ class Checker {
   void Add(const SourceSpot& spot, Severity severity, const std::string& message) {
     found_.push_back({spot, severity, message});
   }
+  // The message about what where names ("question 3: answer").
+  void Add(const SourceSpot& spot, Severity severity, const std::string& where, const std::string& message) {
+    Add(spot, severity, Say(Msg::kAbout, {{"what", where}, {"message", message}}));
+  }
 
   static std::string Question(int number, const char* key) {
-    return "question " + std::to_string(number) + ": " + key + ": ";
+    return Say(Msg::kQuestionKey, {{"question", number}, {"key", key}});
+  }
+
+  // Question numbers listed "1, 2, 3".
+  static void AddNumber(std::string* numbers, size_t number) {
+    if (!numbers->empty()) *numbers += Say(Msg::kListSeparator);
+    *numbers += std::to_string(number);
   }
 
   // Markup the player shows as typed, and control characters it shows as
@@ -62,8 +71,7 @@ class Checker {
       const bool lineBreak = c == '\n' || c == '\r';
       const bool undefined = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
       if ((c < 0x20 && !(lineBreaks && lineBreak)) || c == 0x7F || undefined) {
-        Add(spot, Severity::kWarning,
-            where + "holds a control character (" + CodePointName(c) + "), which the player does not show");
+        Add(spot, Severity::kWarning, where, Say(Msg::kControlCharacter, {{"value", CodePointName(c)}}));
         return;
       }
     }
@@ -71,7 +79,7 @@ class Checker {
     if (open != std::string::npos && open + 1 < text.size() &&
         (std::isalpha(static_cast<unsigned char>(text[open + 1])) || text[open + 1] == '/') &&
         text.find('>', open) != std::string::npos) {
-      Add(spot, Severity::kWarning, where + "holds markup (\"<...>\"), which the player shows as written");
+      Add(spot, Severity::kWarning, where, Say(Msg::kMarkup));
       return;
     }
     const size_t amp = text.find('&');
@@ -80,8 +88,7 @@ class Checker {
       while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '#'))
         ++end;
       if (end > amp + 1 && end < text.size() && text[end] == ';') {
-        Add(spot, Severity::kWarning,
-            where + "holds a character entity (\"&...;\"), which the player shows as written");
+        Add(spot, Severity::kWarning, where, Say(Msg::kCharacterEntity));
       }
     }
   }
@@ -91,10 +98,10 @@ class Checker {
                                                                 {"author", &quiz_.author},
                                                                 {"description", &quiz_.description},
                                                                 {"credits", &quiz_.credits}};
-    for (const auto& [key, text] : texts) CheckText(*text, quiz_.SpotOf(key), std::string(key) + ": ", true);
-    for (const std::string& label : quiz_.labels) CheckText(label, quiz_.SpotOf("labels"), "labels: ", false);
+    for (const auto& [key, text] : texts) CheckText(*text, quiz_.SpotOf(key), key, true);
+    for (const std::string& label : quiz_.labels) CheckText(label, quiz_.SpotOf("labels"), "labels", false);
     for (size_t i = 0; i < quiz_.rewards.size(); ++i) {
-      CheckText(quiz_.rewards[i], quiz_.SpotOf("rewards"), "rewards " + std::to_string(i + 1) + ": ", false);
+      CheckText(quiz_.rewards[i], quiz_.SpotOf("rewards"), Say(Msg::kRewardNumber, {{"value", i + 1}}), false);
     }
     for (size_t i = 0; i < quiz_.questions.size(); ++i) {
       const QuizQuestion& q = quiz_.questions[i];
@@ -107,35 +114,29 @@ class Checker {
 
   void CheckAnswer(const std::string& answer, const SourceSpot& spot, const std::string& where) {
     if (answer.size() > kTypableAnswerMax) {
-      Add(spot, Severity::kError,
-          where + "is " + std::to_string(answer.size()) + " characters long; an answer field takes at most " +
-              std::to_string(kTypableAnswerMax) + ", so it can never be typed");
+      Add(spot, Severity::kError, where,
+          Say(Msg::kAnswerTooLong, {{"value", answer.size()}, {"limit", kTypableAnswerMax}}));
       return;
     }
     if (answer.empty()) {
-      Add(spot, Severity::kWarning, where + "empty: no typed answer ever matches it");
+      Add(spot, Severity::kWarning, where, Say(Msg::kAnswerEmpty));
       return;
     }
     CheckText(answer, spot, where, false);
     static constexpr char kCurly[] = "\x91\x92\x93\x94\x82\x84\xAB\xBB";  // ‘ ’ “ ” ‚ „ « »
     if (answer.find_first_of(kCurly) != std::string::npos) {
-      Add(spot, Severity::kWarning,
-          where + "holds a curly apostrophe or quote; players type ' and \", which would be judged wrong");
+      Add(spot, Severity::kWarning, where, Say(Msg::kCurlyQuote));
     }
     if (answer.find("  ") != std::string::npos) {
-      Add(spot, Severity::kWarning,
-          where + "holds two blanks in a row; an answer typed with one is judged wrong");
+      Add(spot, Severity::kWarning, where, Say(Msg::kTwoBlanks));
     }
     if (answer.find('!') != std::string::npos) {
-      Add(spot, Severity::kWarning, where + "holds a \"!\", which changes the word-count hint players get");
+      Add(spot, Severity::kWarning, where, Say(Msg::kExclamation));
     }
     const bool numeric = answer.find_first_of("0123456789") != std::string::npos &&
                          answer.find_first_not_of("0123456789 .,:/-") == std::string::npos;
     if (numeric && answer.size() > kShortAnswer) {
-      Add(spot, Severity::kWarning,
-          where +
-              "is a number; near-miss hints mislead on numbers (\"1964\" typed for \"1965\" gets "
-              "\"Quasiment\")");
+      Add(spot, Severity::kWarning, where, Say(Msg::kNumericAnswer));
     }
   }
 
@@ -156,7 +157,7 @@ class Checker {
         CheckAnswer(*answer, spot, Question(number, key));
         if (!answer->empty() && answer->size() <= kShortAnswer) {
           if (firstShort == nullptr) firstShort = &spot;
-          if (lastShort != number) shortOnes += (shortOnes.empty() ? "" : ", ") + std::to_string(number);
+          if (lastShort != number) AddNumber(&shortOnes, static_cast<size_t>(number));
           lastShort = number;
         }
         const std::string folded = FoldCaseAndAccents(*answer);
@@ -164,22 +165,18 @@ class Checker {
         if (!fresh && seen->second != number) {
           const QuizQuestion& other = quiz_.questions[static_cast<size_t>(seen->second) - 1];
           if (other.answer != *answer && other.secondAnswer != *answer) {
-            Add(spot, Severity::kWarning,
-                Question(number, key) + "differs only by case or accents from an answer of question " +
-                    std::to_string(seen->second));
+            Add(spot, Severity::kWarning, Question(number, key),
+                Say(Msg::kDiffersByCase, {{"question", seen->second}}));
           }
         }
       }
       if (two && !q.answer.empty() && FoldCaseAndAccents(q.answer) == FoldCaseAndAccents(q.secondAnswer)) {
-        Add(q.SpotOf("second_answer"), Severity::kWarning,
-            Question(number, "second_answer") + "the same as the first answer: one typed text fills both");
+        Add(q.SpotOf("second_answer"), Severity::kWarning, Question(number, "second_answer"),
+            Say(Msg::kSameAsFirst));
       }
     }
     if (firstShort != nullptr) {
-      Add(*firstShort, Severity::kNote,
-          "answers of " + std::to_string(kShortAnswer) +
-              " characters or fewer get no near-miss hints, only BRAVO or FAUX (questions " + shortOnes +
-              ")");
+      Add(*firstShort, Severity::kNote, Say(Msg::kShortAnswers, {{"limit", kShortAnswer}, {"value", shortOnes}}));
     }
   }
 
@@ -191,7 +188,7 @@ class Checker {
       const QuizQuestion& q = quiz_.questions[i];
       if ((q.*text).empty()) continue;
       if (first == nullptr) first = &q.SpotOf(key);
-      *numbers += (numbers->empty() ? "" : ", ") + std::to_string(i + 1);
+      AddNumber(numbers, i + 1);
     }
     return first;
   }
@@ -207,10 +204,7 @@ class Checker {
     std::string numbers;
     if (!textRows) {
       if (const SourceSpot* first = Holding(&QuizQuestion::text, "text", &numbers)) {
-        Add(*first, Severity::kWarning,
-            "text: picture, audio and video quizzes show no question text (the picture or clip is the "
-            "question), so those of questions " +
-                numbers + " never show; say what to find in the description or the labels");
+        Add(*first, Severity::kWarning, Say(Msg::kTextNotShown, {{"value", numbers}}));
       }
     }
     const bool typeShowsExtra =
@@ -220,37 +214,24 @@ class Checker {
     numbers.clear();
     if (const SourceSpot* first = Holding(&QuizQuestion::extra, "extra", &numbers)) {
       if (!typeShowsExtra) {
-        Add(*first, Severity::kWarning,
-            "extra: question_type " + typeName + " shows no extra text, so those of questions " + numbers +
-                " never show (question_type 2, 3, 4, 7 and 8 show them, in picture, audio and video "
-                "quizzes)");
+        Add(*first, Severity::kWarning, Say(Msg::kExtraNotShownByType, {{"value", typeName}, {"question", numbers}}));
       } else if (textRows) {
-        Add(*first, Severity::kWarning,
-            "extra: text rows have no place for an extra text, so those of questions " + numbers +
-                " never show (question_type " + typeName +
-                " shows them in picture, audio and video quizzes)");
+        Add(*first, Severity::kWarning, Say(Msg::kExtraNotShownInText, {{"value", typeName}, {"question", numbers}}));
       }
     }
     numbers.clear();
     if (const SourceSpot* first = Holding(&QuizQuestion::extra2, "extra2", &numbers)) {
-      Add(*first, Severity::kWarning,
-          "extra2: the player shows no second extra text, so those of questions " + numbers +
-              " never show (morvi export writes them as Moodle's general feedback)");
+      Add(*first, Severity::kWarning, Say(Msg::kExtra2NotShown, {{"question", numbers}}));
     }
     if (textRows && ShowsWordCount(type)) {
-      Add(quiz_.SpotOf("question_type"), Severity::kWarning,
-          "question_type " + typeName +
-              ": text rows have no place for the word count of the answers, which shows only in picture, "
-              "audio and video quizzes");
+      Add(quiz_.SpotOf("question_type"), Severity::kWarning, Say(Msg::kWordCountNotShown, {{"value", typeName}}));
     }
   }
 
   void CheckRewards() {
     if (!quiz_.rewards.empty() && quiz_.rewards.size() < quiz_.questions.size()) {
       Add(quiz_.SpotOf("rewards"), Severity::kWarning,
-          "rewards: " + std::to_string(quiz_.rewards.size()) + " codes for " +
-              std::to_string(quiz_.questions.size()) + " questions: scores above " +
-              std::to_string(quiz_.rewards.size()) + " show no code");
+          Say(Msg::kFewRewards, {{"value", quiz_.rewards.size()}, {"limit", quiz_.questions.size()}}));
     }
   }
 
@@ -263,11 +244,11 @@ class Checker {
                        int* height) {
     std::vector<uint8_t> head, tail;
     if (!ReadFileEnds(path, kPictureHead, kPictureEndBytes, &head, &tail)) {
-      Add(spot, Severity::kError, where + path + " cannot be read");
+      Add(spot, Severity::kError, where, Say(Msg::kCannotRead, {{"file", path}}));
       return false;
     }
     if (head.empty()) {
-      Add(spot, Severity::kError, where + path + " is empty");
+      Add(spot, Severity::kError, where, Say(Msg::kFileEmpty, {{"file", path}}));
       return false;
     }
     const bool headIsAll = tail.empty();
@@ -278,13 +259,13 @@ class Checker {
       return headIsAll ? head : whole;
     };
     if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
-      Add(spot, Severity::kError, where + path + " is no picture morvi reads (" + kReadPictureFormats + ")");
+      Add(spot, Severity::kError, where, Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
       return false;
     }
     if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;
     const std::string damage = PictureDamage(all());
     if (damage.empty()) return true;
-    Add(spot, Severity::kError, where + path + ": " + damage);
+    Add(spot, Severity::kError, where, Say(Msg::kFileProblem, {{"file", path}, {"message", damage}}));
     return false;
   }
 
@@ -292,21 +273,21 @@ class Checker {
                   const std::string& where) {
     const FittedSize shown = FitToBox(width, height, boxWidth, boxHeight);
     if (static_cast<double>(shown.width) * shown.height < kSmallShare * boxWidth * boxHeight) {
-      Add(spot, Severity::kWarning,
-          where + "a " + std::to_string(width) + " x " + std::to_string(height) + " picture shows " +
-              std::to_string(shown.width) + " x " + std::to_string(shown.height) + " in its " +
-              std::to_string(boxWidth) + " x " + std::to_string(boxHeight) +
-              " box: crop it to the box's shape to have it shown larger");
+      Add(spot, Severity::kWarning, where,
+          Say(Msg::kPictureShowsSmall, {{"picture", Say(Msg::kSize, {{"width", width}, {"height", height}})},
+                                        {"shown", Say(Msg::kSize, {{"width", shown.width}, {"height", shown.height}})},
+                                        {"box", Say(Msg::kSize, {{"width", boxWidth}, {"height", boxHeight}})}}));
     }
   }
 
   void CheckClip(const std::string& path, const SourceSpot& spot, const std::string& where) {
     std::vector<uint8_t> head;
     if (!ReadFileHead(path, kClipHead, &head))
-      return Add(spot, Severity::kError, where + path + " cannot be read");
-    if (head.empty()) return Add(spot, Severity::kError, where + path + " is empty");
+      return Add(spot, Severity::kError, where, Say(Msg::kCannotRead, {{"file", path}}));
+    if (head.empty()) return Add(spot, Severity::kError, where, Say(Msg::kFileEmpty, {{"file", path}}));
     std::string why;
-    if (!ClipIsPlayable(head, &why)) Add(spot, Severity::kError, where + path + ": " + why);
+    if (!ClipIsPlayable(head, &why))
+      Add(spot, Severity::kError, where, Say(Msg::kFileProblem, {{"file", path}, {"message", why}}));
   }
 
   // The icon as build puts it in the program: its images replace an icon
@@ -315,7 +296,7 @@ class Checker {
     std::vector<uint8_t> ico;
     std::string why;
     if (!ReadWholeFile(quiz_.icon, &ico, &why) || ico.empty()) {
-      return Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + " cannot be read");
+      return Add(quiz_.SpotOf("icon"), Severity::kError, "icon", Say(Msg::kCannotRead, {{"file", quiz_.icon}}));
     }
     constexpr uint16_t kGroup = 1;
     Resource group;
@@ -324,7 +305,7 @@ class Checker {
     group.bytes = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kGroup, 0};  // GRPICONDIR, one entry
     std::vector<Resource> resources = {group};
     if (!ReplaceIconGroup(&resources, group.name, ico, &why)) {
-      Add(quiz_.SpotOf("icon"), Severity::kError, "icon: " + quiz_.icon + ": " + why);
+      Add(quiz_.SpotOf("icon"), Severity::kError, "icon", Say(Msg::kFileProblem, {{"file", quiz_.icon}, {"message", why}}));
     }
   }
 
@@ -378,7 +359,7 @@ class Checker {
   }
 
   static std::string Characters(size_t count) {
-    return std::to_string(count) + (count == 1 ? " character" : " characters");
+    return count == 1 ? Say(Msg::kOneCharacter) : Say(Msg::kCharacters, {{"value", count}});
   }
 
   // What "morvi build" packs, packed here the same way, so that a quiz
@@ -394,34 +375,35 @@ class Checker {
       const size_t creditsCut = LinkBlockCut(&QuizSource::credits);
       const size_t linkCut = LinkBlockCut(&QuizSource::link);
       std::string shorten;
-      if (creditsCut <= quiz_.credits.size()) shorten = "the credits by " + Characters(creditsCut);
+      if (creditsCut <= quiz_.credits.size()) shorten = Say(Msg::kShortenCredits, {{"value", Characters(creditsCut)}});
       if (linkCut <= quiz_.link.size()) {
-        shorten += (shorten.empty() ? "the link by " : ", or the link by ") + Characters(linkCut);
+        const std::string link = Say(Msg::kShortenLink, {{"value", Characters(linkCut)}});
+        shorten = shorten.empty() ? link : Say(Msg::kShortenOr, {{"first", shorten}, {"second", link}});
       }
-      if (shorten.empty()) shorten = "both";
+      if (shorten.empty()) shorten = Say(Msg::kShortenBoth);
       Add(quiz_.SpotOf(quiz_.credits.empty() ? "link" : "credits"), Severity::kError,
-          "link and credits: together they take " + std::to_string(linkPacked) + " bytes packed, " +
-              std::to_string(kLinkBlockSize) + " fit (" + std::to_string(kLinkAndCreditsAlwaysFit) +
-              " characters together always do): shorten " + shorten);
+          Say(Msg::kLinkAndCreditsTooLong, {{"value", linkPacked},
+                                            {"limit", kLinkBlockSize},
+                                            {"always", kLinkAndCreditsAlwaysFit},
+                                            {"shorten", shorten}}));
     }
-    const std::pair<std::vector<uint8_t>, const char*> blocks[] = {
-        {QuizBlockContent(quiz_), "the titles, labels, answers, question texts and extra texts"},
-        {RewardBlockContent(quiz_), "the reward codes"}};
+    const std::pair<std::vector<uint8_t>, Msg> blocks[] = {{QuizBlockContent(quiz_), Msg::kQuizTexts},
+                                                           {RewardBlockContent(quiz_), Msg::kRewardTexts}};
     for (const auto& [content, what] : blocks) {
       if (content.size() > kLzwMaxUnpacked) {
         refused = true;
         Add(quiz_.spot, Severity::kError,
-            std::string(what) + " take " + std::to_string(content.size()) + " bytes together, at most " +
-                std::to_string(kLzwMaxUnpacked) + " fit: shorten them by " +
-                Characters(content.size() - kLzwMaxUnpacked));
+            Say(Msg::kTextsTooLong, {{"what", Say(what)},
+                                     {"value", content.size()},
+                                     {"limit", kLzwMaxUnpacked},
+                                     {"shorten", Characters(content.size() - kLzwMaxUnpacked)}}));
         continue;
       }
       const size_t packed = PackedSize(content);
       if (packed > kLzwMaxPacked) {
         refused = true;
         Add(quiz_.spot, Severity::kError,
-            std::string(what) + " pack to " + std::to_string(packed) + " bytes, at most " +
-                std::to_string(kLzwMaxPacked) + " fit: shorten them, or repeat words more");
+            Say(Msg::kTextsPackTooLarge, {{"what", Say(what)}, {"value", packed}, {"limit", kLzwMaxPacked}}));
       }
     }
     if (refused) return;
@@ -429,7 +411,7 @@ class Checker {
     PackedQuiz unused;
     std::string why;
     if (!PackQuiz(quiz_, false, &unused, &why))
-      Add(quiz_.spot, Severity::kError, "the quiz cannot be packed: " + why);
+      Add(quiz_.spot, Severity::kError, Say(Msg::kCannotPack, {{"message", why}}));
   }
 
   const QuizSource& quiz_;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/files.h"
+#include "messages/messages.h"
 
 const Command* FindCommand(std::string_view name) {
   for (const Command& command : kCommands) {
@@ -12,12 +13,13 @@ const Command* FindCommand(std::string_view name) {
 }
 
 int Fail(const std::string& reason) {
-  std::cerr << "morvi: " << reason << '\n';
+  std::cerr << Say(Msg::kFailLine, {{"message", reason}}) << '\n';
   return 1;
 }
 
 int UsageError(std::string_view command) {
-  std::cerr << "usage: " << FindCommand(command)->usage << "\n(morvi help for every command)\n";
+  std::cerr << Say(Msg::kUsageLine, {{"value", Say(FindCommand(command)->usage)}}) << "\n"
+            << Say(Msg::kHelpForEvery) << "\n";
   return 2;
 }
 
@@ -46,7 +48,7 @@ bool ReadGivenFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return false;
   }
   if (bytes->empty()) {
-    Fail(path + ": the file is empty");
+    Fail(Say(Msg::kFileSays, {{"file", path}, {"message", Say(Msg::kFileEmptyPlain)}}));
     return false;
   }
   return true;

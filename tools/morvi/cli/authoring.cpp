@@ -13,8 +13,10 @@
 #include "cli/quiz_outputs.h"
 #include "exe/launch.h"
 #include "media/media_files.h"
+#include "messages/messages.h"
 #include "source/csv_reader.h"
 #include "source/new_quiz.h"
+#include "source/office_files.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
@@ -163,6 +165,12 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
                     std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(Utf8Of(sheet), &bytes, error)) return false;
+  // No quiz source is left beside a file morvi cannot read.
+  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(Utf8Of(sheet), bytes));
+  if (!office.empty()) {
+    *error = Say(Msg::kFileSays, {{"file", Utf8Of(sheet)}, {"message", office}});
+    return false;
+  }
   std::string utf8;
   if (Utf16FileToUtf8(bytes, &utf8)) bytes = std::move(utf8);
   CsvTable table;

@@ -3,36 +3,39 @@
 #include <iostream>
 #include <string>
 
+#include "messages/messages.h"
+
 namespace {
 
-constexpr const char kUsage[] = "usage: morvi COMMAND ARGUMENTS...   (morvi help COMMAND for one command)";
-
 int Help() {
-  std::cout << kUsage << "\n\nmorvi makes quiz programs for Windows from a quiz source (quiz.toml).\n\n";
+  std::cout << Say(Msg::kUsageLine, {{"value", Say(Msg::kUsageMain)}}) << "\n\n" << Say(Msg::kHelpIntro) << "\n\n";
   for (const Command& command : kCommands) {
-    std::cout << "  " << command.usage << "\n      " << command.summary
-              << "\n      example: " << command.example << "\n";
+    std::cout << "  " << Say(command.usage) << "\n      " << Say(command.summary) << "\n      "
+              << Say(Msg::kHelpExample, {{"value", command.example}}) << "\n";
   }
   return 0;
 }
 
 int HelpOn(const Command& command) {
-  std::cout << "usage: " << command.usage << "\n\n"
-            << command.summary << ".\n"
-            << command.details << "\n\nexample:\n  " << command.example << "\n";
+  std::cout << Say(Msg::kUsageLine, {{"value", Say(command.usage)}}) << "\n\n"
+            << Say(command.summary) << ".\n"
+            << Say(command.details) << "\n\n"
+            << Say(Msg::kHelpExampleBlock, {{"value", command.example}}) << "\n";
   return 0;
 }
 
 int Usage() {
-  std::cerr << kUsage << "\ncommands:";
-  for (const Command& command : kCommands) std::cerr << ' ' << command.name;
-  std::cerr << '\n';
+  std::string names;
+  for (const Command& command : kCommands) names += std::string(" ") + command.name;
+  std::cerr << Say(Msg::kUsageLine, {{"value", Say(Msg::kUsageMain)}}) << "\n"
+            << Say(Msg::kCommandsList, {{"value", names}}) << '\n';
   return 2;
 }
 
 }  // namespace
 
-int RunCommandLine(const Arguments& line) {
+int RunCommandLine(Arguments line) {
+  if (!ChooseMessageLanguage(&line)) return Usage();
   if (line.empty()) return Usage();
   const std::string& name = line[0];
   if (name == "--help" || name == "-h" || (name == "help" && line.size() == 1)) return Help();

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.h"
 #include "source/imported_text.h"
 
 namespace {
 
 // What the messages name this reader's refusals by.
-constexpr const char* kWhere = "flash cards";
+const Msg kWhere = Msg::kFlashCards;
 // The most distinct runs of punctuation tried as a pair of separators on a
 // single line, in the order they first appear.
 constexpr size_t kMostRunsTried = 16;
@@ -88,9 +89,8 @@ bool ReadHeaders(const std::string& text, const QuestionFile& file, const TextPl
       }
       if (headers->separator == 0 && value.size() == 1) headers->separator = value[0];
       if (headers->separator == 0 || headers->separator == '"') {
-        return refusals.Fail({file.path, places.Line(start), 1}, kWhere,
-                             "#separator: \"" + std::string(value) +
-                                 "\" is none of Comma, Semicolon, Tab, Space, Pipe, Colon or one character");
+        return refusals.Fail({file.path, places.Line(start), 1}, Say(kWhere),
+                             Say(Msg::kCardsSeparator, {{"value", value}}));
       }
     } else if (key == "html") {
       headers->html = Lower(value) == "true";
@@ -128,7 +128,7 @@ bool ReadNotes(const std::string& text, size_t start, char separator, std::vecto
         for (++i;; ++i) {
           if (i >= text.size()) {
             *badAt = field.offset;
-            *why = "a field in quotes is not closed";
+            *why = Say(Msg::kCardsQuoteNotClosed);
             return false;
           }
           if (text[i] == '"') {
@@ -144,7 +144,7 @@ bool ReadNotes(const std::string& text, size_t start, char separator, std::vecto
         }
         if (i < text.size() && text[i] != separator && text[i] != '\n') {
           *badAt = i;
-          *why = "text after the closing quote of a field";
+          *why = Say(Msg::kCardsTextAfterQuote);
           return false;
         }
       } else {
@@ -315,10 +315,7 @@ bool ReadQuizletCards(const std::string& text, const QuestionFile& file, SourceR
                       std::vector<Card>* cards) {
   Separators separators;
   if (!FindSeparators(text, &separators)) {
-    return refusals.Fail(
-        {file.path, 1, 1}, kWhere,
-        "no separator between term and definition is found on every card; export them again with a tab "
-        "between term and definition and a new line between cards");
+    return refusals.Fail({file.path, 1, 1}, Say(kWhere), Say(Msg::kCardsNoSeparator));
   }
   for (const Piece& row : SplitRows(text, separators.card)) {
     const size_t split = text.find(separators.term, row.begin);
@@ -365,7 +362,7 @@ void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizS
     size_t badAt = 0;
     std::string why;
     if (!ReadNotes(text, headers.bodyStart, separator, &cards, &badAt, &why)) {
-      refusals.Fail(spotAt(badAt), kWhere, why);
+      refusals.Fail(spotAt(badAt), Say(kWhere), why);
       return;
     }
   } else if (!ReadQuizletCards(text, file, refusals, &cards)) {
@@ -384,7 +381,7 @@ void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizS
         sides.push_back(&card.fields[column - 1]);
     }
     if (sides.size() < 2) {
-      refusals.Warn(spotAt(card.offset), "skipped", "a card with one side");
+      refusals.Warn(spotAt(card.offset), Say(Msg::kSkippedQuestion), Say(Msg::kCardOneSide));
       continue;
     }
     const int number = static_cast<int>(questions.size()) + 1;
@@ -407,7 +404,7 @@ void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizS
     }
     if (removed) {
       refusals.Warn(question.spot, SourceRefusals::Where("text", number),
-                    "HTML markup taken out; the player shows texts as they are written");
+                    Say(Msg::kMarkupTakenOut, {{"value", "HTML"}}));
     }
     CheckQuestion(refusals, *quiz, question, number);
     questions.push_back(std::move(question));
@@ -415,9 +412,8 @@ void ReadCardQuestions(const QuestionFile& file, SourceRefusals& refusals, QuizS
   // Too many are refused, and kept all the same: each one's own problems
   // show at once.
   if (questions.size() > kSourceMaxQuestions) {
-    refusals.Fail(questions[kSourceMaxQuestions].spot, kWhere,
-                  std::to_string(questions.size()) + " cards, at most " +
-                      std::to_string(kSourceMaxQuestions) + " questions fit");
+    refusals.Fail(questions[kSourceMaxQuestions].spot, Say(kWhere),
+                  Say(Msg::kTooManyCards, {{"value", questions.size()}, {"limit", kSourceMaxQuestions}}));
   }
   for (QuizQuestion& question : questions) quiz->questions.push_back(std::move(question));
 }

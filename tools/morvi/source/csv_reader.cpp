@@ -1,6 +1,7 @@
 #include "source/csv_reader.h"
 
 #include "base/cp1252.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool ParseCsv(std::string_view bytes, CsvTable* table, CsvError* error) {
       ++i;
       for (;;) {
         if (i >= text.size()) {
-          *error = {rowNumber, startColumn, "a quoted field is not closed (a '\"' is missing)"};
+          *error = {rowNumber, startColumn, Say(Msg::kCsvQuoteNotClosed)};
           return false;
         }
         if (text[i] == '"') {
@@ -80,7 +81,7 @@ bool ParseCsv(std::string_view bytes, CsvTable* table, CsvError* error) {
         ++i;
       }
       if (i < text.size() && text[i] != table->separator && text[i] != '\n' && text[i] != '\r') {
-        *error = {rowNumber, startColumn, "text follows the closing '\"' of a quoted field"};
+        *error = {rowNumber, startColumn, Say(Msg::kCsvTextAfterQuote)};
         return false;
       }
       continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.h"
 #include "source/card_questions.h"
 #include "source/imported_text.h"
 
@@ -24,7 +25,7 @@ constexpr std::string_view kCategory = "$CATEGORY:";
 constexpr std::string_view kTitleMark = "::";
 constexpr std::string_view kGeneralFeedback = "####";
 // What the messages name this reader's refusals by.
-constexpr const char* kWhere = "GIFT";
+const Msg kWhere = Msg::kGift;
 
 struct MarkerName {
   std::string_view name;
@@ -236,9 +237,8 @@ class GiftReader {
   // the same, so the checks see each one's own problems at once.
   void Finish() {
     if (questions_.size() > kSourceMaxQuestions) {
-      refusals_.Fail(questions_[kSourceMaxQuestions].spot, kWhere,
-                     std::to_string(questions_.size()) + " questions, at most " +
-                         std::to_string(kSourceMaxQuestions) + " fit");
+      refusals_.Fail(questions_[kSourceMaxQuestions].spot, Say(kWhere),
+                     Say(Msg::kTooManyQuestions, {{"value", questions_.size()}, {"limit", kSourceMaxQuestions}}));
     }
     for (QuizQuestion& question : questions_) quiz_->questions.push_back(std::move(question));
   }
@@ -249,8 +249,8 @@ class GiftReader {
     return {file_.path, places_.Line(offset), places_.Column(offset)};
   }
 
-  void Skip(const SourceSpot& spot, const std::string& kind) {
-    refusals_.Warn(spot, "skipped", kind + "; only questions with a typed answer are read");
+  void Skip(const SourceSpot& spot, Msg kind) {
+    refusals_.Warn(spot, Say(Msg::kSkippedQuestion), Say(Msg::kGiftSkip, {{"what", Say(kind)}}));
   }
 
   // The text of s without its markup; notes which marker took some out.
@@ -277,7 +277,7 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
   if (Find(g, {begin, all.end}, kTitleMark) == begin) {
     const size_t close = Find(g, {begin + kTitleMark.size(), all.end}, kTitleMark);
     if (close == kNone) {
-      refusals_.Fail(questionSpot, kWhere, "the title opened here with \"::\" is not closed");
+      refusals_.Fail(questionSpot, Say(kWhere), Say(Msg::kGiftTitleNotClosed));
       return;
     }
     begin = close + kTitleMark.size();
@@ -286,14 +286,14 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
   std::string_view marker;
   const Markup markup = ReadMarker(g, &rest, Markup::kPlain, &marker);
   const size_t open = Find(g, rest, '{');
-  if (open == kNone) return Skip(questionSpot, "a description (no answer block)");
+  if (open == kNone) return Skip(questionSpot, Msg::kGiftDescription);
   const size_t close = Find(g, {open + 1, rest.end}, '}');
   if (close == kNone) {
-    refusals_.Fail(SpotAt(g, open), kWhere, "the answer block opened here is not closed with \"}\"");
+    refusals_.Fail(SpotAt(g, open), Say(kWhere), Say(Msg::kGiftBlockNotClosed));
     return;
   }
   if (Find(g, {close + 1, rest.end}, '{') != kNone) {
-    return Skip(questionSpot, "a question in two parts (two answer blocks)");
+    return Skip(questionSpot, Msg::kGiftTwoParts);
   }
 
   Span block{open + 1, close};
@@ -304,16 +304,16 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
     block.end = hashes;
   }
   block = Trim(g, block);
-  if (block.empty()) return Skip(questionSpot, "an essay (an empty answer block)");
+  if (block.empty()) return Skip(questionSpot, Msg::kGiftEssay);
   const bool numeric = IsMark(g, block.begin, '#');
   if (numeric) {
     ++block.begin;
   } else if (Find(g, block, '~') != kNone) {
-    return Skip(questionSpot, "a multiple-choice question");
+    return Skip(questionSpot, Msg::kGiftMultipleChoice);
   } else if (Find(g, block, '=') != kNone && Find(g, block, "->") != kNone) {
-    return Skip(questionSpot, "a matching question");
+    return Skip(questionSpot, Msg::kGiftMatching);
   } else if (IsTrueFalse(g, block)) {
-    return Skip(questionSpot, "a true/false question");
+    return Skip(questionSpot, Msg::kGiftTrueFalse);
   }
 
   const std::vector<GiftAnswer> answers = SplitAnswers(g, block);
@@ -326,7 +326,7 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
   for (size_t k = 0; k < answers.size() && !fullyRight; ++k) {
     if (answers[k].weight > 0 && (kept == kNone || answers[k].weight > answers[kept].weight)) kept = k;
   }
-  if (kept == kNone) return Skip(questionSpot, "a question with no right answer");
+  if (kept == kNone) return Skip(questionSpot, Msg::kGiftNoRightAnswer);
   Span keptText = answers[kept].text;
   if (numeric) {
     // An exact number: no range "low..high", no tolerance "value:margin"
@@ -338,10 +338,10 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
       keptText = Trim(g, {keptText.begin, colon});
     }
     if (Text(g, keptText).find("..") != std::string::npos || margin != 0) {
-      return Skip(questionSpot, "a numeric question with a range of answers");
+      return Skip(questionSpot, Msg::kGiftNumericRange);
     }
     if (!ParseNumber(Text(g, keptText), &value))
-      return Skip(questionSpot, "a numeric question with no number");
+      return Skip(questionSpot, Msg::kGiftNumericNoNumber);
   }
 
   const int number = static_cast<int>(questions_.size()) + 1;
@@ -386,17 +386,16 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
   for (size_t k = 0; k < answers.size(); ++k) {
     if (k == kept || answers[k].weight <= 0) continue;
     refusals_.Warn(SpotAt(g, answers[k].at), SourceRefusals::Where("answer", number),
-                   "\"" + Part(g, answers[k].text, markup, marker, false) +
-                       "\" dropped: a question accepts one typed answer here (\"" + answer + "\" is kept)");
+                   Say(Msg::kGiftAnswerDropped,
+                       {{"value", Part(g, answers[k].text, markup, marker, false)}, {"answer", answer}}));
   }
   if (answers[kept].weight < kFullWeight) {
     refusals_.Warn(question.SpotOf("answer"), SourceRefusals::Where("answer", number),
-                   "\"" + answer + "\" is worth " + WeightText(answers[kept].weight) +
-                       " only; no answer is fully right, so it is taken as the right one");
+                   Say(Msg::kGiftPartialAnswer, {{"answer", answer}, {"value", WeightText(answers[kept].weight)}}));
   }
   if (!removedBy_.empty()) {
     refusals_.Warn(questionSpot, SourceRefusals::Where("text", number),
-                   std::string(removedBy_) + " markup taken out; the player shows texts as they are written");
+                   Say(Msg::kMarkupTakenOut, {{"value", removedBy_}}));
   }
   CheckQuestion(refusals_, *quiz_, question, number);
   questions_.push_back(std::move(question));

@@ -1,5 +1,8 @@
 #include "source/quiz_keys.h"
 
+#include "base/cp1252.h"
+#include "messages/messages.h"
+
 const QuestionKey* FindQuestionKey(std::string_view name) {
   for (const QuestionKey& key : kQuestionKeys) {
     if (key.name == name) return &key;
@@ -7,11 +10,40 @@ const QuestionKey* FindQuestionKey(std::string_view name) {
   return nullptr;
 }
 
-const QuestionKey* FindQuestionColumn(std::string_view column) {
-  for (const QuestionKey& key : kQuestionKeys) {
-    if (key.column == column) return &key;
+namespace {
+
+// A column's name as names are compared: case and accents folded, each run
+// of blanks and underscores one blank, none at either end. Empty for a name
+// with a character Windows-1252 lacks, which names no column.
+std::string ComparedColumn(std::string_view utf8) {
+  std::string bytes;
+  char32_t unused = 0;
+  if (!Utf8ToCp1252(utf8, &bytes, &unused)) return {};
+  std::string compared;
+  for (const char c : FoldCaseAndAccents(bytes)) {
+    const bool blank = c == ' ' || c == '_' || c == '\t' || c == '\xA0';
+    if (!blank) {
+      compared += c;
+    } else if (!compared.empty() && compared.back() != ' ') {
+      compared += ' ';
+    }
   }
-  return FindQuestionKey(column);
+  if (!compared.empty() && compared.back() == ' ') compared.pop_back();
+  return compared;
+}
+
+}  // namespace
+
+const QuestionKey* FindQuestionColumn(std::string_view column) {
+  const std::string compared = ComparedColumn(column);
+  if (compared.empty()) return nullptr;
+  for (const QuestionKey& key : kQuestionKeys) {
+    if (ComparedColumn(key.column) == compared || ComparedColumn(key.name) == compared) return &key;
+  }
+  for (const FrenchColumn& french : kFrenchColumns) {
+    if (ComparedColumn(french.column) == compared) return FindQuestionKey(french.key);
+  }
+  return nullptr;
 }
 
 bool IsAnswerKey(const QuestionKey& key) {
@@ -21,6 +53,14 @@ bool IsAnswerKey(const QuestionKey& key) {
 std::string QuestionColumnNames() {
   std::string names;
   for (const QuestionKey& key : kQuestionKeys) names += (names.empty() ? "" : ", ") + std::string(key.column);
+  return names;
+}
+
+std::string FrenchColumnNames() {
+  std::string names;
+  for (const FrenchColumn& french : kFrenchColumns) {
+    names += (names.empty() ? "" : Say(Msg::kListSeparator)) + std::string(french.column);
+  }
   return names;
 }
 
@@ -45,8 +85,14 @@ std::string QuizModeChoices() {
   std::string choices;
   const size_t count = std::size(kQuizModeNames);
   for (size_t i = 0; i < count; ++i) {
-    choices += i == 0 ? "" : i + 1 == count ? " or " : ", ";
-    choices += "\"" + std::string(kQuizModeNames[i].name) + "\"";
+    const std::string quoted = "\"" + std::string(kQuizModeNames[i].name) + "\"";
+    if (i == 0) {
+      choices = quoted;
+    } else if (i + 1 == count) {
+      choices = Say(Msg::kListLastOr, {{"first", choices}, {"last", quoted}});
+    } else {
+      choices += Say(Msg::kListSeparator) + quoted;
+    }
   }
   return choices;
 }
@@ -62,5 +108,6 @@ bool CardSideOfName(std::string_view name, CardSide* side) {
 }
 
 std::string CardSideChoices() {
-  return "\"" + std::string(kCardSideNames[0].name) + "\" or \"" + std::string(kCardSideNames[1].name) + "\"";
+  return Say(Msg::kListLastOr, {{"first", "\"" + std::string(kCardSideNames[0].name) + "\""},
+                                {"last", "\"" + std::string(kCardSideNames[1].name) + "\""}});
 }

@@ -27,15 +27,32 @@ inline constexpr QuestionKey kQuestionKeys[] = {
     {"clip", "clip", &QuizQuestion::clip, true},
 };
 
+// The French names a spreadsheet's columns may have beside the English ones,
+// and the key each names, in the order they are suggested.
+struct FrenchColumn {
+  std::string_view column;
+  std::string_view key;
+};
+
+inline constexpr FrenchColumn kFrenchColumns[] = {
+    {"question", "text"},          {"réponse", "answer"},      {"deuxième réponse", "second_answer"},
+    {"texte en plus", "extra"},    {"texte en plus 2", "extra2"}, {"image", "picture"},
+    {"image révélée", "reveal_picture"}, {"son", "clip"},      {"vidéo", "clip"},
+};
+
 // The key of that name, or null.
 const QuestionKey* FindQuestionKey(std::string_view name);
-// The key a spreadsheet column names, by its column name or its key's name;
-// null for none.
+// The key a spreadsheet column names (UTF-8), by its column name, its key's
+// name or its French name, whatever its capitals and accents, an
+// underscore taken as a blank, blanks at either end left out; null for
+// none.
 const QuestionKey* FindQuestionColumn(std::string_view column);
 // The answers a question is judged by: given even when empty.
 bool IsAnswerKey(const QuestionKey& key);
 // "question, answer, ..., clip": every column a spreadsheet may have.
 std::string QuestionColumnNames();
+// "question, réponse, ..., vidéo": their French names.
+std::string FrenchColumnNames();
 
 struct QuizModeName {
   std::string_view name;

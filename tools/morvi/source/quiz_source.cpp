@@ -1,10 +1,12 @@
 #include "source/quiz_source.h"
 
+#include "messages/messages.h"
+
 std::string Diagnostic::Text() const {
-  static constexpr const char* kSeverityNames[] = {"error", "warning", "note"};
-  std::string text = spot.file;
-  if (spot.line > 0) text += ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column);
-  return text + ": " + kSeverityNames[static_cast<int>(severity)] + ": " + message;
+  static constexpr Msg kLines[] = {Msg::kErrorLine, Msg::kWarningLine, Msg::kNoteLine};
+  std::string place = spot.file;
+  if (spot.line > 0) place += ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column);
+  return Say(kLines[static_cast<int>(severity)], {{"place", place}, {"message", message}});
 }
 
 const SourceSpot& QuizQuestion::SpotOf(std::string_view key) const {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "base/files.h"
+#include "messages/messages.h"
 #include "source/csv_reader.h"
 #include "source/quiz_keys.h"
 
@@ -35,24 +36,28 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
   CsvTable sheet;
   CsvError csvError;
   if (!ParseCsv(file.bytes, &sheet, &csvError)) {
-    refusals.Fail({path, csvError.row, csvError.column}, "spreadsheet", csvError.why);
+    refusals.Fail({path, csvError.row, csvError.column}, Say(Msg::kSpreadsheet), csvError.why);
     return;
   }
   if (sheet.rows.empty()) {
-    refusals.Fail({path, 0, 0}, "spreadsheet", "empty: no header row");
+    refusals.Fail({path, 0, 0}, Say(Msg::kSpreadsheet), Say(Msg::kSheetEmpty));
     return;
   }
   std::vector<const QuestionKey*> keys;  // by column; null for a column of no known name
   std::vector<std::string> names;        // by column: its key's name, or as written (lower case)
   std::string unknown;
+  SourceSpot firstUnknown;
   for (const CsvCell& cell : sheet.rows[0]) {
     std::string name = ColumnName(cell.text);
     const QuestionKey* key = FindQuestionColumn(name);
     if (key != nullptr) name = key->name;
-    if (!name.empty() && key == nullptr) unknown += (unknown.empty() ? "\"" : ", \"") + cell.text + "\"";
+    if (!name.empty() && key == nullptr) {
+      if (unknown.empty()) firstUnknown = {path, cell.row, cell.column};
+      unknown += (unknown.empty() ? "\"" : Say(Msg::kListSeparator) + "\"") + cell.text + "\"";
+    }
     for (const std::string& seen : names) {
       if (!name.empty() && seen == name) {
-        refusals.Fail({path, cell.row, cell.column}, "spreadsheet", "the column \"" + cell.text + "\" twice");
+        refusals.Fail({path, cell.row, cell.column}, Say(Msg::kSpreadsheet), Say(Msg::kColumnTwice, {{"value", cell.text}}));
         return;
       }
     }
@@ -60,16 +65,16 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
     names.push_back(name);
   }
   if (!unknown.empty()) {
-    refusals.Fail({path, sheet.rows[0][0].row, 1}, "spreadsheet",
-                  "unknown columns " + unknown + " (known: " + QuestionColumnNames() + ")");
+    refusals.Fail(firstUnknown, Say(Msg::kSpreadsheet),
+                  Say(Msg::kUnknownColumns,
+                      {{"value", unknown}, {"english", QuestionColumnNames()}, {"french", FrenchColumnNames()}}));
     return;
   }
   // Too many rows are refused, and every row read all the same: its own
   // problems show at once.
   if (sheet.rows.size() - 1 > kSourceMaxQuestions) {
-    refusals.Fail({path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, "spreadsheet",
-                  std::to_string(sheet.rows.size() - 1) + " questions, at most " +
-                      std::to_string(kSourceMaxQuestions) + " fit");
+    refusals.Fail({path, sheet.rows[kSourceMaxQuestions + 1][0].row, 1}, Say(Msg::kSpreadsheet),
+                  Say(Msg::kTooManyQuestions, {{"value", sheet.rows.size() - 1}, {"limit", kSourceMaxQuestions}}));
   }
   for (size_t r = 1; r < sheet.rows.size(); ++r) {
     const int number = static_cast<int>(r);
@@ -79,7 +84,7 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
       const size_t column = static_cast<size_t>(cell.column) - 1;
       const SourceSpot spot{path, cell.row, cell.column};
       if (column >= keys.size() || keys[column] == nullptr) {
-        if (!cell.text.empty()) refusals.Fail(spot, "spreadsheet", "a cell outside the named columns");
+        if (!cell.text.empty()) refusals.Fail(spot, Say(Msg::kSpreadsheet), Say(Msg::kCellOutsideColumns));
         continue;
       }
       const QuestionKey& key = *keys[column];

@@ -2,8 +2,10 @@
 
 #include "base/cp1252.h"
 #include "base/files.h"
+#include "messages/messages.h"
 #include "source/card_questions.h"
 #include "source/gift_questions.h"
+#include "source/office_files.h"
 #include "source/sheet_questions.h"
 #include "source/toml_source.h"
 
@@ -62,17 +64,24 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
     std::error_code failed;
     const std::filesystem::path inside = PathOf(path) / "quiz.toml";
     if (std::filesystem::is_directory(PathOf(path), failed)) {
-      why += std::filesystem::exists(inside, failed) ? ": name the quiz source in it, " + Utf8Of(inside)
-                                                     : ": name a quiz source (quiz.toml)";
+      why = Say(Msg::kAbout, {{"what", why},
+                              {"message", std::filesystem::exists(inside, failed)
+                                              ? Say(Msg::kSourceInFolder, {{"file", Utf8Of(inside)}})
+                                              : Say(Msg::kSourceNotFolder)}});
     }
     AddRefusal(diagnostics, whole, why);
+    return false;
+  }
+  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(path, *text));
+  if (!office.empty()) {
+    AddRefusal(diagnostics, whole, office);
     return false;
   }
   // Notepad's "Unicode": UTF-16 with its mark, read as the UTF-8 of its text.
   std::string utf8;
   if (Utf16FileToUtf8(*text, &utf8)) *text = std::move(utf8);
   if (text->empty()) {
-    AddRefusal(diagnostics, whole, "the file is empty: morvi new DIR writes a quiz source to start from");
+    AddRefusal(diagnostics, whole, Say(Msg::kSourceEmpty));
     return false;
   }
   const size_t bad = InvalidUtf8At(*text);
@@ -87,10 +96,7 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
       ++spot.column;
     }
   }
-  AddRefusal(diagnostics, spot,
-             "not saved as UTF-8: read as Windows-1252 (what Notepad saves as \"ANSI\"); save it as UTF-8 to "
-             "be sure every character is read as written",
-             Severity::kWarning);
+  AddRefusal(diagnostics, spot, Say(Msg::kNotUtf8), Severity::kWarning);
   *text = Cp1252ToUtf8(*text);
   return true;
 }
@@ -111,8 +117,7 @@ void TrimAnswers(SourceRefusals& refusals, QuizSource* quiz) {
                                       : answer.substr(first, answer.find_last_not_of(kBlanks) - first + 1);
       if (trimmed == answer) continue;
       refusals.Warn(question.SpotOf(key.name), SourceRefusals::Where(key.name, static_cast<int>(i) + 1),
-                    "typed answers lose their outer blanks, so it is built without them, as \"" +
-                        Cp1252ToUtf8(trimmed) + "\"");
+                    Say(Msg::kAnswerTrimmed, {{"value", Cp1252ToUtf8(trimmed)}}));
       answer = trimmed;
     }
   }
@@ -122,9 +127,7 @@ void TrimAnswers(SourceRefusals& refusals, QuizSource* quiz) {
 void ReadByFormat(const QuestionFile& file, SourceRefusals& refusals, QuizSource* quiz) {
   const SourceFormat& format = QuestionFileFormat(file.path, file.bytes);
   if (file.answerSide.side && !format.sided) {
-    refusals.Fail(
-        file.answerSide.spot, "answer_side",
-        file.path + " holds no flash cards: a side to answer is chosen for Quizlet and Anki exports");
+    refusals.Fail(file.answerSide.spot, "answer_side", Say(Msg::kNoFlashCards, {{"file", file.path}}));
     return;
   }
   format.readQuestions(file, refusals, quiz);
@@ -138,9 +141,11 @@ std::string ReadQuestionBytes(QuestionFile* file) {
   std::string error;
   // "PATH: cannot be read: WHY", said of the file itself.
   if (!ReadWholeFile(file->path, &file->bytes, &error)) return error.substr(file->path.size() + 2);
+  const OfficeDocument office = RecogniseOfficeDocument(file->path, file->bytes);
+  if (office != OfficeDocument::kNone) return OfficeDocumentAdvice(office);
   std::string utf8;
   if (Utf16FileToUtf8(file->bytes, &utf8)) file->bytes = std::move(utf8);
-  if (file->bytes.empty()) return "the file is empty";
+  if (file->bytes.empty()) return Say(Msg::kFileEmptyPlain);
   return {};
 }
 
@@ -174,7 +179,7 @@ bool ReadQuestionFile(const std::string& name, const std::string& quizPath, cons
   file.mediaFolder = PathOf(name).parent_path();
   file.answerSide = answerSide;
   const std::string why = ReadQuestionBytes(&file);
-  if (!why.empty()) return refusals.Fail(keySpot, "questions", file.path + ": " + why);
+  if (!why.empty()) return refusals.Fail(keySpot, "questions", Say(Msg::kFileSays, {{"file", file.path}, {"message", why}}));
   ReadByFormat(file, refusals, quiz);
   return !refusals.Refused();
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/cp1252.h"
+#include "messages/messages.h"
 
 // Filled member by member: mingw's g++ takes a braced temporary for one
 // that may be used uninitialised.
@@ -31,12 +32,12 @@ std::string DiagnosticLines(const std::vector<Diagnostic>& diagnostics) {
 }
 
 bool SourceRefusals::Fail(const SourceSpot& spot, const std::string& where, const std::string& why) {
-  AddRefusal(diagnostics_, spot, where + ": " + why);
+  AddRefusal(diagnostics_, spot, Say(Msg::kAbout, {{"what", where}, {"message", why}}));
   return false;
 }
 
 void SourceRefusals::Warn(const SourceSpot& spot, const std::string& where, const std::string& why) {
-  AddRefusal(diagnostics_, spot, where + ": " + why, Severity::kWarning);
+  AddRefusal(diagnostics_, spot, Say(Msg::kAbout, {{"what", where}, {"message", why}}), Severity::kWarning);
 }
 
 size_t SourceRefusals::Refusals() const {
@@ -46,26 +47,22 @@ size_t SourceRefusals::Refusals() const {
 }
 
 std::string SourceRefusals::Where(std::string_view key, int question) {
-  std::string where(key);
-  if (question > 0) where = "question " + std::to_string(question) + ": " + where;
-  return where;
+  return question > 0 ? Say(Msg::kQuestionKey, {{"question", question}, {"key", key}}) : std::string(key);
 }
 
 bool SourceRefusals::Convert(const std::string& utf8, const SourceSpot& spot, const std::string& where,
                              size_t limit, std::string* out, bool allowLineBreaks) {
   char32_t bad = 0;
   if (!Utf8ToCp1252(utf8, out, &bad)) {
-    return Fail(spot, where, "the character " + CodePointName(bad) + " has no Windows-1252 form");
+    return Fail(spot, where, Say(Msg::kNoCp1252, {{"value", CodePointName(bad)}}));
   }
-  if (out->find('|') != std::string::npos) return Fail(spot, where, "'|' cannot appear in a text");
-  if (out->find('\0') != std::string::npos) return Fail(spot, where, "a text cannot hold a zero character");
+  if (out->find('|') != std::string::npos) return Fail(spot, where, Say(Msg::kNoBar));
+  if (out->find('\0') != std::string::npos) return Fail(spot, where, Say(Msg::kNoZero));
   if (!allowLineBreaks && out->find_first_of("\r\n") != std::string::npos) {
-    return Fail(spot, where, "a line break cannot appear here");
+    return Fail(spot, where, Say(Msg::kNoLineBreak));
   }
   if (out->size() > limit) {
-    return Fail(
-        spot, where,
-        "is " + std::to_string(out->size()) + " bytes long, at most " + std::to_string(limit) + " fit");
+    return Fail(spot, where, Say(Msg::kTextTooLong, {{"value", out->size()}, {"limit", limit}}));
   }
   return true;
 }
@@ -74,7 +71,7 @@ bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQ
                    int number) {
   const size_t before = refusals.Refusals();
   if (question.spots.count("answer") == 0) {
-    refusals.Fail(question.spot, SourceRefusals::Where("answer", number), "missing");
+    refusals.Fail(question.spot, SourceRefusals::Where("answer", number), Say(Msg::kMissing));
   }
   if (!refusals.LayoutKnown()) return refusals.Refusals() == before;
   const std::pair<const char*, const std::string*> pictures[] = {{"picture", &question.picture},
@@ -82,16 +79,16 @@ bool CheckQuestion(SourceRefusals& refusals, const QuizSource& quiz, const QuizQ
   for (const auto& [key, file] : pictures) {
     if (!file->empty() && quiz.mode != QuizMode::kPicture) {
       refusals.Fail(question.SpotOf(key), SourceRefusals::Where(key, number),
-                    "pictures show only in the picture layout (mode = \"picture\")");
+                    Say(Msg::kPictureNotInLayout));
     }
   }
   if (!question.clip.empty() && !IsMediaMode(quiz.mode)) {
     refusals.Fail(question.SpotOf("clip"), SourceRefusals::Where("clip", number),
-                  "clips play only in the audio and video layouts (mode = \"audio\" or \"video\")");
+                  Say(Msg::kClipNotInLayout));
   }
   if (quiz.answersPerQuestion == 2 && question.spots.count("second_answer") == 0) {
     refusals.Fail(question.spot, SourceRefusals::Where("second_answer", number),
-                  "missing (answers_per_question is 2)");
+                  Say(Msg::kMissingTwoAnswers));
   }
   return refusals.Refusals() == before;
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "messages/messages.h"
 #include "source/quiz_keys.h"
 #include "source/source_formats.h"
 #include "source/source_reading.h"
@@ -19,35 +20,23 @@ SourceSpot SpotOfRegion(const std::string& file, const toml::source_region& regi
 // toml++'s descriptions of the mistakes authors make, in their words.
 struct ParseWords {
   std::string_view says;  // a part of toml++'s description
-  const char* means;
+  Msg means;
 };
 
-constexpr const char kBackslash[] =
-    "a backslash starts an escape inside double quotes (\\n, \\\"): write \\\\ for a backslash itself, or "
-    "put the text between single quotes, as in 'C:\\Photos'";
-
 constexpr ParseWords kParseWords[] = {
-    {"redefine existing table 'question' as array-of-tables",
-     "[question] and [[question]] both: write every question as [[question]], with two brackets"},
-    {"cannot redefine",
-     "this key is given twice: keep one (each question starts with its own [[question]] line)"},
-    {"could not determine value type",
-     "this value is neither a text in quotes nor a number nor a list: write a text between double quotes, "
-     "as in title = \"Mon quiz\""},
-    {"expected '='",
-     "write a key and its value as key = value, as in title = \"Mon quiz\" (a key has no blanks)"},
-    {"table header", "a table header is not closed: each question starts with a line [[question]]"},
-    {"parsing array", "a list is not closed or misses a comma between its values: write [\"a\", \"b\"]"},
-    {"inline table", "a table in { } is not closed, or misses a comma between its values"},
-    {"expected a comment or whitespace",
-     "something follows the value on its line: one key = value per line, and a \" inside a text is written "
-     "\\\""},
-    {"escape sequence", kBackslash},
-    {"unicode scalar", kBackslash},
-    {"expected keys, tables, whitespace or comments",
-     "a line holds a key = value, a [[question]] line, or a comment after a #"},
-    {"invalid utf-8", "this is not UTF-8 text: save the file as UTF-8"},
-    {"end-of-file", "the file ends inside a text or a list: a closing quote or bracket is missing"},
+    {"redefine existing table 'question' as array-of-tables", Msg::kTomlQuestionTwoWays},
+    {"cannot redefine", Msg::kTomlKeyTwice},
+    {"could not determine value type", Msg::kTomlValueType},
+    {"expected '='", Msg::kTomlKeyValue},
+    {"table header", Msg::kTomlTableHeader},
+    {"parsing array", Msg::kTomlList},
+    {"inline table", Msg::kTomlInlineTable},
+    {"expected a comment or whitespace", Msg::kTomlAfterValue},
+    {"escape sequence", Msg::kTomlBackslash},
+    {"unicode scalar", Msg::kTomlBackslash},
+    {"expected keys, tables, whitespace or comments", Msg::kTomlLine},
+    {"invalid utf-8", Msg::kTomlNotUtf8},
+    {"end-of-file", Msg::kTomlEndOfFile},
 };
 
 // The column, from 1 and in characters, of the quote that opens a text
@@ -86,15 +75,14 @@ std::string ParseErrorInWords(std::string_view description, std::string_view tex
                       description.find("parsing literal string") != std::string_view::npos;
   if (const int quote = string ? OpenQuoteColumn(line) : 0) {
     spot->column = quote;
-    return "this text is not closed: its closing quote is missing on its line (a text in quotes stays on one "
-           "line; write \\n for a line break)";
+    return Say(Msg::kTomlTextNotClosed);
   }
   for (const ParseWords& words : kParseWords) {
-    if (description.find(words.says) != std::string_view::npos) return words.means;
+    if (description.find(words.says) != std::string_view::npos) return Say(words.means);
   }
   constexpr std::string_view kPrefix = "Error while parsing ";
   if (description.substr(0, kPrefix.size()) == kPrefix) description.remove_prefix(kPrefix.size());
-  return "not read as TOML: " + std::string(description);
+  return Say(Msg::kTomlOther, {{"value", description}});
 }
 
 // The refusals of a TOML source, and the keys and values of its tables.
@@ -118,7 +106,7 @@ class SourceReader : public SourceRefusals {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
     const std::string where = Where(key, question);
-    if (!node->is_string()) return Fail(Spot(table, key), where, "must be a text");
+    if (!node->is_string()) return Fail(Spot(table, key), where, Say(Msg::kMustBeText));
     return Convert(**node->as_string(), Spot(table, key), where, limit, out, allowLineBreaks);
   }
 
@@ -127,7 +115,7 @@ class SourceReader : public SourceRefusals {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
     if (!node->is_string() || node->as_string()->get().empty()) {
-      return Fail(Spot(table, key), Where(key, question), "must be a file name");
+      return Fail(Spot(table, key), Where(key, question), Say(Msg::kMustBeFileName));
     }
     *out = **node->as_string();
     return true;
@@ -136,11 +124,10 @@ class SourceReader : public SourceRefusals {
   bool Integer(const toml::table& table, std::string_view key, int64_t low, int64_t high, int64_t* out) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
-    if (!node->is_integer()) return Fail(Spot(table, key), std::string(key), "must be a whole number");
+    if (!node->is_integer()) return Fail(Spot(table, key), std::string(key), Say(Msg::kMustBeWholeNumber));
     const int64_t value = **node->as_integer();
     if (value < low || value > high) {
-      return Fail(Spot(table, key), std::string(key),
-                  "must be from " + std::to_string(low) + " to " + std::to_string(high));
+      return Fail(Spot(table, key), std::string(key), Say(Msg::kMustBeFromTo, {{"value", low}, {"limit", high}}));
     }
     *out = value;
     return true;
@@ -153,7 +140,7 @@ class SourceReader : public SourceRefusals {
     bool fine = true;
     for (const auto& [key, value] : table) {
       if (!known(key.str())) {
-        fine = Fail(SpotOfRegion(name_, key.source()), Where(key.str(), question), "unknown key");
+        fine = Fail(SpotOfRegion(name_, key.source()), Where(key.str(), question), Say(Msg::kUnknownKey));
       }
     }
     return fine;
@@ -169,7 +156,7 @@ bool ReadMode(SourceReader& reader, const toml::table& root, QuizMode* mode) {
   const toml::node* node = root.get("mode");
   if (node == nullptr) return true;
   if (node->is_string() && ModeOfName(**node->as_string(), mode)) return true;
-  return reader.Fail(reader.Spot(root, "mode"), "mode", "must be " + QuizModeChoices());
+  return reader.Fail(reader.Spot(root, "mode"), "mode", Say(Msg::kMustBeOneOf, {{"value", QuizModeChoices()}}));
 }
 
 bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
@@ -177,14 +164,14 @@ bool ReadQuestionTables(SourceReader& reader, const toml::table& root, QuizSourc
   if (questions == nullptr) return true;
   const toml::array* list = questions->as_array();
   if (list == nullptr || !list->is_homogeneous(toml::node_type::table)) {
-    return reader.Fail(reader.Spot(root, "question"), "question", "must be [[question]] tables");
+    return reader.Fail(reader.Spot(root, "question"), "question", Say(Msg::kMustBeQuestionTables));
   }
   // Too many are refused, and every question read all the same: its own
   // problems show at once.
   if (list->size() > kSourceMaxQuestions) {
     reader.Fail(
         SpotOfRegion(reader.name(), (*list)[kSourceMaxQuestions].source()), "question",
-        std::to_string(list->size()) + " questions, at most " + std::to_string(kSourceMaxQuestions) + " fit");
+        Say(Msg::kTooManyQuestions, {{"value", list->size()}, {"limit", kSourceMaxQuestions}}));
   }
   int number = 0;
   for (const toml::node& node : *list) {
@@ -217,10 +204,9 @@ void ReadQuestionsKey(SourceReader& reader, const toml::table& root, QuizSource*
     answerSide.spot = reader.Spot(root, "answer_side");
     CardSide chosen = CardSide::kTerm;
     if (!side->is_string() || !CardSideOfName(**side->as_string(), &chosen)) {
-      reader.Fail(answerSide.spot, "answer_side", "must be " + CardSideChoices());
+      reader.Fail(answerSide.spot, "answer_side", Say(Msg::kMustBeOneOf, {{"value", CardSideChoices()}}));
     } else if (!root.contains("questions")) {
-      reader.Fail(answerSide.spot, "answer_side",
-                  "says which side of flash cards (questions = \"FILE\") to type");
+      reader.Fail(answerSide.spot, "answer_side", Say(Msg::kAnswerSideWithoutCards));
     }
     answerSide.side = chosen;
   }
@@ -228,9 +214,9 @@ void ReadQuestionsKey(SourceReader& reader, const toml::table& root, QuizSource*
   if (node == nullptr) return;
   const SourceSpot keySpot = reader.Spot(root, "questions");
   if (!node->is_string() || node->as_string()->get().empty()) {
-    reader.Fail(keySpot, "questions", "must be the file name of a spreadsheet, a GIFT file or flash cards");
+    reader.Fail(keySpot, "questions", Say(Msg::kQuestionsMustBeFile));
   } else if (root.contains("question")) {
-    reader.Fail(keySpot, "questions", "a file of questions or [[question]] tables, not both");
+    reader.Fail(keySpot, "questions", Say(Msg::kQuestionsBothWays));
   } else {
     ReadQuestionFile(**node->as_string(), reader.name(), keySpot, answerSide, reader, quiz);
   }
@@ -282,7 +268,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   quiz->answersPerQuestion = static_cast<int>(perQuestion);
   if (quiz->answersPerQuestion == 2 && quiz->mode == QuizMode::kText) {
     layoutKnown = reader.Fail(reader.Spot(root, "answers_per_question"), "answers_per_question",
-                              "the text layout has one answer per question");
+                              Say(Msg::kTextLayoutOneAnswer));
   }
   quiz->questionType = static_cast<QuestionType>(type);
 
@@ -290,7 +276,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
     const toml::array* list = labels->as_array();
     const bool twoTexts =
         list != nullptr && list->size() == 2 && list->is_homogeneous(toml::node_type::string);
-    if (!twoTexts) reader.Fail(reader.Spot(root, "labels"), "labels", "must be a list of two texts");
+    if (!twoTexts) reader.Fail(reader.Spot(root, "labels"), "labels", Say(Msg::kMustBeTwoTexts));
     for (size_t i = 0; twoTexts && i < 2; ++i) {
       reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()), "labels",
                      kSourceTextMax, &quiz->labels[i], true);
@@ -308,7 +294,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
     }
     if (!ok) {
       reader.Fail(reader.Spot(root, "page_colour"), "page_colour",
-                  "must be [red, green, blue], each from 0 to " + std::to_string(kBrightest));
+                  Say(Msg::kMustBeColour, {{"limit", kBrightest}}));
     }
   }
 
@@ -325,17 +311,16 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
     const toml::array* list = rewards->as_array();
     const bool texts = list != nullptr && (list->empty() || list->is_homogeneous(toml::node_type::string));
     if (!texts) {
-      reader.Fail(spot, "rewards", "must be a list of texts");
+      reader.Fail(spot, "rewards", Say(Msg::kMustBeTexts));
     } else {
       if (questionsRead && list->size() > quiz->questions.size()) {
         reader.Fail(spot, "rewards",
-                    std::to_string(list->size()) + " codes for " + std::to_string(quiz->questions.size()) +
-                        " questions: one code per score from 1 up");
+                    Say(Msg::kTooManyRewards, {{"value", list->size()}, {"limit", quiz->questions.size()}}));
       }
       for (size_t i = 0; i < list->size(); ++i) {
         std::string code;
         reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()),
-                       "rewards " + std::to_string(i + 1), kSourceTextMax, &code, false);
+                       Say(Msg::kRewardNumber, {{"value", i + 1}}), kSourceTextMax, &code, false);
         quiz->rewards.push_back(std::move(code));
       }
     }

@@ -1,0 +1,109 @@
+// The catalogue of messages: every message says something in both
+// languages and uses every parameter it names; the language follows
+// --lang, then the locale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "messages/messages.h"
+#include "source/quiz_source.h"
+
+namespace {
+
+std::vector<std::string> Words(std::string_view blanked) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(blanked)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+TEST(Messages, EveryMessageHasBothTextsAndUsesEachParameterInEach) {
+  for (int i = 0; i < static_cast<int>(Msg::kCount); ++i) {
+    const Msg id = static_cast<Msg>(i);
+    const std::vector<std::string> declared = Words(MessageParameters(id));
+    for (const Language language : {Language::kFrench, Language::kEnglish}) {
+      SCOPED_TRACE("message " + std::to_string(i) + (language == Language::kFrench ? " in French" : " in English"));
+      const std::string_view text = MessageTemplate(language, id);
+      std::vector<std::string> used = PlaceholdersOf(text);
+      std::vector<std::string> expected = declared;
+      std::sort(used.begin(), used.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(used, expected) << text;
+      // Each value lands in the text, none of the placeholders stays.
+      std::vector<std::string> values;
+      for (const std::string& name : declared) values.push_back("<" + name + ">");
+      std::string said;
+      switch (declared.size()) {
+        case 0: said = SayIn(language, id); break;
+        case 1: said = SayIn(language, id, {{declared[0].c_str(), values[0]}}); break;
+        case 2: said = SayIn(language, id, {{declared[0].c_str(), values[0]}, {declared[1].c_str(), values[1]}}); break;
+        case 3:
+          said = SayIn(language, id, {{declared[0].c_str(), values[0]},
+                                      {declared[1].c_str(), values[1]},
+                                      {declared[2].c_str(), values[2]}});
+          break;
+        case 4:
+          said = SayIn(language, id, {{declared[0].c_str(), values[0]},
+                                      {declared[1].c_str(), values[1]},
+                                      {declared[2].c_str(), values[2]},
+                                      {declared[3].c_str(), values[3]}});
+          break;
+        default: FAIL() << "a message of more than four parameters: add a case";
+      }
+      EXPECT_FALSE(said.empty());
+      for (const std::string& value : values) EXPECT_NE(said.find(value), std::string::npos) << said;
+      EXPECT_TRUE(PlaceholdersOf(said).empty()) << said;
+    }
+  }
+}
+
+TEST(Messages, TheLocaleNamesFrenchOnlyForFrench) {
+  const std::pair<const char*, Language> cases[] = {
+      {"fr", Language::kFrench},           {"fr_FR.UTF-8", Language::kFrench}, {"fr_CA", Language::kFrench},
+      {"fr.UTF-8", Language::kFrench},     {"fr@euro", Language::kFrench},     {"en_GB.UTF-8", Language::kEnglish},
+      {"C.UTF-8", Language::kEnglish},     {"POSIX", Language::kEnglish},      {"fry_DE", Language::kEnglish},
+      {"de_DE.UTF-8", Language::kEnglish}, {"", Language::kEnglish}};
+  for (const auto& [locale, language] : cases) EXPECT_EQ(LanguageOfLocale(locale), language) << locale;
+}
+
+TEST(Messages, LangIsTakenFromAnywhereOnTheLineAndTheLastOneCounts) {
+  struct Case {
+    std::vector<std::string> line;
+    bool understood;
+    std::vector<std::string> left;
+    Language language;
+  };
+  const Case cases[] = {
+      {{"--lang", "fr", "check", "quiz.toml"}, true, {"check", "quiz.toml"}, Language::kFrench},
+      {{"check", "quiz.toml", "--lang", "en"}, true, {"check", "quiz.toml"}, Language::kEnglish},
+      {{"check", "--lang=fr", "quiz.toml"}, true, {"check", "quiz.toml"}, Language::kFrench},
+      {{"--lang", "fr", "--lang", "en", "help"}, true, {"help"}, Language::kEnglish},
+      {{"help", "--lang", "de"}, false, {"help"}, SystemLanguage()},
+      {{"help", "--lang"}, false, {"help"}, SystemLanguage()},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> line = c.line;
+    EXPECT_EQ(ChooseMessageLanguage(&line), c.understood);
+    EXPECT_EQ(line, c.left);
+    EXPECT_EQ(MessageLanguage(), c.language);
+  }
+  SetMessageLanguage(Language::kEnglish);
+}
+
+TEST(Messages, ADiagnosticLineNamesItsKindInTheLanguage) {
+  Diagnostic diagnostic;
+  diagnostic.spot = {"q.toml", 3, 1};
+  diagnostic.severity = Severity::kWarning;
+  diagnostic.message = "m";
+  SetMessageLanguage(Language::kFrench);
+  const std::string french = diagnostic.Text();
+  diagnostic.spot.line = 0;
+  const std::string frenchFile = diagnostic.Text();
+  SetMessageLanguage(Language::kEnglish);
+  EXPECT_EQ(french, "q.toml:3:1: attention : m");
+  EXPECT_EQ(frenchFile, "q.toml: attention : m");
+  EXPECT_EQ(diagnostic.Text(), "q.toml: warning: m");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "messages/messages.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+struct Entry {
+  const char* parameters;
+  const char* french;
+  const char* english;
+};
+
+constexpr Entry kCatalogue[] = {
+#define MESSAGE(name, parameters, french, english) {parameters, french, english},
+#include "messages/catalogue.inc"
+#undef MESSAGE
+};
+static_assert(sizeof(kCatalogue) / sizeof(kCatalogue[0]) == static_cast<size_t>(Msg::kCount));
+
+// -1 until chosen: constant-initialised, so a choice made by another
+// file's static initialiser (the tests') is never undone.
+int chosenLanguage = -1;
+
+bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Where a placeholder starting at text[at] ('{') ends (its '}'), or npos.
+size_t PlaceholderEnd(std::string_view text, size_t at) {
+  size_t end = at + 1;
+  while (end < text.size() && IsNameCharacter(text[end])) ++end;
+  return end > at + 1 && end < text.size() && text[end] == '}' ? end : std::string_view::npos;
+}
+
+}  // namespace
+
+Language MessageLanguage() {
+  if (chosenLanguage < 0) chosenLanguage = static_cast<int>(SystemLanguage());
+  return static_cast<Language>(chosenLanguage);
+}
+
+void SetMessageLanguage(Language language) { chosenLanguage = static_cast<int>(language); }
+
+Language LanguageOfLocale(std::string_view locale) {
+  // "fr", "fr_FR.UTF-8", "fr.UTF-8", "fr@euro"; not another language whose
+  // code begins so.
+  const bool french = locale.substr(0, 2) == "fr" && (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2])));
+  return french ? Language::kFrench : Language::kEnglish;
+}
+
+bool ParseLanguage(std::string_view name, Language* language) {
+  if (name == "fr") {
+    *language = Language::kFrench;
+  } else if (name == "en") {
+    *language = Language::kEnglish;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ChooseMessageLanguage(std::vector<std::string>* args) {
+  constexpr std::string_view kOption = "--lang";
+  bool understood = true;
+  bool given = false;
+  Language language = Language::kEnglish;
+  for (size_t i = 0; i < args->size();) {
+    const std::string& arg = (*args)[i];
+    size_t taken = 0;
+    std::string_view value;
+    if (arg == kOption) {
+      taken = 2;
+      if (i + 1 < args->size()) value = (*args)[i + 1];
+    } else if (arg.size() > kOption.size() && arg.compare(0, kOption.size(), kOption) == 0 &&
+               arg[kOption.size()] == '=') {
+      taken = 1;
+      value = std::string_view(arg).substr(kOption.size() + 1);
+    }
+    if (taken == 0) {
+      ++i;
+      continue;
+    }
+    Language named;
+    if (ParseLanguage(value, &named)) {
+      language = named;
+      given = true;
+    } else {
+      understood = false;
+    }
+    args->erase(args->begin() + i, args->begin() + std::min(args->size(), i + taken));
+  }
+  SetMessageLanguage(given ? language : SystemLanguage());
+  return understood;
+}
+
+std::string SayIn(Language language, Msg id, std::initializer_list<MessageParameter> parameters) {
+  const std::string_view text = MessageTemplate(language, id);
+  std::string said;
+  said.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t end = text[i] == '{' ? PlaceholderEnd(text, i) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      said += text[i];
+      continue;
+    }
+    const std::string_view name = text.substr(i + 1, end - i - 1);
+    for (const MessageParameter& parameter : parameters) {
+      if (name == parameter.name) said += parameter.value;
+    }
+    i = end;
+  }
+  return said;
+}
+
+std::string Say(Msg id, std::initializer_list<MessageParameter> parameters) {
+  return SayIn(MessageLanguage(), id, parameters);
+}
+
+std::string_view MessageTemplate(Language language, Msg id) {
+  const Entry& entry = kCatalogue[static_cast<size_t>(id)];
+  return language == Language::kFrench ? entry.french : entry.english;
+}
+
+std::string_view MessageParameters(Msg id) { return kCatalogue[static_cast<size_t>(id)].parameters; }
+
+std::vector<std::string> PlaceholdersOf(std::string_view text) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t end = text[i] == '{' ? PlaceholderEnd(text, i) : std::string_view::npos;
+    if (end == std::string_view::npos) continue;
+    std::string name(text.substr(i + 1, end - i - 1));
+    bool seen = false;
+    for (const std::string& known : names) seen = seen || known == name;
+    if (!seen) names.push_back(name);
+    i = end;
+  }
+  return names;
+}
