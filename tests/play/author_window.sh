@@ -11,7 +11,7 @@
 # joins the quiz at "Vérifier à nouveau" (Alt+V). Rebuilding a quiz that
 # is open changes none of its files. A source with an error dropped next
 # is listed with the error, and nothing is made of it; Esc closes the
-# window.
+# window. The window speaks French, whatever the system.
 set -euo pipefail
 morvi=$1 probe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -53,7 +53,7 @@ echo "$out"
 wait "$morvi_pid" || { echo "morvi.exe failed:"; cat "$work/morvi.log"; exit 1; }
 
 expect() { grep -q -- "$1" <<<"$out" || { echo "not shown: $1"; exit 1; }; }
-expect '^row: quiz.toml|4|1|Attention : question 1: answer: holds a curly apostrophe'
+expect '^row: quiz.toml|4|1|Attention : question 1, answer : contient une apostrophe'
 expect '^status: Quiz fabriqué : .*\\texte\\texte.exe, .*\\texte\\texte.html (1 avertissement ci-dessus)$'
 expect '^played: '
 # At its least size and wide: the intro wraps to the width (more lines when
@@ -65,28 +65,30 @@ expect '^row: quiz.toml|||Remarque : écrit par morvi'
 expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.exe, .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.html"
 # Each file that makes no question is listed with why; the HEIC photo with
 # how to have JPEG photos.
-expect '^row: IMG_0001.HEIC|||Attention : skipped: an HEIC photo.*JPEG'
-expect '^row: notes.txt|||Attention : skipped: '
+expect '^row: IMG_0001.HEIC|||Attention : ignoré : .*HEIC.*JPEG'
+expect '^row: notes.txt|||Attention : ignoré : '
 # The title cannot be the folder's Greek name: the placeholders are said.
-expect '^row: quiz.toml|||Attention : title: .*U+0395'
-expect '^row: quiz.toml|||Remarque : title = "Mon quiz" and author = "Votre nom"'
+expect '^row: quiz.toml|||Attention : title : le nom du dossier .*U+0395'
+expect '^row: quiz.toml|||Remarque : title = "Mon quiz", author = "Votre nom" : encore ceux de l.exemple'
 grep -qxF 'picture = "forêt.jpg"' "$photos/quiz.toml"
 grep -qxF 'answer = "forêt"' "$photos/quiz.toml"
-# Copied and shown whole, however long: the HEIC message's last words.
-expect '^copied: IMG_0001.HEIC: Attention : skipped: an HEIC photo.* takes JPEG photos from then on)$'
-expect '^detail: IMG_0001.HEIC: Attention : skipped: an HEIC photo.* takes JPEG photos from then on)$'
+# Copied and shown whole, however long: the HEIC message as the list holds it.
+heic=$(sed -n 's/^row: IMG_0001.HEIC|||//p' <<<"$out" | head -n 1)
+for shown in copied detail; do
+  grep -qxF "$shown: IMG_0001.HEIC: $heic" <<<"$out" || { echo "not $shown whole: $heic"; exit 1; }
+done
 # A photo added, then Alt+V: the quiz morvi wrote takes it.
-expect '^row: quiz.toml|||Remarque : 1 new file of the folder added, one question each: zèbre.jpg'
+expect '^row: quiz.toml|||Remarque : nouveaux fichiers du dossier ajoutés au quiz, une question chacun : zèbre.jpg$'
 grep -qxF 'picture = "zèbre.jpg"' "$photos/quiz.toml"
 # The quiz open while it is made again: nothing is written, and the status says so.
 expect '^running: Texte'
-expect '^row: texte.exe|||Erreur : .*texte.exe: cannot be written'
+expect '^row: texte.exe|||Erreur : .*texte.exe: ne peut pas être écrit'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\texte\\\\quiz.toml) : 1 erreur ;"
 cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written while texte.exe could not be"; exit 1; }
 # Nothing else: no temporary file, nothing of the quiz played; texte.txt
 # holds the answers of the quiz opened from the folder.
 [ "$(ls -A "$texte")" = "$(printf 'quiz.toml\ntexte.exe\ntexte.html\ntexte.txt')" ] || { ls -A "$texte"; exit 1; }
-expect '^row: quiz.toml|4|1|Erreur : question 1: picture: .*absent.png cannot be read'
+expect '^row: quiz.toml|4|1|Erreur : question 1, picture : .*absent.png ne peut pas être lu'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
 [ ! -e "$work/faux/faux.exe" ]
 # morvi.exe carries its own icon: the icon file's largest image, stored as

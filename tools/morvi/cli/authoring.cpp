@@ -105,10 +105,10 @@ bool FolderQuizToml(const std::string& folder, const std::filesystem::path& dir,
   char32_t bad = 0;
   const size_t at = toml->find(placeholder);
   if (!Utf8ToCp1252(name, &cp1252, &bad)) {
-    found->push_back(Finding(source, Severity::kWarning,
-                             "title: the folder's name \"" + name + "\" holds " + CodePointName(bad) +
-                                 ", which the player cannot show: the title stays \"" + kPlaceholderTitle +
-                                 "\"; write yours"));
+    found->push_back(
+        Finding(source, Severity::kWarning,
+                Say(Msg::kTitleNotFolderName,
+                    {{"name", name}, {"value", CodePointName(bad)}, {"title", kPlaceholderTitle}})));
   } else if (!name.empty() && cp1252.size() <= kSourceTextMax && at != std::string::npos) {
     toml->replace(at, placeholder.size(), "title = " + TomlString(name) + "\n");
   }
@@ -269,7 +269,7 @@ namespace {
 // What a folder's skipped files say, each a warning of its own.
 void TellSkipped(const std::vector<SkippedFile>& skipped, std::vector<Diagnostic>* found) {
   for (const SkippedFile& file : skipped) {
-    found->push_back(Finding(file.path, Severity::kWarning, "skipped: " + file.why));
+    found->push_back(Finding(file.path, Severity::kWarning, Say(Msg::kSkippedFile, {{"why", file.why}})));
   }
 }
 
@@ -299,27 +299,22 @@ void AddNewFilesOfFolder(const std::string& folder, const std::string& source,
     }
   }
   std::string fresh;
-  size_t count = 0;
   for (const NewQuestion& question : questions) {
     const auto path = std::filesystem::weakly_canonical(dir / PathOf(question.file), failed);
     if (std::find(used.begin(), used.end(), path) != used.end()) continue;
-    fresh += (count++ > 0 ? ", " : "") + question.file;
+    fresh += (fresh.empty() ? "" : Say(Msg::kListSeparator)) + question.file;
   }
-  if (count == 0) return;
+  if (fresh.empty()) return;
   std::string text;
   const bool ours = ReadWholeFile(source, &text, &error) && AsWrittenByMorvi(text);
   if (ours && WriteFileAtomically(source, toml, &error)) {
-    found->push_back(Finding(source, Severity::kNote,
-                             std::to_string(count) + " new file" + (count > 1 ? "s" : "") +
-                                 " of the folder added, one question each: " + fresh));
-    return;
+    found->push_back(Finding(source, Severity::kNote, Say(Msg::kNewFilesAdded, {{"files", fresh}})));
+  } else if (ours) {
+    found->push_back(Finding(source, Severity::kWarning,
+                             Say(Msg::kNewFilesNotWritten, {{"files", fresh}, {"message", error}})));
+  } else {
+    found->push_back(Finding(source, Severity::kWarning, Say(Msg::kNewFilesLeftOut, {{"files", fresh}})));
   }
-  found->push_back(Finding(
-      source, Severity::kWarning,
-      std::to_string(count) + " file" + (count > 1 ? "s" : "") + " of the folder in no question: " + fresh +
-          (ours ? "; " + error : "; you have edited this file, so morvi leaves it as it is") +
-          ": add a [[question]] block for each, with picture = \"NAME\" (or clip = \"NAME\") and its answer, "
-          "or remove the file for morvi to write it again with every file of the folder"));
 }
 
 }  // namespace
@@ -392,7 +387,8 @@ bool MakeQuizBeside(const QuizSource& quiz, const std::string& source, std::vect
     if (QuizOutputFor(output.name).make(quiz, BuildOptions{}, &output.bytes, &error)) {
       outputs.push_back(std::move(output));
     } else {
-      failures->push_back(Finding(output.name, Severity::kError, "not made: " + error));
+      failures->push_back(
+          Finding(output.name, Severity::kError, Say(Msg::kKindNotMade, {{"message", error}})));
     }
   }
   // Then written all or none: a file that cannot be written (the quiz
@@ -448,15 +444,14 @@ MadeBeside CheckAndMakeBeside(const std::string& given) {
     return outcome;
   }
   std::string placeholders;
-  if (quiz.title == kPlaceholderTitle) placeholders = "title = \"" + std::string(kPlaceholderTitle) + "\"";
+  if (quiz.title == kPlaceholderTitle) placeholders = "title = " + TomlString(kPlaceholderTitle);
   if (quiz.author == kPlaceholderAuthor) {
     placeholders +=
-        (placeholders.empty() ? "" : " and ") + ("author = \"" + std::string(kPlaceholderAuthor) + "\"");
+        (placeholders.empty() ? "" : Say(Msg::kListSeparator)) + "author = " + TomlString(kPlaceholderAuthor);
   }
   if (!placeholders.empty()) {
     outcome.found.push_back(
-        Finding(outcome.source, Severity::kNote,
-                placeholders + " still as in the example, and the pupils see it: write yours"));
+        Finding(outcome.source, Severity::kNote, Say(Msg::kStillPlaceholders, {{"keys", placeholders}})));
   }
   MakeQuizBeside(quiz, outcome.source, &outcome.made, &outcome.found);
   return outcome;

@@ -16,6 +16,7 @@
 #include "base/files.h"
 #include "cli/authoring.h"
 #include "gui/resource_ids.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -547,6 +548,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int RunAuthorWindow(const std::wstring& first) {
+  // Its messages in French, as the rest of the window and the player.
+  SetMessageLanguage(Language::kFrench);
   OleInitialize(nullptr);  // the folder chooser's dialog
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
