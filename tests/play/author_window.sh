@@ -60,7 +60,7 @@ expect '^played: '
 # narrow), and no control runs into another or out of the window.
 intro=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$out"))
 [ "${#intro[@]}" = 2 ] && [ "${intro[0]}" -gt "${intro[1]}" ] || { echo "the intro does not wrap: ${intro[*]}"; exit 1; }
-! grep -E '^(overlap|outside): ' <<<"$out" || { echo "controls misplaced"; exit 1; }
+! grep -E '^(overlap|outside|cut): ' <<<"$out" || { echo "controls misplaced"; exit 1; }
 expect '^row: quiz.toml|||Remarque : écrit par morvi'
 expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.exe, .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.html"
 # Each file that makes no question is listed with why; the HEIC photo with
@@ -91,6 +91,38 @@ cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written wh
 expect '^row: quiz.toml|4|1|Erreur : question 1, picture : .*absent.png ne peut pas être lu'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
 [ ! -e "$work/faux/faux.exe" ]
+# At 150 % (144 dots per inch): a prefix of its own, which says so in its
+# registry and shares the test prefix's drive C:, so no Wine is set up
+# again and the test prefix stays at 96. The window grows with its font:
+# no text cut, no control over another, the intro wrapped to the width.
+dpi="$work/prefix-144"
+mkdir -p "$dpi/dosdevices" "$work/dpi"
+ln -s "$WINEPREFIX/drive_c" "$dpi/dosdevices/c:"
+ln -s / "$dpi/dosdevices/z:"
+cp "$WINEPREFIX/.update-timestamp" "$dpi/"
+for reg in system.reg user.reg userdef.reg; do
+  sed 's/^"LogPixels"=dword:00000060$/"LogPixels"=dword:00000090/' "$WINEPREFIX/$reg" >"$dpi/$reg"
+done
+grep -q '^"LogPixels"=dword:00000090$' "$dpi/user.reg" || { echo "no LogPixels to set in $WINEPREFIX"; exit 1; }
+trap '{ WINEPREFIX="$dpi" wineserver -k || true; } 2>/dev/null; rm -rf "$work"' EXIT
+printf 'title = "Texte"\n[[question]]\nanswer = "Paris"\n' >"$work/dpi/quiz.toml"
+WINEPREFIX="$dpi" "$root/cmake/wine-run" "$morvi" "$(win "$work/dpi/quiz.toml")" </dev/null >"$work/morvi-144.log" 2>&1 &
+morvi_pid=$!
+if ! large=$(WINEPREFIX="$dpi" "$root/cmake/wine-run" "$probe" 120 --layout </dev/null); then
+  echo "$large"
+  kill "$morvi_pid" 2>/dev/null || true
+  exit 1
+fi
+wait "$morvi_pid" || { echo "morvi.exe failed at 144 dpi:"; cat "$work/morvi-144.log"; exit 1; }
+large=$(tr -d '\r' <<<"$large")
+echo "$large" | grep -E '^(layout|overlap|outside|cut): '
+widths=($(sed -n 's/^layout: \([0-9]*\) intro [0-9]*$/\1/p' <<<"$out"))
+widths144=($(sed -n 's/^layout: \([0-9]*\) intro [0-9]*$/\1/p' <<<"$large"))
+intro144=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$large"))
+[ "${#intro144[@]}" = 2 ] && [ "${intro144[0]}" -gt "${intro144[1]}" ] || { echo "at 144 dpi the intro does not wrap"; exit 1; }
+[ "${widths144[0]}" -gt "${widths[0]}" ] || { echo "at 144 dpi the least width stays ${widths144[0]}"; exit 1; }
+! grep -E '^(overlap|outside|cut): ' <<<"$large" || { echo "controls misplaced at 144 dpi"; exit 1; }
+
 # morvi.exe carries its own icon: the icon file's largest image, stored as
 # it is among the program's resources.
 python3 - "$morvi" "$root/tools/morvi/gui/morvi.ico" <<'PY' || { echo "morvi.exe lacks its icon"; exit 1; }

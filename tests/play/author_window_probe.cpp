@@ -20,8 +20,9 @@
 //   copied: <a line of the clipboard>          (after --copy-messages)
 //   detail: <a line of the pane of chosen messages>
 //   layout: <client width> intro <height>      (after --layout, per size)
-//   overlap: <id> <id> | outside: <id>         (controls that collide or
-//                                               leave the window)
+//   overlap: <id> <id> | outside: <id> | cut: <id>
+//                                              (controls that collide, leave
+//                                               the window, or cut their text)
 // Exits 0 once the window is gone; 1 when it or the player did not open,
 // finish or close within SECONDS.
 #include <windows.h>
@@ -203,6 +204,29 @@ void CopyMessages(HWND window) {
   std::fflush(stdout);
 }
 
+// Whether the text of a static or button control needs more room than its
+// box gives, in the system's font for messages (the window's), wrapped
+// for a static, on one line for a button.
+bool Cut(HWND control, const RECT& box) {
+  wchar_t type[32] = L"";
+  GetClassNameW(control, type, 32);
+  const bool button = lstrcmpiW(type, L"Button") == 0;
+  if (!button && lstrcmpiW(type, L"Static") != 0) return false;
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring text = TextOf(control);
+  RECT need = {0, 0, button ? 0 : box.right - box.left, 0};
+  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | (button ? DT_SINGLELINE : DT_WORDBREAK));
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return need.right > box.right - box.left || need.bottom > box.bottom - box.top;
+}
+
 // Sizes the window to width x height (held to its least size), and prints
 // the intro's height and any control that overlaps another or leaves the
 // window.
@@ -213,16 +237,18 @@ void Layout(HWND window, int width, int height) {
   struct Placed {
     int id;
     RECT box;
+    HWND hwnd;
   };
   std::vector<Placed> controls;
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    Placed placed = {GetDlgCtrlID(child), {}};
+    Placed placed = {GetDlgCtrlID(child), {}, child};
     GetWindowRect(child, &placed.box);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed.box), 2);
     controls.push_back(placed);
   }
   for (size_t i = 0; i < controls.size(); ++i) {
     const RECT& a = controls[i].box;
+    if (Cut(controls[i].hwnd, a)) std::printf("cut: %d\n", controls[i].id);
     if (controls[i].id == kIntroTextId)
       std::printf("layout: %ld intro %ld\n", client.right, a.bottom - a.top);
     if (a.left < 0 || a.top < 0 || a.right > client.right || a.bottom > client.bottom)
@@ -269,6 +295,7 @@ HWND Run(const std::wstring& exe) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetProcessDPIAware();  // measures in the pixels the window is laid out in
   limit = static_cast<DWORD>(argc > 1 ? std::atoi(argv[1]) : 60) * 1000;
   HWND window = nullptr;
   for (DWORD waited = 0; window == nullptr && waited < limit; waited += kPollMilliseconds) {
