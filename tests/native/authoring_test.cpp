@@ -177,6 +177,15 @@ TEST_F(Authoring, ARescanAddsNewFilesOnlyToTheSourceMorviWrote) {
   EXPECT_EQ(Findings(third, Severity::kWarning, source, "ours.jpg"), 1u);
   EXPECT_EQ(Findings(third, Severity::kWarning, source, "[[question]]"), 1u);
   EXPECT_EQ(Findings(third, Severity::kNote, source, "zebre.jpg"), 0u);
+
+  // A text quiz's folder holds no question per file: nothing is added or told.
+  Write("texte/quiz.toml",
+        "title = \"Capitales\"\nauthor = \"Mme Martin\"\n[[question]]\nanswer = \"Paris\"\n");
+  Write("texte/notes.txt", "notes");
+  const MadeBeside text = CheckAndMakeBeside(Path("texte"));
+  EXPECT_TRUE(text.found.empty());
+  EXPECT_EQ(text.made.size(), 2u);
+  EXPECT_EQ(ReadText(Path("texte/quiz.toml")).find("notes"), std::string::npos);
 }
 
 // A folder's quiz takes the folder's name as its title where the player

@@ -280,7 +280,8 @@ void AddNewFilesOfFolder(const std::string& folder, const std::string& source,
                          std::vector<Diagnostic>* found) {
   QuizSource quiz;
   std::vector<Diagnostic> unused;
-  if (!ReadQuizSource(source, &quiz, &unused)) return;  // the check says why
+  // A text quiz has no question per file: the folder's files are not its.
+  if (!ReadQuizSource(source, &quiz, &unused) || quiz.mode == QuizMode::kText) return;  // the check says why
   std::string toml, error;
   std::vector<NewQuestion> questions;
   std::vector<SkippedFile> skipped;
