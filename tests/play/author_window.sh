@@ -65,8 +65,8 @@ expect '^row: quiz.toml|||Remarque : écrit par morvi'
 expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.exe, .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.html"
 # Each file that makes no question is listed with why; the HEIC photo with
 # how to have JPEG photos.
-expect '^row: IMG_0001.HEIC|||Attention : ignoré : .*HEIC.*JPEG'
-expect '^row: notes.txt|||Attention : ignoré : '
+expect '^row: IMG_0001.HEIC|||Attention : laissé de côté : .*HEIC.*JPEG'
+expect '^row: notes.txt|||Attention : laissé de côté : '
 # The title cannot be the folder's Greek name: the placeholders are said.
 expect '^row: quiz.toml|||Attention : title : le nom du dossier .*U+0395'
 expect '^row: quiz.toml|||Remarque : title = "Mon quiz", author = "Votre nom" : encore ceux de l.exemple'

@@ -201,7 +201,7 @@ bool NewQuizFromFile(const NewQuizRequest& request, NewQuizWritten* written, std
   quiz.mode = request.mode;
   if (!ReadQuestionsOf(request.from, request.answerSide, &quiz, &written->found)) return false;
   if (quiz.questions.empty()) {
-    *error = request.from + ": no question to make a quiz of";
+    *error = Say(Msg::kNoQuestionToMake, {{"file", request.from}});
     return false;
   }
   for (const QuizQuestion& question : quiz.questions) {
@@ -220,20 +220,20 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
   written->source = Utf8Of(dir / kSourceName);
   std::error_code failed;
   if (std::filesystem::exists(PathOf(written->source), failed)) {
-    *error = written->source + ": already there; it is left as it is";
+    *error = Say(Msg::kAlreadyThere, {{"file", written->source}});
     return false;
   }
   if (std::filesystem::exists(dir, failed) && !std::filesystem::is_directory(dir, failed)) {
-    *error = request.dir + ": a file, not a folder: name the folder the quiz is to be made in";
+    *error = Say(Msg::kDirIsFile, {{"file", request.dir}});
     return false;
   }
   const bool fromFile = !request.from.empty() && !std::filesystem::is_directory(PathOf(request.from), failed);
   if (fromFile && !std::filesystem::exists(PathOf(request.from), failed)) {
-    *error = request.from + ": there is no such file or folder";
+    *error = Say(Msg::kNoSuchFileOrFolder, {{"file", request.from}});
     return false;
   }
   if (!fromFile && request.answerSide.side) {
-    *error = "--answer-side: " + request.from + " is a folder, not flash cards";
+    *error = Say(Msg::kSideOfFolder, {{"file", request.from}});
     return false;
   }
   std::string toml;
@@ -269,7 +269,8 @@ namespace {
 // What a folder's skipped files say, each a warning of its own.
 void TellSkipped(const std::vector<SkippedFile>& skipped, std::vector<Diagnostic>* found) {
   for (const SkippedFile& file : skipped) {
-    found->push_back(Finding(file.path, Severity::kWarning, Say(Msg::kSkippedFile, {{"why", file.why}})));
+    found->push_back(
+        Finding(file.path, Severity::kWarning, Say(Msg::kFolderFileSkipped, {{"why", file.why}})));
   }
 }
 
@@ -470,7 +471,7 @@ bool PlayInTemporaryFolder(const std::vector<uint8_t>& exe, const std::string& n
     madeFolder = !failed && std::filesystem::create_directory(folder, failed) && !failed;
   }
   if (!madeFolder) {
-    *error = "cannot make a temporary folder";
+    *error = Say(Msg::kNoTemporaryFolder);
     return false;
   }
   const std::string program = Utf8Of(folder / PathOf(name));

@@ -7,12 +7,14 @@
 #include "base/files.h"
 #include "check/source_check.h"
 #include "cli/arguments.h"
+#include "messages/messages.h"
 #include "cli/authoring.h"
 #include "cli/commands.h"
 #include "cli/quiz_outputs.h"
 #include "exe/quiz_builder.h"
 #include "media/quiz_media.h"
 #include "pack/package_files.h"
+#include "source/source_reading.h"
 #include "pack/packer.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
@@ -29,8 +31,8 @@ constexpr uintmax_t kLargePicture = 1024 * 1024;
 // "3.2 MB"
 std::string Megabytes(uintmax_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024 * 1024));
-  return text;
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / (1024 * 1024));
+  return Say(Msg::kMegabytes, {{"value", text}});
 }
 
 void Warn(const SourceSpot& spot, const std::string& message) {
@@ -45,10 +47,7 @@ void Warn(const SourceSpot& spot, const std::string& message) {
 // large: its size, and each large picture's.
 void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
   if (programSize <= kLargeProgram) return;
-  Warn(quiz.spot,
-       "the program is " + Megabytes(programSize) +
-           ": its pictures are kept as given (--keep-pictures); without the option each is fitted to "
-           "its box, a few tens of KB");
+  Warn(quiz.spot, Say(Msg::kKeptPicturesProgram, {{"value", Megabytes(programSize)}}));
   for (size_t i = 0; i < quiz.questions.size(); ++i) {
     const QuizQuestion& question = quiz.questions[i];
     for (const auto& [key, file] : {std::pair<const char*, const std::string*>{"picture", &question.picture},
@@ -56,8 +55,9 @@ void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
       std::error_code failed;
       const uintmax_t size = file->empty() ? 0 : std::filesystem::file_size(PathOf(*file), failed);
       if (failed || size <= kLargePicture) continue;
-      Warn(question.SpotOf(key), "question " + std::to_string(i + 1) + ": " + key + ": " + *file + " is " +
-                                     Megabytes(size) + ", kept as given");
+      Warn(question.SpotOf(key),
+           Say(Msg::kAbout, {{"what", SourceRefusals::Where(key, static_cast<int>(i) + 1)},
+                             {"message", Say(Msg::kKeptPicture, {{"file", *file}, {"value", Megabytes(size)}})}}));
     }
   }
 }
@@ -81,11 +81,15 @@ int RunNew(const Arguments& given) {
   QuizMode mode = QuizMode::kText;
   CardSide side = CardSide::kTerm;
   if (modeGiven && !ModeOfName(modeName, &mode)) {
-    std::cerr << "morvi: --mode " << modeName << ": the modes are " << QuizModeChoices() << "\n";
+    std::cerr << Say(Msg::kFailLine,
+                     {{"message", Say(Msg::kModeChoices, {{"value", modeName}, {"limit", QuizModeChoices()}})}})
+              << "\n";
     return UsageError("new");
   }
   if (sideGiven && !CardSideOfName(sideName, &side)) {
-    std::cerr << "morvi: --answer-side " << sideName << ": the sides are " << CardSideChoices() << "\n";
+    std::cerr << Say(Msg::kFailLine,
+                     {{"message", Say(Msg::kSideChoices, {{"value", sideName}, {"limit", CardSideChoices()}})}})
+              << "\n";
     return UsageError("new");
   }
   if (args.size() != 1 || HasStrayOption(args) || (sideGiven && !haveFrom) || (haveFrom && from.empty())) {
@@ -101,10 +105,11 @@ int RunNew(const Arguments& given) {
   std::string error;
   const bool wrote = WriteNewQuiz(request, &written, &error);
   for (const Diagnostic& diagnostic : written.found) std::cerr << diagnostic.Text() << '\n';
-  for (const SkippedFile& file : written.skipped) std::cout << file.path << ": skipped: " << file.why << "\n";
+  for (const SkippedFile& file : written.skipped) {
+    std::cout << Say(Msg::kSkippedFile, {{"file", file.path}, {"message", file.why}}) << "\n";
+  }
   if (!wrote) return error.empty() ? 1 : Fail(error);
-  std::cout << written.source << ": " << written.questions << " questions to edit; then: morvi check "
-            << written.source << "\n";
+  std::cout << Say(Msg::kNewWritten, {{"file", written.source}, {"value", written.questions}}) << "\n";
   return 0;
 }
 
@@ -121,12 +126,11 @@ int RunCheck(const Arguments& args) {
     pictures = pictures || !question.picture.empty() || !question.revealPicture.empty();
   }
   if (pictures) {
-    std::cerr
-        << Diagnostic{quiz.spot, Severity::kNote,
-                      "pictures are checked by their size and their last bytes; morvi build decodes each "
-                      "whole and refuses one that does not decode"}
-               .Text()
-        << '\n';
+    Diagnostic note;
+    note.spot = quiz.spot;
+    note.severity = Severity::kNote;
+    note.message = Say(Msg::kPicturesCheckedBySize);
+    std::cerr << note.Text() << '\n';
   }
   return HasError(found) ? 1 : 0;
 }
@@ -139,7 +143,7 @@ int RunBuild(const Arguments& arguments) {
   TakeOption(&args, "--arch", &options.arch);
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
   if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) return UsageError("build");
-  if (options.arch != "i686" && options.arch != "x86_64") return Fail("--arch is i686 or x86_64");
+  if (options.arch != "i686" && options.arch != "x86_64") return Fail(Say(Msg::kArchChoices));
   const std::string& given = args[0];
   const QuizOutput& kind = QuizOutputFor(output);
   std::string error;
@@ -149,8 +153,8 @@ int RunBuild(const Arguments& arguments) {
     std::vector<uint8_t> bytes;
     if (!ReadGivenFile(given, &bytes)) return 1;
     if (kind.remake == nullptr) {
-      return Fail(given + ": a quiz executable is made from a quiz source: morvi extract " + given +
-                  " -o DIR, then morvi build DIR/quiz.toml -o " + output);
+      return Fail(Say(Msg::kFileSays,
+                      {{"file", given}, {"message", Say(Msg::kExeFromSource, {{"file", given}, {"output", output}})}}));
     }
     MadeQuiz quiz;
     if (!QuizOutputFor(given).read(bytes, &quiz, &error) || !kind.remake(quiz, options, &made, &error)) {

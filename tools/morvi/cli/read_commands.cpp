@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "checking/grading.h"
 #include "cli/arguments.h"
+#include "messages/messages.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/quiz_outputs.h"
@@ -143,8 +144,8 @@ int RunShow(const Arguments& given) {
   PackedQuizBlocks blocks(packed);
   const QuizLoadResult result = LoadQuizBlocks(state, blocks);
   if (!result.ok) {
-    return Fail(BlockFilePath(dir, result.failedBlock) +
-                ": does not unpack, plain or deciphered, or does not hold what its block must");
+    return Fail(Say(Msg::kFileSays,
+                    {{"file", BlockFilePath(dir, result.failedBlock)}, {"message", Say(Msg::kBlockDoesNotLoad)}}));
   }
   std::cout << QuizJson(state);
   return 0;
@@ -188,7 +189,7 @@ int RunExport(const Arguments& given) {
   static constexpr const char* kGiftExtensions[] = {".gift", ".txt"};
   const std::string extension = LowerCaseExtension(output);
   if (extension != kGiftExtensions[0] && extension != kGiftExtensions[1]) {
-    return Fail(output + ": export writes Moodle GIFT; name the file .gift or .txt");
+    return Fail(Say(Msg::kFileSays, {{"file", output}, {"message", Say(Msg::kExportName)}}));
   }
   const std::string& path = args[0];
   QuizSource quiz;
@@ -219,11 +220,20 @@ int RunExport(const Arguments& given) {
   }
   std::vector<std::string> warnings;
   const std::string gift = QuizGift(quiz, &warnings);
-  for (const std::string& warning : warnings) std::cerr << path << ": warning: " << warning << '\n';
+  for (const std::string& warning : warnings) {
+    // Filled member by member: mingw's g++ takes a braced temporary for one
+    // that may be used uninitialised.
+    Diagnostic said;
+    said.spot.file = path;
+    said.severity = Severity::kWarning;
+    said.message = warning;
+    std::cerr << said.Text() << '\n';
+  }
   std::string error;
   if (!WriteFileAtomically(output, gift, &error)) return Fail(error);
-  std::cout << output << ": " << quiz.questions.size() << " questions"
-            << (quiz.answersPerQuestion == 2 ? ", each of two answers written as two questions" : "") << '\n';
+  const Msg written = quiz.answersPerQuestion == 2 ? Msg::kExportedTwoAnswers : Msg::kExported;
+  std::cout << Say(Msg::kFileSays, {{"file", output}, {"message", Say(written, {{"value", quiz.questions.size()}})}})
+            << '\n';
   return 0;
 }
 
@@ -232,13 +242,13 @@ int RunGrade(const Arguments& args) {
   std::string accepted, typed;
   char32_t bad = 0;
   if (!Utf8ToCp1252(args[0], &accepted, &bad) || !Utf8ToCp1252(args[1], &typed, &bad)) {
-    return Fail("the character " + CodePointName(bad) + " has no Windows-1252 form");
+    return Fail(Say(Msg::kNoCp1252, {{"value", CodePointName(bad)}}));
   }
   if (accepted.size() > kSourceTextMax) {
-    return Fail("an accepted answer holds at most " + std::to_string(kSourceTextMax) + " bytes");
+    return Fail(Say(Msg::kAcceptedTooLong, {{"limit", kSourceTextMax}}));
   }
   if (typed.size() > kTypableAnswerMax) {
-    return Fail("an answer field takes at most " + std::to_string(kTypableAnswerMax) + " characters");
+    return Fail(Say(Msg::kTypedTooLong, {{"limit", kTypableAnswerMax}}));
   }
   // The accepted answer as the loader holds it (hidden, never trimmed), the
   // typed one as an answer field hands it over.

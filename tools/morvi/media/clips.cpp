@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "messages/messages.h"
 #include "page/clip_format.h"
 
 namespace {
@@ -30,20 +31,20 @@ ClipFormat FormatFor(ClipContent content) {
   return ClipFormat::kMp3;
 }
 
-const char* ContentName(ClipContent content) {
+std::string ContentName(ClipContent content) {
   switch (content) {
-    case ClipContent::kWave: return "a WAVE sound";
-    case ClipContent::kAvi: return "an AVI video";
-    case ClipContent::kAsf: return "an ASF (WMV or WMA) clip";
-    case ClipContent::kMidi: return "a MIDI file";
-    case ClipContent::kMpegAudio: return "an MP3 sound";
-    case ClipContent::kMpegStream: return "an MPEG stream";
-    case ClipContent::kMp4: return "an MP4 clip";
-    case ClipContent::kOgg: return "an Ogg clip";
-    case ClipContent::kWebm: return "a WebM or Matroska clip";
+    case ClipContent::kWave: return Say(Msg::kClipWave);
+    case ClipContent::kAvi: return Say(Msg::kClipAvi);
+    case ClipContent::kAsf: return Say(Msg::kClipAsf);
+    case ClipContent::kMidi: return Say(Msg::kClipMidi);
+    case ClipContent::kMpegAudio: return Say(Msg::kClipMp3);
+    case ClipContent::kMpegStream: return Say(Msg::kClipMpegStream);
+    case ClipContent::kMp4: return Say(Msg::kClipMp4);
+    case ClipContent::kOgg: return Say(Msg::kClipOgg);
+    case ClipContent::kWebm: return Say(Msg::kClipWebm);
     case ClipContent::kUnknown: break;
   }
-  return "an unknown file";
+  return Say(Msg::kClipUnknown);
 }
 
 uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at) {
@@ -94,12 +95,12 @@ void CollectSampleEntries(const std::vector<uint8_t>& bytes, size_t begin, size_
 std::string Mp4Refusal(const std::vector<uint8_t>& bytes) {
   std::vector<std::string> entries;
   CollectSampleEntries(bytes, 0, bytes.size(), 0, &entries);
-  if (entries.empty()) return "an MP4 clip without the index of its tracks (no moov box with sample entries)";
+  if (entries.empty()) return Say(Msg::kMp4NoIndex);
   for (const std::string& entry : entries) {
     if (entry != "avc1" && entry != "avc3" && entry != "mp4a") {
       std::string shown;
       for (char c : entry) shown += c >= 0x20 && c < 0x7F ? c : '?';
-      return "an MP4 clip holding \"" + shown + "\" (neither H.264 video nor AAC or MP3 sound)";
+      return Say(Msg::kMp4Holding, {{"value", shown}});
     }
   }
   return "";
@@ -169,20 +170,18 @@ ClipContent RecogniseClip(const std::vector<uint8_t>& bytes) {
 
 bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why) {
   const ClipContent content = RecogniseClip(bytes);
-  constexpr char kPlayed[] = "WAVE, AVI, MP3, MPEG program or video stream, MP4, ASF/WMV/WMA or MIDI";
+  const std::string played = Say(Msg::kPlayedClips);
   if (content == ClipContent::kUnknown) {
-    *why = std::string("not a clip the player can play (") + kPlayed + ")";
+    *why = Say(Msg::kNotPlayable, {{"value", played}});
     return false;
   }
   if (content == ClipContent::kOgg || content == ClipContent::kWebm) {
-    *why = std::string(ContentName(content)) + ", which the player cannot play (" + kPlayed +
-           "); a quiz page plays it (morvi build QUIZ.toml -o QUIZ.html)";
+    *why = Say(Msg::kPlayerCannotPlay, {{"what", ContentName(content)}, {"value", played}});
     return false;
   }
   const ClipFormat named = FormatOfClip(bytes.data(), bytes.size());
   if (named != FormatFor(content)) {
-    *why = std::string(ContentName(content)) + ", which the player would write as ." + ClipExtension(named) +
-           " and the media player would not read as what it is";
+    *why = Say(Msg::kWrongClipName, {{"what", ContentName(content)}, {"value", ClipExtension(named)}});
     return false;
   }
   return true;
@@ -196,26 +195,24 @@ bool ClipPlaysInBrowsers(const std::vector<uint8_t>& bytes, std::string* why) {
     case ClipContent::kWave: {
       // PCM, floating point, or either behind the extensible header.
       const int tag = WaveFormatTag(bytes);
-      if (tag != 1 && tag != 3 && tag != 0xFFFE) refusal = "a WAVE sound that is not PCM";
+      if (tag != 1 && tag != 3 && tag != 0xFFFE) refusal = Say(Msg::kWaveNotPcm);
       break;
     }
     case ClipContent::kOgg:
-      if (!OggHoldsVorbisOrOpus(bytes)) refusal = "an Ogg clip of neither Vorbis nor Opus sound";
+      if (!OggHoldsVorbisOrOpus(bytes)) refusal = Say(Msg::kOggNotVorbis);
       break;
     case ClipContent::kWebm:
-      if (!EbmlIsWebm(bytes)) refusal = "a Matroska clip that is not WebM";
+      if (!EbmlIsWebm(bytes)) refusal = Say(Msg::kMatroskaNotWebm);
       break;
     case ClipContent::kMp4: refusal = Mp4Refusal(bytes); break;
     case ClipContent::kAvi:
     case ClipContent::kAsf:
     case ClipContent::kMidi:
     case ClipContent::kMpegStream: refusal = ContentName(content); break;
-    case ClipContent::kUnknown: refusal = "not a clip known to morvi"; break;
+    case ClipContent::kUnknown: refusal = Say(Msg::kClipNotKnown); break;
   }
   if (refusal.empty()) return true;
-  *why =
-      refusal +
-      ", which browsers do not play: a quiz page takes MP3, WAV, Ogg Vorbis or Opus, MP4 with H.264, or WebM";
+  *why = Say(Msg::kBrowsersDoNotPlay, {{"what", refusal}});
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "base/files.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ constexpr const char* kSoundExtensions[] = {".wav", ".mp3", ".mid",  ".midi", ".
 constexpr const char* kVideoExtensions[] = {".avi", ".mpg", ".mpeg", ".wmv", ".asf", ".mp4", ".m4v", ".webm"};
 
 constexpr const char* kHeicExtensions[] = {".heic", ".heif"};
-constexpr const char kKnownFiles[] =
-    "picture (.jpg, .png, .gif, .bmp, .webp) or clip (.wav, .mp3, .ogg, .mid, .mp4, .webm, .avi, .mpg, .wmv)";
 
 template <size_t N>
 bool OneOf(const std::string& extension, const char* const (&list)[N]) {
@@ -38,22 +37,19 @@ FileKind KindOf(const std::filesystem::path& entry) {
 }
 
 std::string WhySkipped(FileKind kind, QuizMode mode) {
-  const char* quiz = mode == QuizMode::kPicture ? "a picture quiz"
-                     : mode == QuizMode::kVideo ? "a video quiz"
-                     : mode == QuizMode::kAudio ? "an audio quiz"
-                                                : "a text quiz";
+  const std::string quiz = Say(mode == QuizMode::kPicture ? Msg::kPictureQuiz
+                               : mode == QuizMode::kVideo ? Msg::kVideoQuiz
+                               : mode == QuizMode::kAudio ? Msg::kAudioQuiz
+                                                          : Msg::kTextQuiz);
   switch (kind) {
-    case FileKind::kPicture: return std::string("a picture, and this is ") + quiz;
-    case FileKind::kSound: return std::string("a sound, and this is ") + quiz;
-    case FileKind::kVideo: return std::string("a video, and this is ") + quiz;
-    case FileKind::kFolder: return "a folder: the files in it are not read";
-    case FileKind::kHeic:
-      return "an HEIC photo (iPhone), which morvi does not read: convert it to JPEG (on Windows, open it "
-             "in Photos and choose \"Save as\" with the type JPEG; on the iPhone, Settings > Camera > "
-             "Formats > \"Most Compatible\" takes JPEG photos from then on)";
+    case FileKind::kPicture: return Say(Msg::kSkipPicture, {{"what", quiz}});
+    case FileKind::kSound: return Say(Msg::kSkipSound, {{"what", quiz}});
+    case FileKind::kVideo: return Say(Msg::kSkipVideo, {{"what", quiz}});
+    case FileKind::kFolder: return Say(Msg::kSkipFolder);
+    case FileKind::kHeic: return Say(Msg::kSkipHeic);
     case FileKind::kOther: break;
   }
-  return std::string("not a ") + kKnownFiles + " morvi reads";
+  return Say(Msg::kSkipOther, {{"value", Say(Msg::kKnownFiles)}});
 }
 
 // Name order as a file manager shows it: capitals and small letters alike.
@@ -83,9 +79,8 @@ bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path&
   const std::filesystem::path from = PathOf(folder);
   std::error_code failed;
   if (!std::filesystem::is_directory(from, failed)) {
-    *error = folder + (std::filesystem::exists(from, failed)
-                           ? ": a file, not a folder: --from names a folder of pictures or clips"
-                           : ": there is no such folder");
+    *error = Say(std::filesystem::exists(from, failed) ? Msg::kFromNotFolder : Msg::kNoSuchFolderNamed,
+                 {{"file", folder}});
     return false;
   }
   std::vector<std::filesystem::path> entries;
@@ -94,7 +89,7 @@ bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path&
     entries.push_back(it->path());
   }
   if (failed) {
-    *error = folder + ": cannot be read";
+    *error = Say(Msg::kFolderCannotBeRead, {{"file", folder}});
     return false;
   }
   std::sort(entries.begin(), entries.end(), ByName);
@@ -122,12 +117,11 @@ bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path&
     }
   }
   if (files.empty()) {
-    *error = folder + ": no " + kKnownFiles + " for this mode";
+    *error = Say(Msg::kNoKnownFiles, {{"file", folder}, {"value", Say(Msg::kKnownFiles)}});
     return false;
   }
   if (files.size() > kSourceMaxQuestions) {
-    *error = folder + ": " + std::to_string(files.size()) + " files, and a quiz holds at most " +
-             std::to_string(kSourceMaxQuestions) + " questions";
+    *error = Say(Msg::kTooManyFiles, {{"file", folder}, {"value", files.size()}, {"limit", kSourceMaxQuestions}});
     return false;
   }
   for (const std::filesystem::path& file : files) {

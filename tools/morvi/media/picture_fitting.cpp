@@ -8,6 +8,7 @@
 
 #include "images/jpeg/jpeg_decoder.h"
 #include "images/picture_bytes.h"
+#include "messages/messages.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
@@ -101,7 +102,7 @@ bool Encode(const DecodedPicture& picture, bool lossless, StoredPicture* stored,
                                      picture.rgba.data(), kJpegQuality);
   }
   if (written == 0) {
-    *error = "the picture could not be encoded";
+    *error = Say(Msg::kPictureNotEncoded);
     return false;
   }
   return true;
@@ -343,7 +344,7 @@ bool Decode(const std::vector<uint8_t>& file, int width, int height, DecodedPict
     switch (decoding) {
       case JpegDecoding::kDone: return true;
       case JpegDecoding::kDamaged:
-        *error = DamagedPicture("its picture data does not decode whole (\"" + said + "\")");
+        *error = DamagedPicture(Say(Msg::kJpegDoesNotDecode, {{"value", said}}));
         return false;
       case JpegDecoding::kRefused: break;  // the general decoder may take it
     }
@@ -354,7 +355,7 @@ bool Decode(const std::vector<uint8_t>& file, int width, int height, DecodedPict
 #if MORVI_HAVE_WEBP
     pixels = WebPDecodeRGBA(file.data(), file.size(), &decodedWidth, &decodedHeight);
 #else
-    *error = "WebP pictures are not read by this build of morvi";
+    *error = Say(Msg::kNoWebp);
     return false;
 #endif
   } else if (format != PictureFormat::kUnknown && file.size() <= 0x7FFFFFFF) {
@@ -365,8 +366,8 @@ bool Decode(const std::vector<uint8_t>& file, int width, int height, DecodedPict
   if (pixels == nullptr || decodedWidth <= 0 || decodedHeight <= 0) {
     *error =
         format == PictureFormat::kUnknown
-            ? std::string("not a picture morvi reads (") + kReadPictureFormats + ")"
-            : DamagedPicture(std::string("its ") + PictureFormatName(format) + " data cannot be decoded");
+            ? Say(Msg::kPictureNotRead, {{"value", kReadPictureFormats}})
+            : DamagedPicture(Say(Msg::kFormatDoesNotDecode, {{"value", PictureFormatName(format)}}));
     if (pixels != nullptr) free(pixels);
     return false;
   }
@@ -417,7 +418,7 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
   if (!PictureSize(file, &width, &height) || width <= 0 || height <= 0) {
     DecodedPicture unused;
     if (!Decode(file, 0, 0, &unused, error)) return false;  // names the cause
-    *error = "the picture's size cannot be read";
+    *error = Say(Msg::kPictureSizeUnread);
     return false;
   }
   const int orientation = JpegOrientation(file);
@@ -453,7 +454,7 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
     if (!stbir_resize_uint8_generic(picture.rgba.data(), picture.width, picture.height, picture.width * 4,
                                     target.rgba.data(), storedWidth, storedHeight, storedWidth * 4, 4, 3, 0,
                                     STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_SRGB, nullptr)) {
-      *error = "the picture could not be resized";
+      *error = Say(Msg::kPictureNotResized);
       return false;
     }
     picture = std::move(target);

@@ -3,10 +3,11 @@
 #include <array>
 #include <cstring>
 
+#include "messages/messages.h"
+
 namespace {
 
-constexpr const char kCutShort[] =
-    "cut short: the file ends before its picture does (copy it again from where it came)";
+std::string CutShort() { return Say(Msg::kCutShort); }
 
 std::string Damaged(const std::string& what) { return DamagedPicture(what); }
 
@@ -59,13 +60,13 @@ Step NextSegment(const std::vector<uint8_t>& file, size_t* at, Segment* segment,
     return Step::kSegment;
   }
   if (segment->marker == 0x00 || segment->marker == kStartOfImage || IsRestart(segment->marker)) {
-    *why = "a JPEG marker stands where no marker may";
+    *why = Say(Msg::kJpegMarkerMisplaced);
     return Step::kDamaged;
   }
   if (*at + 2 > size) return Step::kCutShort;
   const size_t length = Big16(&file[*at]);
   if (length < 2) {
-    *why = "a JPEG segment has an impossible length";
+    *why = Say(Msg::kJpegSegmentLength);
     return Step::kDamaged;
   }
   if (*at + length > size) return Step::kCutShort;
@@ -104,16 +105,16 @@ std::string JpegDamage(const std::vector<uint8_t>& file) {
     Segment segment;
     std::string why;
     switch (NextSegment(file, &at, &segment, &why)) {
-      case Step::kCutShort: return kCutShort;
+      case Step::kCutShort: return CutShort();
       case Step::kDamaged: return Damaged(why);
-      case Step::kEnd: return scan ? "" : Damaged("the JPEG ends before its picture data");
+      case Step::kEnd: return scan ? "" : Damaged(Say(Msg::kJpegEndsEarly));
       case Step::kSegment: break;
     }
     if (IsFrame(segment.marker)) frame = true;
     if (segment.marker != kStartOfScan) continue;
-    if (!frame) return Damaged("the JPEG's picture data comes before its frame header");
+    if (!frame) return Damaged(Say(Msg::kJpegDataBeforeFrame));
     scan = true;
-    if (!SkipEntropyCodedData(file, &at)) return kCutShort;
+    if (!SkipEntropyCodedData(file, &at)) return CutShort();
   }
 }
 
@@ -146,24 +147,24 @@ std::string PngDamage(const std::vector<uint8_t>& file) {
   size_t at = kPngSignature;
   bool data = false;
   for (;;) {
-    if (at + 12 > size) return kCutShort;
+    if (at + 12 > size) return CutShort();
     const size_t length = Big32(&file[at]);
-    if (length > 0x7FFFFFFF) return Damaged("a PNG chunk has an impossible length");
-    if (length > size - at - 12) return kCutShort;
+    if (length > 0x7FFFFFFF) return Damaged(Say(Msg::kPngChunkLength));
+    if (length > size - at - 12) return CutShort();
     const uint8_t* type = &file[at + 4];
     // Critical chunks, named with a capital first: the picture's own. A
     // damaged text or other ancillary chunk leaves the picture whole.
     const bool critical = (type[0] & 0x20) == 0;
     if (critical && Crc32(type, length + 4) != Big32(type + 4 + length)) {
-      return Damaged("a PNG chunk's checksum does not match its bytes");
+      return Damaged(Say(Msg::kPngChecksum));
     }
     const bool first = at == kPngSignature;
     at += length + 12;
     if (first != (std::memcmp(type, "IHDR", 4) == 0))
-      return Damaged("the PNG does not begin with its header");
+      return Damaged(Say(Msg::kPngNoHeader));
     if (std::memcmp(type, "IDAT", 4) == 0) data = true;
     if (std::memcmp(type, "IEND", 4) == 0) {
-      return data ? "" : Damaged("the PNG ends before its picture data");
+      return data ? "" : Damaged(Say(Msg::kPngEndsEarly));
     }
   }
 }
@@ -184,23 +185,23 @@ std::string GifDamage(const std::vector<uint8_t>& file) {
   auto colourTable = [](uint8_t flags) -> size_t {
     return (flags & kColourTableFlag) != 0 ? 3u << ((flags & 7) + 1) : 0;
   };
-  if (file.size() < kScreenDescriptor) return kCutShort;
+  if (file.size() < kScreenDescriptor) return CutShort();
   size_t at = kScreenDescriptor + colourTable(file[10]);
   bool image = false;
   for (;;) {
-    if (at >= file.size()) return kCutShort;
+    if (at >= file.size()) return CutShort();
     const uint8_t block = file[at++];
-    if (block == 0x3B) return image ? "" : Damaged("the GIF ends before its picture");  // trailer
+    if (block == 0x3B) return image ? "" : Damaged(Say(Msg::kGifEndsEarly));  // trailer
     if (block == 0x21) {                                                                // an extension
       ++at;                                                                             // its label
-      if (!SkipGifSubBlocks(file, &at)) return kCutShort;
+      if (!SkipGifSubBlocks(file, &at)) return CutShort();
     } else if (block == 0x2C) {  // an image: its descriptor, colour table, LZW code size, data
-      if (at + 9 > file.size()) return kCutShort;
+      if (at + 9 > file.size()) return CutShort();
       at += 9 + colourTable(file[at + 8]) + 1;
-      if (!SkipGifSubBlocks(file, &at)) return kCutShort;
+      if (!SkipGifSubBlocks(file, &at)) return CutShort();
       image = true;
     } else {
-      return Damaged("the GIF holds a block of no known kind");
+      return Damaged(Say(Msg::kGifUnknownBlock));
     }
   }
 }
@@ -208,7 +209,7 @@ std::string GifDamage(const std::vector<uint8_t>& file) {
 std::string BmpDamage(const std::vector<uint8_t>& file) {
   constexpr size_t kInfoHeaderEnd = 34;  // BITMAPFILEHEADER and the BITMAPINFOHEADER up to its compression
   constexpr uint32_t kUncompressed = 0, kBitFields = 3;
-  if (file.size() < kInfoHeaderEnd) return kCutShort;
+  if (file.size() < kInfoHeaderEnd) return CutShort();
   const uint32_t pixelsAt = Little32(&file[10]);
   const uint32_t headerSize = Little32(&file[14]);
   if (headerSize < 40) return "";  // an old OS/2 header: left to the decoder
@@ -218,21 +219,21 @@ std::string BmpDamage(const std::vector<uint8_t>& file) {
   const int32_t height = static_cast<int32_t>(Little32(&file[22]));
   const uint32_t bits = Little16(&file[28]);
   if (width <= 0 || height == 0 || bits == 0 || bits > 32)
-    return Damaged("the BMP's header is not one of a picture");
+    return Damaged(Say(Msg::kBmpHeader));
   const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
   const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
-  return pixelsAt + stride * rows > file.size() ? kCutShort : "";
+  return pixelsAt + stride * rows > file.size() ? CutShort() : "";
 }
 
 std::string WebpDamage(const std::vector<uint8_t>& file) {
   constexpr size_t kRiffHeader = 8;
-  return Little32(&file[4]) > file.size() - kRiffHeader ? kCutShort : "";
+  return Little32(&file[4]) > file.size() - kRiffHeader ? CutShort() : "";
 }
 
 }  // namespace
 
 std::string DamagedPicture(const std::string& what) {
-  return "damaged: " + what + " (save it again with a picture editor, or copy it again from where it came)";
+  return Say(Msg::kDamaged, {{"what", what}});
 }
 
 PictureFormat SniffPictureFormat(const std::vector<uint8_t>& file) {

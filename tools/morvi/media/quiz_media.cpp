@@ -4,15 +4,16 @@
 
 #include "base/files.h"
 #include "common/resource_ids.h"
+#include "messages/messages.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
 #include "media/picture_fitting.h"
 
 namespace {
 
-// "question 3: picture photos/chat.jpg: ", how messages name a file.
+// "question 3: picture photos/chat.jpg", how messages name a file.
 std::string Where(int question, const char* key, const std::string& file) {
-  return "question " + std::to_string(question) + ": " + key + " " + file + ": ";
+  return Say(Msg::kQuestionFile, {{"question", question}, {"key", key}, {"file", file}});
 }
 
 bool PrepareClip(const std::string& file, int question, ClipPlayer player, MediaResource* resource,
@@ -20,18 +21,18 @@ bool PrepareClip(const std::string& file, int question, ClipPlayer player, Media
   const std::string where = Where(question, "clip", file);
   std::string unused;
   if (!ReadWholeFile(file, &resource->bytes, &unused)) {
-    *error = where + "cannot be read";
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", Say(Msg::kCannotBeRead)}});
     return false;
   }
   if (resource->bytes.empty()) {
-    *error = where + "empty";
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", Say(Msg::kEmpty)}});
     return false;
   }
   std::string why;
   const bool plays = player == ClipPlayer::kBrowser ? ClipPlaysInBrowsers(resource->bytes, &why)
                                                     : ClipIsPlayable(resource->bytes, &why);
   if (!plays) {
-    *error = where + why;
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", why}});
     return false;
   }
   resource->question = question;
@@ -49,13 +50,13 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
   std::vector<uint8_t> bytes;
   std::string why;
   if (!ReadWholeFile(file, &bytes, &why)) {
-    *error = where + "cannot be read";
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", Say(Msg::kCannotBeRead)}});
     return false;
   }
   resource->question = question;
   if (handling == PictureHandling::kAsGiven) {
     if (bytes.empty()) {
-      *error = where + "empty";
+      *error = Say(Msg::kAbout, {{"what", where}, {"message", Say(Msg::kEmpty)}});
       return false;
     }
     resource->bytes = std::move(bytes);
@@ -69,7 +70,7 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
   StoredPicture stored;
   if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept || enlarged, page,
                       &stored, &why, enlarged)) {
-    *error = where + why;
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", why}});
     return false;
   }
   resource->bytes = std::move(stored.bytes);
