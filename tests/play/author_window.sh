@@ -2,14 +2,16 @@
 # The author window of morvi.exe as a teacher uses it. Started with a quiz
 # source as its one argument (as Explorer starts it with the file dropped
 # on its icon, with no console of its own), it checks the source, lists
-# its warning with file, line and column, and makes quiz.exe and the quiz
-# page quiz.html beside it,
-# which its Play button opens (from a temporary folder: nothing is left
-# beside the source). A
-# folder of photos dropped on the window becomes a quiz.toml (as "morvi
-# new --from" writes it) and its quiz.exe; a source with an error dropped
-# next is listed with the error, and nothing is made of it.
-#   author_window.sh MORVI_EXE PROBE
+# its warning with file, line and column, and makes texte.exe and the quiz
+# page texte.html beside it, named after its folder, which its Play button
+# opens (from a temporary folder: nothing is left beside the source). A
+# folder of photos dropped on it becomes a quiz.toml (as "morvi new --from"
+# writes it) and its program; the files that make no question are listed
+# with why, every message can be copied whole, and a photo added later
+# joins the quiz at "Vérifier à nouveau" (Alt+V). Rebuilding a quiz that
+# is open changes none of its files. A source with an error dropped next
+# is listed with the error, and nothing is made of it; Esc closes the
+# window. The window speaks French, whatever the system.
 set -euo pipefail
 morvi=$1 probe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,16 +24,25 @@ trap 'rm -rf "$work"' EXIT
 win() { winepath -w "$1" 2>/dev/null; }
 
 photos="$work/Photos d'été Ελλάδα"
-mkdir -p "$work/texte" "$photos" "$work/faux"
+texte="$work/texte"
+mkdir -p "$texte" "$photos" "$work/faux"
 printf 'title = "Texte"\n[[question]]\ntext = "Qui ?"\nanswer = "l\xe2\x80\x99eau"\n[[question]]\nanswer = "Paris"\n' \
-  >"$work/texte/quiz.toml"
+  >"$texte/quiz.toml"
+printf 'title = "Texte"\n[[question]]\nanswer = "Lyon"\n' >"$work/texte2.toml"
 convert -size 300x200 -seed 1 plasma:fractal "$photos/tour_eiffel.jpg"
 convert -size 200x300 -seed 2 plasma:fractal "$photos/forêt.jpg"
+convert -size 200x200 -seed 3 plasma:fractal "$work/zèbre.jpg"
+echo "not decoded" >"$photos/IMG_0001.HEIC"
+echo "mes notes" >"$photos/notes.txt"
 printf 'mode = "picture"\n[[question]]\nanswer = "Rond"\npicture = "absent.png"\n' >"$work/faux/quiz.toml"
 
-"$root/cmake/wine-run" "$morvi" "$(win "$work/texte/quiz.toml")" </dev/null >"$work/morvi.log" 2>&1 &
+"$root/cmake/wine-run" "$morvi" "$(win "$texte/quiz.toml")" </dev/null >"$work/morvi.log" 2>&1 &
 morvi_pid=$!
-if ! out=$("$root/cmake/wine-run" "$probe" 120 "$(win "$photos")" "$(win "$work/faux/quiz.toml")" </dev/null); then
+if ! out=$("$root/cmake/wine-run" "$probe" 120 --layout "$(win "$photos")" --copy-messages \
+  --copy "$(win "$work/zèbre.jpg")" "$(win "$photos/zèbre.jpg")" --key v \
+  --run "$(win "$texte/texte.exe")" --copy "$(win "$texte/texte.html")" "$(win "$work/before.html")" \
+  --copy "$(win "$work/texte2.toml")" "$(win "$texte/quiz.toml")" "$(win "$texte/quiz.toml")" \
+  "$(win "$work/faux/quiz.toml")" </dev/null); then
   echo "$out"
   kill "$morvi_pid" 2>/dev/null || true
   cat "$work/morvi.log"
@@ -42,17 +53,83 @@ echo "$out"
 wait "$morvi_pid" || { echo "morvi.exe failed:"; cat "$work/morvi.log"; exit 1; }
 
 expect() { grep -q -- "$1" <<<"$out" || { echo "not shown: $1"; exit 1; }; }
-expect '^row: quiz.toml|4|1|Attention : question 1: answer: holds a curly apostrophe'
-expect '^status: Quiz fabriqué : .*\\texte\\quiz.exe, .*\\texte\\quiz.html (1 avertissement ci-dessus)$'
-[ -s "$work/texte/quiz.exe" ]
+expect '^row: quiz.toml|4|1|Attention : question 1, answer : contient une apostrophe'
+expect '^status: Quiz fabriqué : .*\\texte\\texte.exe, .*\\texte\\texte.html (1 avertissement ci-dessus)$'
 expect '^played: '
-[ "$(ls -A "$work/texte")" = "$(printf 'quiz.exe\nquiz.html\nquiz.toml')" ] || { ls -A "$work/texte"; exit 1; }
+# At its least size and wide: the intro wraps to the width (more lines when
+# narrow), and no control runs into another or out of the window.
+intro=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$out"))
+[ "${#intro[@]}" = 2 ] && [ "${intro[0]}" -gt "${intro[1]}" ] || { echo "the intro does not wrap: ${intro[*]}"; exit 1; }
+! grep -E '^(overlap|outside|cut): ' <<<"$out" || { echo "controls misplaced"; exit 1; }
 expect '^row: quiz.toml|||Remarque : écrit par morvi'
-expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\quiz.exe, .*\\\\Photos d'été Ελλάδα\\\\quiz.html$"
+expect "^status: Quiz fabriqué : .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.exe, .*\\\\Photos d'été Ελλάδα\\\\Photos d'été Ελλάδα.html"
+# Each file that makes no question is listed with why; the HEIC photo with
+# how to have JPEG photos.
+expect '^row: IMG_0001.HEIC|||Attention : laissé de côté : .*HEIC.*JPEG'
+expect '^row: notes.txt|||Attention : laissé de côté : '
+# The title cannot be the folder's Greek name: the placeholders are said.
+expect '^row: quiz.toml|||Attention : title : le nom du dossier .*U+0395'
+expect '^row: quiz.toml|||Remarque : title = "Mon quiz", author = "Votre nom" : encore ceux de l.exemple'
 grep -qxF 'picture = "forêt.jpg"' "$photos/quiz.toml"
 grep -qxF 'answer = "forêt"' "$photos/quiz.toml"
-[ -s "$photos/quiz.exe" ] && [ -s "$photos/quiz.html" ]
-expect '^row: quiz.toml|4|1|Erreur : question 1: picture: .*absent.png cannot be read'
+# Copied and shown whole, however long: the HEIC message as the list holds it.
+heic=$(sed -n 's/^row: IMG_0001.HEIC|||//p' <<<"$out" | head -n 1)
+for shown in copied detail; do
+  grep -qxF "$shown: IMG_0001.HEIC: $heic" <<<"$out" || { echo "not $shown whole: $heic"; exit 1; }
+done
+# A photo added, then Alt+V: the quiz morvi wrote takes it.
+expect '^row: quiz.toml|||Remarque : nouveaux fichiers du dossier ajoutés au quiz, une question chacun : zèbre.jpg$'
+grep -qxF 'picture = "zèbre.jpg"' "$photos/quiz.toml"
+# The quiz open while it is made again: nothing is written, and the status says so.
+expect '^running: Texte'
+expect '^row: texte.exe|||Erreur : .*texte.exe: ne peut pas être écrit'
+expect "^status: Le quiz n'est pas fabriqué (.*\\\\texte\\\\quiz.toml) : 1 erreur ;"
+cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written while texte.exe could not be"; exit 1; }
+# Nothing else: no temporary file, nothing of the quiz played; texte.txt
+# holds the answers of the quiz opened from the folder.
+[ "$(ls -A "$texte")" = "$(printf 'quiz.toml\ntexte.exe\ntexte.html\ntexte.txt')" ] || { ls -A "$texte"; exit 1; }
+expect '^row: quiz.toml|4|1|Erreur : question 1, picture : .*absent.png ne peut pas être lu'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
-[ ! -e "$work/faux/quiz.exe" ]
+[ ! -e "$work/faux/faux.exe" ]
+# At 150 % (144 dots per inch): a prefix of its own, which says so in its
+# registry and shares the test prefix's drive C:, so no Wine is set up
+# again and the test prefix stays at 96. The window grows with its font:
+# no text cut, no control over another, the intro wrapped to the width.
+dpi="$work/prefix-144"
+mkdir -p "$dpi/dosdevices" "$work/dpi"
+ln -s "$WINEPREFIX/drive_c" "$dpi/dosdevices/c:"
+ln -s / "$dpi/dosdevices/z:"
+cp "$WINEPREFIX/.update-timestamp" "$dpi/"
+for reg in system.reg user.reg userdef.reg; do
+  sed 's/^"LogPixels"=dword:00000060$/"LogPixels"=dword:00000090/' "$WINEPREFIX/$reg" >"$dpi/$reg"
+done
+grep -q '^"LogPixels"=dword:00000090$' "$dpi/user.reg" || { echo "no LogPixels to set in $WINEPREFIX"; exit 1; }
+trap '{ WINEPREFIX="$dpi" wineserver -k || true; } 2>/dev/null; rm -rf "$work"' EXIT
+printf 'title = "Texte"\n[[question]]\nanswer = "Paris"\n' >"$work/dpi/quiz.toml"
+WINEPREFIX="$dpi" "$root/cmake/wine-run" "$morvi" "$(win "$work/dpi/quiz.toml")" </dev/null >"$work/morvi-144.log" 2>&1 &
+morvi_pid=$!
+if ! large=$(WINEPREFIX="$dpi" "$root/cmake/wine-run" "$probe" 120 --layout </dev/null); then
+  echo "$large"
+  kill "$morvi_pid" 2>/dev/null || true
+  exit 1
+fi
+wait "$morvi_pid" || { echo "morvi.exe failed at 144 dpi:"; cat "$work/morvi-144.log"; exit 1; }
+large=$(tr -d '\r' <<<"$large")
+echo "$large" | grep -E '^(layout|overlap|outside|cut): '
+widths=($(sed -n 's/^layout: \([0-9]*\) intro [0-9]*$/\1/p' <<<"$out"))
+widths144=($(sed -n 's/^layout: \([0-9]*\) intro [0-9]*$/\1/p' <<<"$large"))
+intro144=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$large"))
+[ "${#intro144[@]}" = 2 ] && [ "${intro144[0]}" -gt "${intro144[1]}" ] || { echo "at 144 dpi the intro does not wrap"; exit 1; }
+[ "${widths144[0]}" -gt "${widths[0]}" ] || { echo "at 144 dpi the least width stays ${widths144[0]}"; exit 1; }
+! grep -E '^(overlap|outside|cut): ' <<<"$large" || { echo "controls misplaced at 144 dpi"; exit 1; }
+
+# morvi.exe carries its own icon: the icon file's largest image, stored as
+# it is among the program's resources.
+python3 - "$morvi" "$root/tools/morvi/gui/morvi.ico" <<'PY' || { echo "morvi.exe lacks its icon"; exit 1; }
+import struct, sys
+exe, ico = (open(name, "rb").read() for name in sys.argv[1:])
+count = struct.unpack_from("<H", ico, 4)[0]
+size, offset = max(struct.unpack_from("<II", ico, 6 + 16 * i + 8) for i in range(count))
+sys.exit(ico[offset:offset + size] not in exe)
+PY
 echo "the author window checked, listed and made what was given and dropped"

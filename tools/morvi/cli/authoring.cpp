@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 #include "base/cp1252.h"
 #include "base/files.h"
@@ -17,12 +18,103 @@
 #include "source/new_quiz.h"
 #include "source/office_files.h"
 #include "source/quiz_keys.h"
+#include "source/quiz_source.h"
 #include "source/source_formats.h"
 #include "source/source_writer.h"
 
 namespace {
 
 constexpr const char kSourceName[] = "quiz.toml";
+
+// The last line of a quiz.toml written for a folder: a fingerprint of all
+// before it, so a rescan tells the file morvi wrote from one its author
+// has changed, which morvi never rewrites.
+constexpr const char kFingerprintLine[] = "# Empreinte de morvi : ";
+constexpr const char kFingerprintMeaning[] =
+    " (tant que ce fichier reste tel que morvi l'a écrit, morvi y ajoute les fichiers nouveaux du "
+    "dossier)\n";
+
+uint32_t Fnv1a(std::string_view bytes) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 16777619u;
+  return hash;
+}
+
+std::string WithFingerprint(const std::string& toml) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Fnv1a(toml)));
+  return toml + kFingerprintLine + hex + kFingerprintMeaning;
+}
+
+// Whether text is a quiz.toml as morvi wrote it for a folder.
+bool AsWrittenByMorvi(const std::string& text) {
+  const size_t at = text.rfind(kFingerprintLine);
+  return at != std::string::npos && WithFingerprint(text.substr(0, at)) == text;
+}
+
+// The name of a folder, also when given with a separator last.
+std::string FolderName(const std::filesystem::path& folder) {
+  std::error_code failed;
+  std::filesystem::path path = std::filesystem::absolute(folder, failed).lexically_normal();
+  if (path.filename().empty()) path = path.parent_path();
+  return Utf8Of(path.filename());
+}
+
+// The stem of the files a source is made into: NAME for NAME.toml, and the
+// folder's name for a quiz.toml, which is the same in every folder.
+std::filesystem::path MadeStem(const std::filesystem::path& source) {
+  if (Utf8Of(source.filename()) == kSourceName) {
+    const std::string folder = FolderName(source.parent_path());
+    if (!folder.empty() && folder != "." && folder != "..") return PathOf(folder);
+  }
+  return source.stem();
+}
+
+Diagnostic Finding(const std::string& file, Severity severity, const std::string& message) {
+  Diagnostic finding;
+  finding.spot.file = file;
+  finding.severity = severity;
+  finding.message = message;
+  return finding;
+}
+
+// The source for the picture or clip files of folder, to go in dir, with
+// the folder's name for its title where the player can show it; the
+// folder's other files in *skipped (what morvi makes there left out).
+bool FolderQuizToml(const std::string& folder, const std::filesystem::path& dir, QuizMode mode,
+                    bool modeGiven, std::string* toml, std::vector<NewQuestion>* questions,
+                    std::vector<SkippedFile>* skipped, std::vector<Diagnostic>* found, std::string* error) {
+  std::vector<SkippedFile> all;
+  const bool read = QuestionsFromFolder(folder, dir, modeGiven, &mode, questions, error, &all);
+  const std::vector<std::string> outputs = MadeQuizExtensions();
+  for (SkippedFile& file : all) {
+    const std::filesystem::path path = PathOf(file.path);
+    const std::string extension = LowerCaseExtension(file.path);
+    if (Utf8Of(path.filename()) == kSourceName || extension == ".morvi-tmp" ||
+        std::find(outputs.begin(), outputs.end(), extension) != outputs.end()) {
+      continue;  // morvi's own
+    }
+    skipped->push_back(std::move(file));
+  }
+  if (!read) return false;
+  *toml = NewQuizToml(mode, *questions);
+  const std::string placeholder = "title = " + TomlString(kPlaceholderTitle) + "\n";
+  const std::string name = FolderName(PathOf(folder));
+  const std::string source = Utf8Of(dir / kSourceName);
+  std::string cp1252;
+  char32_t bad = 0;
+  const size_t at = toml->find(placeholder);
+  if (!Utf8ToCp1252(name, &cp1252, &bad)) {
+    found->push_back(
+        Finding(source, Severity::kWarning,
+                Say(Msg::kTitleNotFolderName,
+                    {{"name", name}, {"value", CodePointName(bad)}, {"title", kPlaceholderTitle}})));
+  } else if (!name.empty() && cp1252.size() <= kSourceTextMax && at != std::string::npos) {
+    toml->replace(at, placeholder.size(), "title = " + TomlString(name) + "\n");
+  }
+  *toml = WithFingerprint(*toml);
+  return true;
+}
 
 // The mode a spreadsheet's columns call for: pictures, or clips (films when
 // the first clip is one, sounds otherwise), or texts.
@@ -57,6 +149,16 @@ QuizMode ModeOfSheet(const CsvTable& sheet, bool* twoAnswers) {
   return mode;
 }
 
+// "de NAME", or "d'NAME" before a vowel or a mute h, as French writes it.
+std::string Of(const std::string& name) {
+  static const char* const kElided[] = {"a", "e", "i", "o", "u", "y", "h", "A", "E", "I", "O", "U",
+                                        "Y", "H", "à", "â", "é", "è", "ê", "î", "ô", "À", "É", "Î"};
+  for (const char* start : kElided) {
+    if (name.rfind(start, 0) == 0) return "d'" + name;
+  }
+  return "de " + name;
+}
+
 // NAME.toml beside the file of questions NAME.csv (or .gift, ...), which
 // names it; its mode from a spreadsheet's columns, texts otherwise.
 bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::path& source,
@@ -76,7 +178,7 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
   bool twoAnswers = false;
   const QuizMode mode = ParseCsv(bytes, &table, &unused) ? ModeOfSheet(table, &twoAnswers) : QuizMode::kText;
   const std::string name = Utf8Of(sheet.filename());
-  std::string toml = "# Le quiz des questions de " + name +
+  std::string toml = "# Le quiz des questions " + Of(name) +
                      ", écrit par morvi : modifiez-le à votre guise\n"
                      "# (morvi new écrit un quiz.toml où chaque réglage est expliqué).\n"
                      "title = " +
@@ -139,12 +241,12 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
     if (!NewQuizFromFile(request, written, &toml, error)) return false;
   } else {
     std::vector<NewQuestion> questions;
-    QuizMode mode = request.mode;
-    if (!request.from.empty() && !QuestionsFromFolder(request.from, dir, request.modeGiven, &mode, &questions,
-                                                      error, &written->skipped)) {
+    if (request.from.empty()) {
+      toml = NewQuizToml(request.mode, questions);
+    } else if (!FolderQuizToml(request.from, dir, request.mode, request.modeGiven, &toml, &questions,
+                               &written->skipped, &written->found, error)) {
       return false;
     }
-    toml = NewQuizToml(mode, questions);
     written->questions = questions.empty() ? 2 : questions.size();
   }
   // The folders made for the source go again when it cannot be written.
@@ -162,18 +264,86 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
   return true;
 }
 
-bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error) {
+namespace {
+
+// What a folder's skipped files say, each a warning of its own.
+void TellSkipped(const std::vector<SkippedFile>& skipped, std::vector<Diagnostic>* found) {
+  for (const SkippedFile& file : skipped) {
+    found->push_back(
+        Finding(file.path, Severity::kWarning, Say(Msg::kFolderFileSkipped, {{"why", file.why}})));
+  }
+}
+
+// The files of a folder that make no question of its quiz.toml (source):
+// added to it when morvi wrote it and it is as morvi wrote it, and said so;
+// otherwise left as they are, and the message says how to add them.
+void AddNewFilesOfFolder(const std::string& folder, const std::string& source,
+                         std::vector<Diagnostic>* found) {
+  QuizSource quiz;
+  std::vector<Diagnostic> unused;
+  // A text quiz has no question per file: the folder's files are not its.
+  if (!ReadQuizSource(source, &quiz, &unused) || quiz.mode == QuizMode::kText) return;  // the check says why
+  std::string toml, error;
+  std::vector<NewQuestion> questions;
+  std::vector<SkippedFile> skipped;
+  std::vector<Diagnostic> titled;
+  const std::filesystem::path dir = PathOf(folder);
+  if (!FolderQuizToml(folder, dir, quiz.mode, true, &toml, &questions, &skipped, &titled, &error)) {
+    TellSkipped(skipped, found);
+    return;
+  }
+  TellSkipped(skipped, found);
+  std::vector<std::filesystem::path> used;
+  std::error_code failed;
+  for (const QuizQuestion& question : quiz.questions) {
+    for (const std::string* file : {&question.picture, &question.revealPicture, &question.clip}) {
+      if (!file->empty()) used.push_back(std::filesystem::weakly_canonical(PathOf(*file), failed));
+    }
+  }
+  std::string fresh;
+  for (const NewQuestion& question : questions) {
+    const auto path = std::filesystem::weakly_canonical(dir / PathOf(question.file), failed);
+    if (std::find(used.begin(), used.end(), path) != used.end()) continue;
+    fresh += (fresh.empty() ? "" : Say(Msg::kListSeparator)) + question.file;
+  }
+  if (fresh.empty()) return;
+  std::string text;
+  const bool ours = ReadWholeFile(source, &text, &error) && AsWrittenByMorvi(text);
+  if (ours && WriteFileAtomically(source, toml, &error)) {
+    found->push_back(Finding(source, Severity::kNote, Say(Msg::kNewFilesAdded, {{"files", fresh}})));
+  } else if (ours) {
+    found->push_back(Finding(source, Severity::kWarning,
+                             Say(Msg::kNewFilesNotWritten, {{"files", fresh}, {"message", error}})));
+  } else {
+    found->push_back(Finding(source, Severity::kWarning, Say(Msg::kNewFilesLeftOut, {{"files", fresh}})));
+  }
+}
+
+}  // namespace
+
+bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error,
+               std::vector<Diagnostic>* found) {
   written->clear();
+  source->clear();
   std::error_code failed;
   if (std::filesystem::is_directory(PathOf(given), failed)) {
-    *source = Utf8Of(PathOf(given) / kSourceName);
-    if (std::filesystem::exists(PathOf(*source), failed)) return true;
+    const std::string inside = Utf8Of(PathOf(given) / kSourceName);
+    if (std::filesystem::exists(PathOf(inside), failed)) {
+      *source = inside;
+      if (found != nullptr) AddNewFilesOfFolder(given, inside, found);
+      return true;
+    }
     NewQuizRequest request;
     request.dir = given;
     request.from = given;
     NewQuizWritten made;
-    if (!WriteNewQuiz(request, &made, error)) return false;
-    *written = *source;
+    const bool wrote = WriteNewQuiz(request, &made, error);
+    if (found != nullptr) {
+      TellSkipped(made.skipped, found);
+      found->insert(found->end(), made.found.begin(), made.found.end());
+    }
+    if (!wrote) return false;
+    *source = *written = inside;
     return true;
   }
   if (!IsQuestionFileName(given)) {
@@ -183,52 +353,109 @@ bool SourceFor(const std::string& given, std::string* source, std::string* writt
   const std::filesystem::path sheet = PathOf(given);
   std::filesystem::path path = sheet;
   path.replace_extension(".toml");
-  *source = Utf8Of(path);
-  if (std::filesystem::exists(path, failed)) return true;
+  if (std::filesystem::exists(path, failed)) {
+    *source = Utf8Of(path);
+    return true;
+  }
   if (!WriteSheetQuiz(sheet, path, error)) return false;
-  *written = *source;
+  *source = *written = Utf8Of(path);
   return true;
 }
 
+namespace {
+
+// A file made, and what was there before it, to be put back.
+struct Output {
+  std::string name;
+  std::vector<uint8_t> bytes;
+  bool existed = false;
+  std::vector<uint8_t> before;
+};
+
+}  // namespace
+
 bool MakeQuizBeside(const QuizSource& quiz, const std::string& source, std::vector<std::string>* made,
-                    std::vector<std::string>* failures) {
+                    std::vector<Diagnostic>* failures) {
   made->clear();
+  // Every kind made in memory first: one the quiz cannot be made into (a
+  // page of a clip no browser plays) is left out, and said.
+  std::vector<Output> outputs;
   for (const std::string& extension : MadeQuizExtensions()) {
-    std::filesystem::path output = PathOf(source);
-    output.replace_extension(extension);
-    const std::string name = Utf8Of(output);
-    std::vector<uint8_t> bytes;
+    std::filesystem::path path = PathOf(source).parent_path() / MadeStem(PathOf(source));
+    path += PathOf(extension);
+    Output output;
+    output.name = Utf8Of(path);
     std::string error;
-    if (!QuizOutputFor(name).make(quiz, BuildOptions{}, &bytes, &error)) {
-      failures->push_back(Say(Msg::kNotMade, {{"file", name}, {"message", error}}));
-    } else if (!WriteFileAtomically(name, bytes, &error)) {
-      failures->push_back(error);
+    if (QuizOutputFor(output.name).make(quiz, BuildOptions{}, &output.bytes, &error)) {
+      outputs.push_back(std::move(output));
     } else {
-      made->push_back(name);
+      failures->push_back(
+          Finding(output.name, Severity::kError, Say(Msg::kKindNotMade, {{"message", error}})));
     }
+  }
+  // Then written all or none: a file that cannot be written (the quiz
+  // running from it) puts back those written before it, so the files
+  // beside the source are all of one build.
+  std::error_code failed;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    Output& output = outputs[i];
+    std::string error;
+    output.existed = std::filesystem::exists(PathOf(output.name), failed);
+    if ((output.existed && !ReadWholeFile(output.name, &output.before, &error)) ||
+        !WriteFileAtomically(output.name, output.bytes, &error)) {
+      failures->push_back(Finding(output.name, Severity::kError, error));
+      made->clear();
+      for (size_t back = i; back-- > 0;) {
+        const Output& done = outputs[back];
+        std::string undone;
+        const bool restored = done.existed ? WriteFileAtomically(done.name, done.before, &undone)
+                                           : std::filesystem::remove(PathOf(done.name), failed);
+        if (!restored) made->insert(made->begin(), done.name);  // new, the others not
+      }
+      return !made->empty();
+    }
+    made->push_back(output.name);
   }
   return !made->empty();
 }
 
 MadeBeside CheckAndMakeBeside(const std::string& given) {
   MadeBeside outcome;
-  auto failed = [&](const std::string& where, const std::string& why) {
-    Diagnostic failure;  // about the whole file, an error
-    failure.spot.file = where;
-    failure.message = why;
-    outcome.found.push_back(std::move(failure));
-  };
   std::string error;
-  if (!SourceFor(given, &outcome.source, &outcome.written, &error)) {
-    failed(given, error);
+  std::vector<Diagnostic> told;  // about the folder's files, before the checks' findings
+  if (!SourceFor(given, &outcome.source, &outcome.written, &error, &told)) {
+    outcome.found = std::move(told);
+    outcome.found.push_back(Finding(given, Severity::kError, error));
     return outcome;
   }
   QuizSource quiz;
   outcome.found = ReadAndCheckQuizSource(outcome.source, &quiz);
-  if (HasError(outcome.found)) return outcome;
-  std::vector<std::string> failures;
-  MakeQuizBeside(quiz, outcome.source, &outcome.made, &failures);
-  for (const std::string& why : failures) failed(outcome.source, why);
+  outcome.found.insert(outcome.found.begin(), told.begin(), told.end());
+  std::error_code failed;
+  if (HasError(outcome.found)) {
+    // A source written for a file of questions holds nothing but its name:
+    // it goes again rather than stand beside a file that makes no quiz.
+    if (!outcome.written.empty() && !std::filesystem::is_directory(PathOf(given), failed) &&
+        std::filesystem::remove(PathOf(outcome.written), failed)) {
+      for (Diagnostic& found : outcome.found) {
+        if (found.spot.file == outcome.source) found.spot = SourceSpot{given, 0, 0};
+      }
+      outcome.source.clear();
+      outcome.written.clear();
+    }
+    return outcome;
+  }
+  std::string placeholders;
+  if (quiz.title == kPlaceholderTitle) placeholders = "title = " + TomlString(kPlaceholderTitle);
+  if (quiz.author == kPlaceholderAuthor) {
+    placeholders +=
+        (placeholders.empty() ? "" : Say(Msg::kListSeparator)) + "author = " + TomlString(kPlaceholderAuthor);
+  }
+  if (!placeholders.empty()) {
+    outcome.found.push_back(
+        Finding(outcome.source, Severity::kNote, Say(Msg::kStillPlaceholders, {{"keys", placeholders}})));
+  }
+  MakeQuizBeside(quiz, outcome.source, &outcome.made, &outcome.found);
   return outcome;
 }
 

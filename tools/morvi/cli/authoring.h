@@ -43,21 +43,31 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
 // is itself; a file of questions (a spreadsheet, GIFT, flash cards) the
 // quiz NAME.toml beside it, which names it and takes its mode from a
 // spreadsheet's columns; a folder its quiz.toml, written as
-// "morvi new FOLDER --from FOLDER" writes it. What is missing is written,
-// never what is there: *written names it, empty when nothing was.
-bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error);
+// "morvi new FOLDER --from FOLDER" writes it, titled after the folder and
+// ending with a fingerprint of what morvi wrote. What is missing is
+// written, never what is there: *written names it, empty when nothing was;
+// *source is empty when there is none. When found is given, it gets a
+// warning for each file of a folder that makes no question, and for a
+// folder's quiz.toml already there, the files new in the folder: added
+// when the file is as morvi wrote it (a note says which), otherwise left
+// out with a warning that says how to add them.
+bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error,
+               std::vector<Diagnostic>* found = nullptr);
 
 // Makes the quiz (read and checked without error) beside its source, in
-// every kind of output (cli/quiz_outputs.h): NAME.exe for NAME.toml, ...
-// *made lists the files written; a kind that cannot be made (a page of a
-// clip no browser plays) does not stop the others: *failures says why, one
-// line each. False when nothing was made.
+// every kind of output (cli/quiz_outputs.h): NAME.exe for NAME.toml, ...,
+// and FOLDER.exe for FOLDER/quiz.toml. *made lists the files written; a
+// kind that cannot be made (a page of a clip no browser plays) does not
+// stop the others, and is an error in *failures filed under its name. The
+// files are written all or none: when one cannot be (the quiz running from
+// it), the ones written before it are put back as they were, and *made
+// lists only those that could not be. False when nothing was made.
 bool MakeQuizBeside(const QuizSource& quiz, const std::string& source, std::vector<std::string>* made,
-                    std::vector<std::string>* failures);
+                    std::vector<Diagnostic>* failures);
 
 // What became of a file or folder given to be made into its quiz.
 struct MadeBeside {
-  std::string source;             // the quiz source it stands for (SourceFor)
+  std::string source;             // the quiz source it stands for (SourceFor), or empty
   std::string written;            // a source written for it, or empty
   std::vector<Diagnostic> found;  // the checks' findings, or why nothing could be made
   std::vector<std::string> made;  // the files made beside the source; none after an error in found
@@ -65,7 +75,9 @@ struct MadeBeside {
 
 // The author window's one step: the source the file or folder stands for,
 // checked, and made beside it when no finding is an error (a kind of output
-// that cannot be made is an error in found beside the others made).
+// that cannot be made is an error in found beside the others made). A
+// source written for a file of questions that makes no quiz goes again.
+// found also notes a title or author left as the example's.
 MadeBeside CheckAndMakeBeside(const std::string& given);
 
 // Opens a made quiz from a temporary folder of its own, its current folder,

@@ -7,12 +7,16 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
 #include "cli/authoring.h"
+#include "gui/resource_ids.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -22,11 +26,14 @@ constexpr wchar_t kIntro[] =
     L"D\u00e9posez ici un quiz (quiz.toml), un tableur enregistr\u00e9 en CSV, des questions de Moodle "
     L"(GIFT), Quizlet ou Anki, ou un dossier d'images, de sons ou de films : morvi le v\u00e9rifie, puis "
     L"fabrique \u00e0 c\u00f4t\u00e9 de lui le programme et la page web \u00e0 partager.";
-constexpr wchar_t kChooseFile[] = L"Choisir un fichier\u2026";
-constexpr wchar_t kChooseFolder[] = L"Choisir un dossier\u2026";
-constexpr wchar_t kAgain[] = L"V\u00e9rifier \u00e0 nouveau";
-constexpr wchar_t kPlay[] = L"Jouer le quiz";
-constexpr wchar_t kOpenFolder[] = L"Ouvrir le dossier";
+// & marks each button's access key (Alt and the letter).
+constexpr wchar_t kChooseFile[] = L"Choisir un &fichier\u2026";
+constexpr wchar_t kChooseFolder[] = L"Choisir un &dossier\u2026";
+constexpr wchar_t kAgain[] = L"&V\u00e9rifier \u00e0 nouveau";
+constexpr wchar_t kPlay[] = L"&Jouer le quiz";
+constexpr wchar_t kOpenFolder[] = L"&Ouvrir le dossier";
+constexpr wchar_t kDetailHint[] =
+    L"Choisissez un message pour le lire en entier ici ; Ctrl+C copie les messages choisis.";
 constexpr wchar_t kWaiting[] = L"En attente d'un fichier ou d'un dossier.";
 constexpr wchar_t kWorking[] = L"V\u00e9rification et fabrication de ";
 constexpr wchar_t kMade[] = L"Quiz fabriqu\u00e9 : ";
@@ -44,26 +51,34 @@ constexpr const wchar_t* kColumns[] = {L"Fichier", L"Ligne", L"Colonne", L"Messa
 constexpr const wchar_t* kSeverities[] = {L"Erreur : ", L"Attention : ", L"Remarque : "};
 
 enum ControlId {
-  kIntroId = 101,
+  kIntroId = kIntroTextId,
   kChooseFileId = 104,
   kChooseFolderId,
   kAgainId,
   kPlayId,
   kOpenFolderId,
+  kDetailId,
 };
-static_assert(kMessageListId == 102 && kStatusId == 103 && kPlayId == kPlayButtonId,
+static_assert(kMessageListId == 102 && kStatusId == 103 && kPlayId == kPlayButtonId &&
+                  kDetailId == kMessageDetailId,
               "the ids others read are these");
 
 // Messages from the worker threads, whose lParam is theirs to delete.
 constexpr UINT kMadeMessage = WM_APP + 1;    // a Made
 constexpr UINT kPlayedMessage = WM_APP + 2;  // a std::string: why the quiz did not open, or empty
 
-// Layout, in pixels.
-constexpr int kMargin = 10;
-constexpr int kButtonHeight = 26;
-constexpr int kIntroHeight = 44;  // three lines
-constexpr int kStatusHeight = 36;
-constexpr int kColumnWidths[] = {140, 50, 60};  // the message takes the rest
+// Layout, in lines of the window's font and widths of its average
+// character, so the window grows with the system's text size and DPI.
+constexpr int kMarginEighths = 5;         // of a line
+constexpr int kButtonHeightEighths = 14;  // of a line
+constexpr int kButtonPadding = 4;         // average characters beside a button's text
+constexpr int kStatusLines = 2;
+constexpr int kDetailLines = 3;
+constexpr int kColumnCharacters[] = {22, 7, 9};  // the message takes the rest
+constexpr int kMinimumCharacters = 60;           // the window's least width, at the least
+constexpr int kMinimumLines = 26;                // and height
+constexpr int kFirstCharacters = 120;            // its width when it opens
+constexpr int kFirstLines = 32;
 
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return L"";
@@ -120,6 +135,9 @@ struct Window {
   HWND list = nullptr;
   HWND status = nullptr;
   HFONT font = nullptr;
+  HWND detail = nullptr;
+  int line = 16;         // the font's line height, in pixels
+  int character = 7;     // its average character's width
   std::wstring given;    // the file or folder handled last
   std::wstring pending;  // dropped while another was being handled
   std::wstring program;  // the quiz executable made last
@@ -207,6 +225,7 @@ void ShowMade(Window& state, const Made& made) {
            kSeverities[severity] + Wide(found.message));
   }
   std::wstring status;
+  SetWindowTextW(state.detail, kDetailHint);
   if (outcome.made.empty()) {
     status = kNotMade + Wide(outcome.source.empty() ? Utf8(made.given) : outcome.source) + L") : " +
              Count(counts[0], L"erreur") + kMendThenAgain;
@@ -217,10 +236,60 @@ void ShowMade(Window& state, const Made& made) {
       if (state.program.empty() && LowerCaseExtension(file) == ".exe") state.program = name;
       status += (status.empty() ? kMade : L", ") + name;
     }
+    // A kind of output not made is an error beside those made.
+    if (counts[0] > 0) status += L" ; " + Count(counts[0], L"erreur") + L" ci-dessus";
     if (counts[1] > 0) status += L" (" + Count(counts[1], L"avertissement") + L" ci-dessus)";
   }
   SetWindowTextW(state.status, status.c_str());
   EnableMadeButtons(state, !state.program.empty());
+}
+
+// A row as the commands print a message: FILE:LINE:COLUMN: message.
+std::wstring RowText(const Window& state, int row) {
+  std::wstring text;
+  for (int column = 0; column < 4; ++column) {
+    wchar_t cell[4096] = L"";
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = cell;
+    item.cchTextMax = sizeof cell / sizeof cell[0];
+    SendMessageW(state.list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    if (column == 0 || cell[0] != L'\0')
+      text += (column == 0 ? L"" : column == 3 ? L": " : L":") + std::wstring(cell);
+  }
+  return text;
+}
+
+// The chosen rows, one a line.
+std::wstring SelectedRows(const Window& state) {
+  std::wstring text;
+  for (int row = ListView_GetNextItem(state.list, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(state.list, row, LVNI_SELECTED)) {
+    text += RowText(state, row) + L"\r\n";
+  }
+  return text;
+}
+
+// The chosen messages whole, in the pane under the list, where they wrap
+// and can be selected.
+void ShowSelected(Window& state) {
+  const std::wstring text = SelectedRows(state);
+  SetWindowTextW(state.detail, text.empty() ? kDetailHint : text.c_str());
+}
+
+// Puts the chosen messages on the clipboard (Ctrl+C in the list).
+void CopySelected(Window& state) {
+  const std::wstring text = SelectedRows(state);
+  if (text.empty() || !OpenClipboard(state.window)) return;
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory != nullptr) {
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+  }
+  CloseClipboard();
 }
 
 void ChooseFile(Window& state) {
@@ -279,20 +348,32 @@ void OnCreate(Window& state, HWND window) {
   state.font = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
                    ? CreateFontIndirectW(&metrics.lfMessageFont)
                    : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, state.font);
+  TEXTMETRICW text = {};
+  if (GetTextMetricsW(dc, &text)) {
+    state.line = text.tmHeight + text.tmExternalLeading;
+    state.character = text.tmAveCharWidth;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
   MakeControl(state, L"Static", kIntro, 0, kIntroId);
   MakeControl(state, L"Button", kChooseFile, WS_TABSTOP | BS_PUSHBUTTON, kChooseFileId);
   MakeControl(state, L"Button", kChooseFolder, WS_TABSTOP | BS_PUSHBUTTON, kChooseFolderId);
   EnableWindow(MakeControl(state, L"Button", kAgain, WS_TABSTOP | BS_PUSHBUTTON, kAgainId), FALSE);
-  state.list = MakeControl(state, WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL,
+  state.list = MakeControl(state, WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
                            kMessageListId);
-  ListView_SetExtendedListViewStyle(state.list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
+  ListView_SetExtendedListViewStyle(state.list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP);
   for (int c = 0; c < 4; ++c) {
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = const_cast<wchar_t*>(kColumns[c]);
-    column.cx = c < 3 ? kColumnWidths[c] : 400;
+    column.cx = (c < 3 ? kColumnCharacters[c] : 60) * state.character;
     SendMessageW(state.list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
   }
+  state.detail = MakeControl(
+      state, L"Edit", kDetailHint,
+      WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kDetailId);
   state.status = MakeControl(state, L"Static", kWaiting, SS_NOPREFIX, kStatusId);
   MakeControl(state, L"Button", kPlay, WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
   MakeControl(state, L"Button", kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
@@ -300,28 +381,106 @@ void OnCreate(Window& state, HWND window) {
   DragAcceptFiles(window, TRUE);
 }
 
+// The widest of the buttons' texts, with room around it.
+int ButtonWidth(const Window& state) {
+  HDC dc = GetDC(state.window);
+  HGDIOBJ old = SelectObject(dc, state.font);
+  int widest = 0;
+  for (const wchar_t* label : {kChooseFile, kChooseFolder, kAgain, kPlay, kOpenFolder}) {
+    RECT box = {0, 0, 0, 0};
+    DrawTextW(dc, label, -1, &box, DT_CALCRECT | DT_SINGLELINE);
+    if (box.right > widest) widest = box.right;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(state.window, dc);
+  return widest + 2 * kButtonPadding * state.character;
+}
+
+// The height the intro takes wrapped to width.
+int IntroHeight(const Window& state, int width) {
+  HDC dc = GetDC(state.window);
+  HGDIOBJ old = SelectObject(dc, state.font);
+  RECT box = {0, 0, width, 0};
+  DrawTextW(dc, kIntro, -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(state.window, dc);
+  return box.bottom;
+}
+
 void OnSize(Window& state, int width, int height) {
-  const int inner = width - 2 * kMargin;
-  const int buttonWidth = 150;
+  const int margin = state.line * kMarginEighths / 8;
+  const int buttonHeight = state.line * kButtonHeightEighths / 8;
+  const int inner = width - 2 * margin;
+  const int buttonWidth = ButtonWidth(state);
   auto place = [&state](int id, int x, int y, int w, int h) {
     MoveWindow(GetDlgItem(state.window, id), x, y, w, h, TRUE);
   };
-  int y = kMargin;
-  place(kIntroId, kMargin, y, inner, kIntroHeight);
-  y += kIntroHeight + kMargin / 2;
-  place(kChooseFileId, kMargin, y, buttonWidth, kButtonHeight);
-  place(kChooseFolderId, kMargin + buttonWidth + kMargin, y, buttonWidth, kButtonHeight);
-  place(kAgainId, kMargin + 2 * (buttonWidth + kMargin), y, buttonWidth, kButtonHeight);
-  y += kButtonHeight + kMargin;
-  const int bottom = height - kMargin - kButtonHeight;
-  const int statusTop = bottom - kMargin / 2 - kStatusHeight;
-  place(kMessageListId, kMargin, y, inner, statusTop - kMargin / 2 - y);
-  place(kStatusId, kMargin, statusTop, inner, kStatusHeight);
-  place(kPlayId, kMargin, bottom, buttonWidth, kButtonHeight);
-  place(kOpenFolderId, kMargin + buttonWidth + kMargin, bottom, buttonWidth, kButtonHeight);
+  int y = margin;
+  const int intro = IntroHeight(state, inner);
+  place(kIntroId, margin, y, inner, intro);
+  // The intro wraps anew at each width: redrawn whole, with no line left
+  // from the last.
+  InvalidateRect(GetDlgItem(state.window, kIntroId), nullptr, TRUE);
+  y += intro + margin / 2;
+  place(kChooseFileId, margin, y, buttonWidth, buttonHeight);
+  place(kChooseFolderId, margin + buttonWidth + margin, y, buttonWidth, buttonHeight);
+  place(kAgainId, margin + 2 * (buttonWidth + margin), y, buttonWidth, buttonHeight);
+  y += buttonHeight + margin;
+  const int bottom = height - margin - buttonHeight;
+  const int statusHeight = kStatusLines * state.line;
+  const int statusTop = bottom - margin / 2 - statusHeight;
+  const int detailHeight = kDetailLines * state.line + state.line / 2;
+  const int detailTop = statusTop - margin / 2 - detailHeight;
+  place(kMessageListId, margin, y, inner, detailTop - margin / 2 - y);
+  place(kDetailId, margin, detailTop, inner, detailHeight);
+  place(kStatusId, margin, statusTop, inner, statusHeight);
+  place(kPlayId, margin, bottom, buttonWidth, buttonHeight);
+  place(kOpenFolderId, margin + buttonWidth + margin, bottom, buttonWidth, buttonHeight);
   int message = inner - GetSystemMetrics(SM_CXVSCROLL) - 4;
-  for (int w : kColumnWidths) message -= w;
-  ListView_SetColumnWidth(state.list, 3, message > 100 ? message : 100);
+  for (int c = 0; c < 3; ++c) {
+    ListView_SetColumnWidth(state.list, c, kColumnCharacters[c] * state.character);
+    message -= kColumnCharacters[c] * state.character;
+  }
+  ListView_SetColumnWidth(state.list, 3, message > 10 * state.character ? message : 10 * state.character);
+}
+
+// The least size: the three buttons of a row side by side, and room for
+// the intro and a few messages.
+void OnMinMaxInfo(const Window& state, MINMAXINFO& info) {
+  if (state.font == nullptr) return;  // not made yet
+  const int margin = state.line * kMarginEighths / 8;
+  RECT frame = {0, 0, std::max(3 * ButtonWidth(state) + 4 * margin, kMinimumCharacters * state.character),
+                kMinimumLines * state.line};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
+  info.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The full message of a row as its tooltip.
+void OnInfoTip(Window& state, NMLVGETINFOTIPW& tip) {
+  if (tip.cchTextMax <= 0) return;
+  const std::wstring text = RowText(state, tip.iItem);
+  lstrcpynW(tip.pszText, text.c_str(), tip.cchTextMax);
+}
+
+LRESULT OnNotify(Window& state, const NMHDR& header) {
+  if (header.idFrom != kMessageListId) return 0;
+  switch (header.code) {
+    case LVN_ITEMCHANGED: ShowSelected(state); break;
+    case LVN_GETINFOTIPW:
+      OnInfoTip(state, *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
+      break;
+    case LVN_KEYDOWN: {
+      const auto& key = reinterpret_cast<const NMLVKEYDOWN&>(header);
+      if (GetKeyState(VK_CONTROL) < 0 && key.wVKey == 'A') {
+        ListView_SetItemState(state.list, -1, LVIS_SELECTED, LVIS_SELECTED);
+      } else if (GetKeyState(VK_CONTROL) < 0 && (key.wVKey == 'C' || key.wVKey == VK_INSERT)) {
+        CopySelected(state);
+      }
+      break;
+    }
+    case NM_DBLCLK: SetFocus(state.detail); break;
+  }
+  return 0;
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -335,7 +494,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_CREATE: OnCreate(state, window); return 0;
     case WM_SIZE: OnSize(state, LOWORD(lParam), HIWORD(lParam)); return 0;
-    case WM_GETMINMAXINFO: reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {560, 360}; return 0;
+    case WM_GETMINMAXINFO: OnMinMaxInfo(state, *reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_NOTIFY: return OnNotify(state, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_COPY: CopySelected(state); return 0;
     case WM_DROPFILES: OnDropFiles(state, reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -343,6 +504,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case kChooseFolderId: ChooseFolder(state); break;
         case kAgainId: Handle(state, state.given); break;
         case kOpenFolderId: OpenFolder(state); break;
+        case IDCANCEL: PostMessageW(window, WM_CLOSE, 0, 0); break;  // Esc
         case kPlayId:
           if (!state.program.empty()) {
             auto* job = new PlayJob{window, state.program};
@@ -386,6 +548,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int RunAuthorWindow(const std::wstring& first) {
+  // Its messages in French, as the rest of the window and the player.
+  SetMessageLanguage(Language::kFrench);
   OleInitialize(nullptr);  // the folder chooser's dialog
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
@@ -395,7 +559,7 @@ int RunAuthorWindow(const std::wstring& first) {
   type.lpfnWndProc = WindowProc;
   type.hInstance = instance;
   type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  type.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  type.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(MORVI_ICON_ID));
   type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   type.lpszClassName = kAuthorWindowClass;
   if (RegisterClassExW(&type) == 0) return 1;
@@ -403,6 +567,12 @@ int RunAuthorWindow(const std::wstring& first) {
   HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kAuthorWindowClass, kTitle, WS_OVERLAPPEDWINDOW,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 800, 520, nullptr, nullptr, instance, &state);
   if (window == nullptr) return 1;
+  // Sized from the font, which follows the system's DPI; within the screen.
+  RECT area = {0, 0, 800, 600};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const int width = kFirstCharacters * state.character, height = kFirstLines * state.line;
+  SetWindowPos(window, nullptr, 0, 0, std::min<int>(width, area.right - area.left),
+               std::min<int>(height, area.bottom - area.top), SWP_NOMOVE | SWP_NOZORDER);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   Handle(state, first);

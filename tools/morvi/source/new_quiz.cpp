@@ -46,8 +46,8 @@ constexpr const char kHeader[] =
 
 # Le titre, l'auteur et la présentation, en haut de la fenêtre
 # (%TEXT% caractères au plus chacun).
-title = "Mon quiz"
-author = "Votre nom"
+title = "%TITLE%"
+author = "%AUTHOR%"
 description = "Trouvez les bonnes réponses !"
 
 # Un lien vers votre site (%LINK% caractères au plus) et une ligne de
@@ -131,6 +131,8 @@ std::string Header(QuizMode mode, int answersPerQuestion) {
   std::string toml = kHeader;
   const std::pair<std::string_view, std::string> kFilled[] = {
       {"%MODE%", std::string(NameOfMode(mode))},
+      {"%TITLE%", kPlaceholderTitle},
+      {"%AUTHOR%", kPlaceholderAuthor},
       {"%PER%", std::to_string(answersPerQuestion)},
       {"%COLOUR%", ColourList(kDefaultPageColour)},
       {"%COLUMNS%", Comment("(" + QuestionColumnNames() + ") :")},

@@ -8,6 +8,11 @@
 
 #include "source/quiz_source.h"
 
+// The title and author a new quiz holds until its author writes theirs;
+// the author window says when a quiz still shows them.
+constexpr char kPlaceholderTitle[] = "Mon quiz";
+constexpr char kPlaceholderAuthor[] = "Votre nom";
+
 struct NewQuestion {
   std::string file;    // the picture or clip, as the source names it (relative to its folder); or empty
   std::string answer;  // UTF-8, the first guess of the answer
