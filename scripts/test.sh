@@ -95,7 +95,10 @@ fi
 export MORVI_BUILD_ROOT="$root/build"
 . scripts/wine-env.sh
 trap morvi_wine_stop EXIT
-morvi_wine_start
+# Called as a condition, so that one failing step (such as "wineserver -p"
+# finding a server already running) does not end the run without its
+# closing line.
+morvi_wine_start || { echo "morvi: Wine did not start"; status=1; }
 timed "Wine start"
 # Windows tests run one at a time: they share one desktop, its focus and its
 # foreground window.

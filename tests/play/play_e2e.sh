@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # morvi play under Wine, as an author runs it on Linux: the native morvi
 # builds the quiz source into a temporary folder and opens it under Wine;
-# a probe finds the player's window and closes it; morvi play then ends
+# a probe finds the window of the quiz it opened (quiz.exe in its
+# temporary folder, no other player's) and closes it; morvi play then ends
 # with status 0, its temporary folder removed and nothing written beside
 # the source. (TMPDIR is left alone: Wine keeps its server's socket under
 # it, and another TMPDIR would start another wineserver, out of the
@@ -20,7 +21,7 @@ temporary=${TMPDIR:-/tmp}
 before=$(ls -d "$temporary"/morvi-play-* 2>/dev/null || true)
 MORVI_WINE=$root/cmake/wine-run "$morvi" play quiz.toml >"$work/play.log" 2>&1 </dev/null &
 play_pid=$!
-if ! "$root/cmake/wine-run" "$probe" 60 </dev/null; then
+if ! "$root/cmake/wine-run" "$probe" 60 quiz.exe </dev/null; then
   kill "$play_pid" 2>/dev/null || true
   cat "$work/play.log"
   exit 1

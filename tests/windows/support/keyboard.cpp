@@ -14,12 +14,39 @@ INPUT Key(WORD key, bool up) {
   return input;
 }
 
+// A key the player does not handle, pressed after the test's keys and
+// never dispatched: input leaves the queue in order, so once its release
+// comes out every key before it has been dispatched, however slow the
+// machine. The limit only bounds a run whose input never arrives.
+constexpr WORD kMarkerKey = VK_F24;
+constexpr DWORD kInputLimitMilliseconds = 30000;
+constexpr DWORD kWaitMilliseconds = 50;
+
 void Send(std::vector<INPUT> inputs) {
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  for (int i = 0; i < 5; ++i) {
-    Sleep(5);
-    PlayerTest::Pump();
+  inputs.push_back(Key(kMarkerKey, false));
+  inputs.push_back(Key(kMarkerKey, true));
+  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  ASSERT_EQ(sent, inputs.size()) << "SendInput refused the keys";
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (GetTickCount() - start > kInputLimitMilliseconds) {
+        ADD_FAILURE() << "the keys were not dispatched within " << kInputLimitMilliseconds << " ms";
+        return;
+      }
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kWaitMilliseconds, QS_ALLINPUT);
+      continue;
+    }
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
+    if (key && message.wParam == kMarkerKey) {
+      if (message.message == WM_KEYUP) break;
+      continue;
+    }
+    if (!PlayerTest::Dispatch(message)) return;
   }
+  // What the last key's handling posted.
+  PlayerTest::Pump();
 }
 
 }  // namespace

@@ -21,14 +21,20 @@ void PlayerTest::TearDown() {
 void PlayerTest::Pump() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    if (running_ != nullptr && IsDialogMessageA(running_->pageWindow, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+    if (!Dispatch(message)) return;
   }
+}
+
+bool PlayerTest::Dispatch(const MSG& message) {
+  if (message.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(message.wParam));
+    return false;
+  }
+  MSG copy = message;
+  if (running_ != nullptr && IsDialogMessageA(running_->pageWindow, &copy)) return true;
+  TranslateMessage(&copy);
+  DispatchMessageA(&copy);
+  return true;
 }
 
 int PlayerTest::Close(bool shutdown) {

@@ -18,6 +18,9 @@ class PlayerTest : public ::testing::Test {
   // Dispatches what is waiting, through the page's dialog handling as the
   // player's own loop does.
   static void Pump();
+  // Dispatches one message as Pump does; false for WM_QUIT, which is
+  // posted again for the loop that ends the player.
+  static bool Dispatch(const MSG& message);
 
  protected:
   void SetUp() override;
