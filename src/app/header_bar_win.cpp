@@ -8,7 +8,7 @@
 #include "common/interface_texts.h"
 #include "common/resource_ids.h"
 #include "common/system_libraries_win.h"
-#include "page/score_win.h"
+#include "page/score_and_hiding_win.h"
 
 namespace {
 

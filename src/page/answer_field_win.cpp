@@ -3,10 +3,10 @@
 #include "common/control_ids.h"
 #include "common/scrolled_content_win.h"
 #include "common/text.h"
-#include "page/evaluation_win.h"
+#include "page/judgements_shown_win.h"
 #include "page/page_layout.h"
 #include "page/question_page_win.h"
-#include "page/score_win.h"
+#include "page/score_and_hiding_win.h"
 
 namespace {
 

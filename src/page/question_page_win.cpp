@@ -8,9 +8,9 @@
 #include "images/image_loader_win.h"
 #include "images/picture_bytes.h"
 #include "page/answer_field_win.h"
-#include "page/evaluation_win.h"
+#include "page/judgements_shown_win.h"
 #include "page/page_scroll_win.h"
-#include "page/score_win.h"
+#include "page/score_and_hiding_win.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "common/control_table_win.h"
 #include "common/scrolled_content_win.h"
 #include "images/image_loader_win.h"
-#include "page/evaluation_win.h"
+#include "page/judgements_shown_win.h"
 #include "page/page_layout.h"
 #include "support/keyboard.h"
 #include "support/player_fixture.h"
