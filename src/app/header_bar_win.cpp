@@ -3,42 +3,41 @@
 #include "app/app_state_win.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
+#include "checking/quiz_session.h"
 #include "common/control_ids.h"
 #include "common/interface_texts.h"
 #include "common/resource_ids.h"
 #include "common/system_libraries_win.h"
-#include "page/score_win.h"
+#include "page/score_and_hiding_win.h"
 
 namespace {
 
 enum class Font { kGui, kLink, kTitle, kScore, kNone };
 
+// Each control's places are kHeaderPlaces' (layout.h).
 struct HeaderControl {
   int id;
   const char* className;
   DWORD style;
-  Place place;
   Font font;
 };
 
 // In creation order; the hide box only in the picture layout.
 constexpr HeaderControl kControls[] = {
-    {kLinkId, "Static", WS_CHILD | WS_VISIBLE | SS_NOTIFY, {736, 5, 115, 18}, Font::kLink},
-    {kById, "Static", WS_CHILD | WS_VISIBLE, {736, 25, 27, 18}, Font::kGui},
-    {kAuthorId, "Static", WS_CHILD | WS_VISIBLE, {763, 25, 85, 18}, Font::kGui},
-    {kHideBoxId, "button", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, {666, 5, 65, 18}, Font::kGui},
-    {kSaveButtonId, "button", WS_CHILD | WS_VISIBLE, {666, 25, 55, 18}, Font::kGui},
-    {kDescriptionId, "Static", WS_CHILD | WS_VISIBLE, {110, 19, 490, 27}, Font::kGui},
-    {kTitleId, "Static", WS_CHILD | WS_VISIBLE, {110, 3, 190, 18}, Font::kTitle},
-    {kCodeLabelId, "Static", WS_CHILD | WS_VISIBLE, {7, 29, 36, 15}, Font::kGui},
-    {kScoreFieldId, "Static", WS_CHILD | WS_VISIBLE | SS_CENTER, {10, 1, 80, 20}, Font::kScore},
-    {kCodeFieldId, "edit", WS_CHILD | WS_VISIBLE | ES_READONLY, {44, 29, 53, 16}, Font::kGui},
-    {kScoreRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, {0, 26, 100, 1}, Font::kNone},
-    {kBlockRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, {100, 0, 1, 50}, Font::kNone},
-    {kLinkRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, {730, 0, 1, 50}, Font::kNone},
+    {kLinkId, "Static", WS_CHILD | WS_VISIBLE | SS_NOTIFY, Font::kLink},
+    {kById, "Static", WS_CHILD | WS_VISIBLE, Font::kGui},
+    {kAuthorId, "Static", WS_CHILD | WS_VISIBLE, Font::kGui},
+    {kHideBoxId, "button", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, Font::kGui},
+    {kSaveButtonId, "button", WS_CHILD | WS_VISIBLE, Font::kGui},
+    {kDescriptionId, "Static", WS_CHILD | WS_VISIBLE, Font::kGui},
+    {kTitleId, "Static", WS_CHILD | WS_VISIBLE, Font::kTitle},
+    {kCodeLabelId, "Static", WS_CHILD | WS_VISIBLE, Font::kGui},
+    {kScoreFieldId, "Static", WS_CHILD | WS_VISIBLE | SS_CENTER, Font::kScore},
+    {kCodeFieldId, "edit", WS_CHILD | WS_VISIBLE | ES_READONLY, Font::kGui},
+    {kScoreRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, Font::kNone},
+    {kBlockRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, Font::kNone},
+    {kLinkRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, Font::kNone},
 };
-
-bool IsPictureLayout(const AppState& state) { return state.quiz.quizMode == QuizMode::kPicture; }
 
 const char* InitialText(const AppState& state, int id, char* score) {
   switch (id) {
@@ -50,9 +49,16 @@ const char* InitialText(const AppState& state, int id, char* score) {
     case kDescriptionId: return state.quiz.description;
     case kTitleId: return state.quiz.title;
     case kCodeLabelId: return kCodeLabelText;
-    case kScoreFieldId: wsprintfA(score, " 0 / %d", state.quiz.questionCount); return score;
+    case kScoreFieldId: state.session.ScoreText(score); return score;
     default: return "";
   }
+}
+
+Place PlaceMade(int id) {
+  for (int i = 0; i < kHeaderPlaceCount; ++i) {
+    if (kHeaderPlaces[i].id == id) return kHeaderPlaces[i].made;
+  }
+  return {};
 }
 
 AppState* StateOf(HWND bar) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(bar, DWLP_USER)); }
@@ -63,10 +69,11 @@ BOOL OnInitDialog(HWND bar, AppState* found) {
   AppState& state = *found;
   char score[kTextSize];
   for (const HeaderControl& control : kControls) {
-    if (control.id == kHideBoxId && !IsPictureLayout(state)) continue;
+    if (control.id == kHideBoxId && !ShowsHideBox(state.quiz)) continue;
+    const Place place = PlaceMade(control.id);
     HWND child = CreateWindowExA(0, control.className, InitialText(state, control.id, score), control.style,
-                                 control.place.x, control.place.y, control.place.width, control.place.height,
-                                 bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                 place.x, place.y, place.width, place.height, bar,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                  GetModuleHandleA(nullptr), nullptr);
     switch (control.font) {
       case Font::kGui:
@@ -94,7 +101,7 @@ void OnSize(const AppState& state, HWND bar) {
   HeaderMove moves[kHeaderMoveCount];
   HeaderBarMoves(client.right, moves);
   for (const HeaderMove& move : moves) {
-    if (move.id == kHideBoxId && !IsPictureLayout(state)) continue;
+    if (move.id == kHideBoxId && !ShowsHideBox(state.quiz)) continue;
     HWND control = GetDlgItem(bar, move.id);
     SetWindowPos(control, nullptr, move.place.x, move.place.y, move.place.width, move.place.height,
                  SWP_NOOWNERZORDER | SWP_NOACTIVATE);
@@ -105,7 +112,9 @@ void OnSize(const AppState& state, HWND bar) {
 
 void OnCommand(AppState& state, HWND bar, WPARAM command) {
   switch (command) {
-    case kSaveButtonId: SaveAnswers(state.session); break;
+    case kSaveButtonId:
+      if (SavesAt(Screen::kExecutable, SaveMoment::kSaveAsked)) SaveAnswers(state.session);
+      break;
     case kHideBoxId:
       // A click: the box has toggled itself, and the session follows it.
       state.session.SetHideBox(!state.session.HideBox());

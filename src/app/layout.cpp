@@ -14,12 +14,32 @@ MainLayout LayOutMainWindow(int w, int h) {
   };
 }
 
+constexpr int kNotMoved = -1;
+constexpr bool kLeft = false, kRight = true, kFixed = false, kStretched = true;
+
+const HeaderPlace kHeaderPlaces[] = {
+    {kLinkId, {736, 5, 115, 18}, 1, {134, 0, 115, 18}, kRight, kFixed},
+    {kById, {736, 25, 27, 18}, 2, {134, 25, 26, 18}, kRight, kFixed},
+    {kAuthorId, {763, 25, 85, 18}, 3, {107, 25, 105, 18}, kRight, kFixed},
+    {kHideBoxId, {666, 5, 65, 18}, 7, {204, 0, 85, 18}, kRight, kFixed},
+    {kSaveButtonId, {666, 25, 55, 18}, 4, {204, 25, 55, 18}, kRight, kFixed},
+    {kDescriptionId, {110, 19, 490, 27}, 5, {110, 19, 324, 28}, kLeft, kStretched},
+    {kTitleId, {110, 3, 190, 18}, 0, {110, 3, 350, 18}, kLeft, kStretched},
+    {kCodeLabelId, {7, 29, 36, 15}, kNotMoved, {}, kLeft, kFixed},
+    {kScoreFieldId, {10, 1, 80, 20}, kNotMoved, {}, kLeft, kFixed},
+    {kCodeFieldId, {44, 29, 53, 16}, kNotMoved, {}, kLeft, kFixed},
+    {kScoreRuleId, {0, 26, 100, 1}, kNotMoved, {}, kLeft, kFixed},
+    {kBlockRuleId, {100, 0, 1, 50}, kNotMoved, {}, kLeft, kFixed},
+    {kLinkRuleId, {730, 0, 1, 50}, 6, {145, 0, 1, 50}, kRight, kFixed},
+};
+const int kHeaderPlaceCount = sizeof kHeaderPlaces / sizeof kHeaderPlaces[0];
+
 void HeaderBarMoves(int w, HeaderMove (&moves)[kHeaderMoveCount]) {
-  const HeaderMove order[kHeaderMoveCount] = {
-      {kTitleId, {110, 3, w - 350, 18}},      {kLinkId, {w - 134, 0, 115, 18}},
-      {kById, {w - 134, 25, 26, 18}},         {kAuthorId, {w - 107, 25, 105, 18}},
-      {kSaveButtonId, {w - 204, 25, 55, 18}}, {kDescriptionId, {110, 19, w - 324, 28}},
-      {kLinkRuleId, {w - 145, 0, 1, 50}},     {kHideBoxId, {w - 204, 0, 85, 18}},
-  };
-  for (int i = 0; i < kHeaderMoveCount; ++i) moves[i] = order[i];
+  for (const HeaderPlace& control : kHeaderPlaces) {
+    if (control.moveOrder < 0 || control.moveOrder >= kHeaderMoveCount) continue;
+    const Place& to = control.moved;
+    moves[control.moveOrder] = {control.id,
+                                {control.fromRight ? w - to.x : to.x, to.y,
+                                 control.widthFromRight ? w - to.width : to.width, to.height}};
+  }
 }

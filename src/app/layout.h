@@ -20,8 +20,26 @@ struct MainLayout {
 };
 MainLayout LayOutMainWindow(int w, int h);
 
+// The header bar's controls, every place of each: where it is made (for
+// the bar's first width), and, for those WM_SIZE moves, where a client
+// width w puts it: x from the left, or w - x (fromRight); the width as
+// given, or w - width (widthFromRight). The two places of a control may
+// differ on purpose (the hide box is made 65 wide and moved 85 wide).
+// moveOrder is the control's turn among the moves, -1 for one never moved.
+struct HeaderPlace {
+  int id;
+  Place made;
+  int moveOrder;
+  Place moved;
+  bool fromRight, widthFromRight;
+};
+// In creation order.
+extern const HeaderPlace kHeaderPlaces[];
+extern const int kHeaderPlaceCount;
+
 // Where WM_SIZE moves a header bar control for a client width w, in the
-// order it moves them; the hide box is moved only in the picture layout.
+// order it moves them (kHeaderPlaces); the hide box is moved only in the
+// picture layout.
 struct HeaderMove {
   int id;
   Place place;

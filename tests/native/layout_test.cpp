@@ -43,3 +43,26 @@ TEST(Layout, HeaderBarFor900) {
   ExpectPlace(moves[6].place, 755, 0, 1, 50);
   ExpectPlace(moves[7].place, 696, 0, 85, 18);
 }
+
+// Where the header's controls are made, in creation order, each once; the
+// hide box is made narrower than it is moved.
+TEST(Layout, HeaderControlsMadeOnceEachInCreationOrder) {
+  const struct {
+    int id;
+    int x, y, width, height;
+  } made[] = {
+      {kLinkId, 736, 5, 115, 18},     {kById, 736, 25, 27, 18},         {kAuthorId, 763, 25, 85, 18},
+      {kHideBoxId, 666, 5, 65, 18},   {kSaveButtonId, 666, 25, 55, 18}, {kDescriptionId, 110, 19, 490, 27},
+      {kTitleId, 110, 3, 190, 18},    {kCodeLabelId, 7, 29, 36, 15},    {kScoreFieldId, 10, 1, 80, 20},
+      {kCodeFieldId, 44, 29, 53, 16}, {kScoreRuleId, 0, 26, 100, 1},    {kBlockRuleId, 100, 0, 1, 50},
+      {kLinkRuleId, 730, 0, 1, 50},
+  };
+  ASSERT_EQ(kHeaderPlaceCount, static_cast<int>(sizeof made / sizeof made[0]));
+  int moved = 0;
+  for (int i = 0; i < kHeaderPlaceCount; ++i) {
+    EXPECT_EQ(kHeaderPlaces[i].id, made[i].id) << i;
+    ExpectPlace(kHeaderPlaces[i].made, made[i].x, made[i].y, made[i].width, made[i].height);
+    if (kHeaderPlaces[i].moveOrder >= 0) ++moved;
+  }
+  EXPECT_EQ(moved, kHeaderMoveCount) << "every move comes from the table, once";
+}

@@ -4,105 +4,11 @@
 // (the literals and matches of a Huffman-coded block) and Decode (one
 // Huffman code). Nothing is allocated: code lengths and the decoding tables
 // of a block live on the stack. Huffman codes are decoded bit by bit against
-// the per-length limits of the canonical code; there are no lookup tables.
+// the per-length limits of the canonical code (png_huffman.cpp); there are
+// no lookup tables. The IDAT data comes from png_idat_reader.cpp.
 #include <cstring>
 
 #include "images/png/png_internal.h"
-
-// ---------------------------------------------------------------------------
-// Byte source: the data of consecutive IDAT chunks as one stream.
-
-void PngStartIdat(const PngInfo* info, PngIdatReader* reader) {
-  reader->phantom = 0;
-  reader->inputEnd = info->inputData + info->inputSize;
-  const uint8_t* chunk = info->firstIdat;
-  if (chunk == nullptr || chunk < info->inputData || reader->inputEnd - chunk < 12 ||
-      PngLoadBe32(chunk) > static_cast<uint64_t>(reader->inputEnd - chunk) - 12) {
-    reader->next = reader->end = reader->inputEnd = nullptr;
-    return;
-  }
-  reader->next = chunk + 8;
-  reader->end = reader->next + PngLoadBe32(chunk);
-}
-
-// Format notes: a chunk continues the stream when it is complete within the
-// input and its type is IDAT with the fourth letter's bit 5 ignored; empty
-// IDAT chunks are stepped over. The first chunk that does not continue it
-// ends the stream for good (inputEnd is cleared).
-bool PngNextIdatChunk(PngIdatReader* reader) {
-  while (reader->inputEnd != nullptr) {
-    const uint8_t* chunk = reader->end + 4;  // past the CRC
-    if (reader->inputEnd - chunk < 12) break;
-    const uint32_t length = PngLoadBe32(chunk);
-    const uint8_t* type = chunk + 4;
-    if (length > static_cast<uint64_t>(reader->inputEnd - chunk) - 12 || type[0] != 'I' || type[1] != 'D' ||
-        type[2] != 'A' || (type[3] & 0xDF) != 'T') {
-      break;
-    }
-    reader->next = chunk + 8;
-    reader->end = reader->next + length;
-    if (length > 0) return true;
-  }
-  reader->inputEnd = nullptr;
-  return false;
-}
-
-// After the stream has ended every byte is 0; phantom counts them so that
-// the inflater can tell whether it used any.
-uint8_t PngNextIdatByte(PngIdatReader* reader) {
-  if (reader->next == reader->end && !PngNextIdatChunk(reader)) {
-    reader->phantom++;
-    return 0;
-  }
-  return *reader->next++;
-}
-
-// ---------------------------------------------------------------------------
-// Huffman codes.
-
-// Format notes: canonical codes (RFC 1951 3.2.2) of one length are
-// consecutive numbers, and the first code of each length is the limit of
-// the length before, doubled. Over-subscribed sets have no such assignment
-// and are refused; incomplete sets leave codes without a symbol, which
-// Decode refuses when it meets them.
-bool PngBuildHuffman(PngHuffman* h, uint16_t* symbols, const uint8_t* lengths, uint32_t n) {
-  uint32_t count[kPngMaxCodeLength + 1] = {};
-  for (uint32_t i = 0; i < n; ++i) {
-    if (lengths[i] > kPngMaxCodeLength) return false;
-    ++count[lengths[i]];
-  }
-  int32_t left = 1;  // codes of the current length not yet used
-  h->minLength = 1;
-  h->maxLength = 0;
-  for (uint32_t len = 1; len <= kPngMaxCodeLength; ++len) {
-    left = 2 * left - static_cast<int32_t>(count[len]);
-    if (left < 0) return false;  // over-subscribed
-    if (count[len] != 0) {
-      if (h->maxLength == 0) h->minLength = static_cast<uint8_t>(len);
-      h->maxLength = static_cast<uint8_t>(len);
-    }
-  }
-  uint32_t next[kPngMaxCodeLength + 1];  // where the next symbol of each length goes
-  uint32_t base = 0;                     // symbols of the lengths before
-  uint32_t first = 0;                    // first code of the length
-  h->limit[0] = 0;
-  h->offset[0] = 0;
-  for (uint32_t len = 1; len <= kPngMaxCodeLength; ++len) {
-    next[len] = base;
-    const uint32_t limit = first + count[len];
-    h->limit[len] =
-        len <= h->maxLength ? static_cast<uint16_t>(limit << (kPngMaxCodeLength - len)) : kPngHuffmanPast;
-    h->offset[len] = static_cast<int16_t>(static_cast<int32_t>(base) - static_cast<int32_t>(first));
-    base += count[len];
-    first = limit << 1;
-  }
-  for (uint32_t len = kPngMaxCodeLength + 1; len < kPngHuffmanLimits; ++len) h->limit[len] = kPngHuffmanPast;
-  for (uint32_t i = 0; i < n; ++i) {
-    if (lengths[i] != 0) symbols[next[lengths[i]]++] = static_cast<uint16_t>(i);
-  }
-  h->symbol = symbols;
-  return true;
-}
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "app/player_win.h"
 #include "images/image_loader_win.h"
 #include "page/answer_field_win.h"
-#include "page/evaluation_win.h"
+#include "page/judgements_shown_win.h"
 #include "probe_clock.h"
 
 namespace {}  // namespace

@@ -1,4 +1,4 @@
-#include "page/score_win.h"
+#include "page/score_and_hiding_win.h"
 
 #include "checking/hiding.h"
 #include "common/control_ids.h"

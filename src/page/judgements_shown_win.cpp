@@ -1,10 +1,10 @@
-#include "page/evaluation_win.h"
+#include "page/judgements_shown_win.h"
 
 #include "common/control_ids.h"
 #include "common/resource_ids.h"
 #include "images/image_loader_win.h"
 #include "images/picture_bytes.h"
-#include "page/score_win.h"
+#include "page/score_and_hiding_win.h"
 
 void ShowRevealField(const QuestionPage& page, int q) {
   HWND reveal = page.Control(kRevealIdBase + q + 1);

@@ -1,5 +1,6 @@
 // Judging an answer field and showing what the session decided: the
-// verdict, and what a solved question reveals.
+// verdict, and what a solved question reveals, its reveal picture loaded
+// from the executable's resources and fitted to its row.
 #pragma once
 #include <windows.h>
 
