@@ -36,11 +36,11 @@ constexpr char kVerdictUnderline[] = "3px";
 // The player's colours around the quiz, each a custom property of the
 // page's style ("--NAME-colour"), in the numbers the core's
 // morvi_interface_colour answers to.
-struct PageColour {
+struct PageNamedColour {
   const char* name;
   uint32_t colour;
 };
-constexpr PageColour kPageColours[] = {
+constexpr PageNamedColour kPageColours[] = {
     {"header", kHeaderColour},
     {"link", kLinkColour},
     {"credits", kCreditsColour},
@@ -70,18 +70,27 @@ constexpr PageInterfaceText kPageOwnTexts[] = {
     {"storageRefused",
      "Ce navigateur refuse de garder vos r\xE9ponses : le quiz se joue, mais elles seront perdues en fermant "
      "la page."},
-    {"storageFull", "Vos r\xE9ponses n'ont pas pu \xEAtre gard\xE9" "es : la place manque dans ce navigateur."},
-    {"saved", "R\xE9ponses gard\xE9" "es."},
-    {"forgotten", "R\xE9ponses oubli\xE9" "es."},
+    {"storageFull",
+     "Vos r\xE9ponses n'ont pas pu \xEAtre gard\xE9"
+     "es : la place manque dans ce navigateur."},
+    {"saved",
+     "R\xE9ponses gard\xE9"
+     "es."},
+    {"forgotten",
+     "R\xE9ponses oubli\xE9"
+     "es."},
     {"fill", "Recopier partout (F1)"},
     {"fillHint", "Met le texte du champ choisi dans chaque champ qui n'est pas encore juste (touche F1)"},
     {"noWebAssembly",
      "Ce navigateur ne fait pas tourner WebAssembly, dont ce quiz a besoin pour juger vos r\xE9ponses. "
-     "Ouvrez-le dans un autre navigateur (Firefox, Chrome, Edge ou Safari r\xE9" "cent) ; sur iPhone ou iPad, "
-     "d\xE9" "activez le mode Isolement pour cette page."},
+     "Ouvrez-le dans un autre navigateur (Firefox, Chrome, Edge ou Safari r\xE9"
+     "cent) ; sur iPhone ou iPad, "
+     "d\xE9"
+     "activez le mode Isolement pour cette page."},
     {"damaged",
      "Ce quiz est endommag\xE9 : il ne peut pas juger vos r\xE9ponses. "
-     "T\xE9l\xE9" "chargez la page de nouveau, ou demandez \xE0 son auteur de la refaire."},
+     "T\xE9l\xE9"
+     "chargez la page de nouveau, ou demandez \xE0 son auteur de la refaire."},
 };
 
 // The element ids and classes that morvi writes and the page's script
@@ -91,14 +100,20 @@ struct PageName {
   const char* value;
 };
 constexpr PageName kPageIds[] = {
-    {"questions", "questions"}, {"score", "score"},     {"code", "code"},
+    {"questions", "questions"}, {"score", "score"},      {"code", "code"},
     {"hide", "hide"},           {"hideBox", "hide-box"}, {"save", "save"},
-    {"forget", "forget"},       {"quiz", "morvi-quiz"}, {"firstAnswer", "answer-1"},
+    {"forget", "forget"},       {"quiz", "morvi-quiz"},  {"firstAnswer", "answer-1"},
 };
 constexpr PageName kPageClasses[] = {
-    {"answer", "answer"},   {"pictureBox", "picture-box"}, {"revealPicture", "reveal-picture"},
-    {"reveal", "reveal"},   {"clip", "clip"},              {"play", "play"},
-    {"revealed", "revealed"}, {"rowHidden", "row-hidden"},
+    {"answer", "answer"},
+    {"pictureBox", "picture-box"},
+    {"revealPicture", "reveal-picture"},
+    {"reveal", "reveal"},
+    {"clip", "clip"},
+    {"play", "play"},
+    {"revealed", "revealed"},
+    {"rowHidden", "row-hidden"},
+    {"caption", "caption"},
 };
 
 // The box a video plays in, as the program's player field: as wide as a
