@@ -74,8 +74,8 @@ function drawingOf(core, parts, hideBox) {
     if (cell.media) {
       const revealed = Boolean(cell.revealPicture) && core.showsRevealPicture(q);
       if (revealed && !cell.revealPicture.src) cell.revealPicture.src = cell.revealPicture.dataset.src;
-      cell.item.classList.toggle(CLASSES.revealed, revealed);
-      cell.media.classList.toggle(CLASSES.rowHidden, core.rowHidden(q));
+      cell.item.classList.toggle("revealed", revealed);
+      cell.media.classList.toggle("row-hidden", core.rowHidden(q));
     }
   }
   const showAllQuestions = () => {

@@ -260,7 +260,7 @@ function beginWhenParsed(beginGame) {
     // frame: the height of a question not yet drawn is only guessed.
     const target = location.hash ? byId(location.hash.slice(1)) : null;
     if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
-    else byId(IDS.firstAnswer).focus();
+    else byId(`${IDS.answerPrefix}1`).focus();
     if (mayHaveSavedAnswers()) {
       beginGame();
       return;

@@ -94,26 +94,43 @@ constexpr PageInterfaceText kPageOwnTexts[] = {
 };
 
 // The element ids and classes that morvi writes and the page's script
-// finds, by the names the script calls them.
+// finds, each under the name the script calls it by. An answer field's id
+// is kAnswerIdPrefix and its number, from 1.
+constexpr char kQuestionsId[] = "questions";
+constexpr char kScoreId[] = "score";
+constexpr char kCodeId[] = "code";
+constexpr char kHideId[] = "hide";
+constexpr char kHideBoxId[] = "hide-box";
+constexpr char kSaveId[] = "save";
+constexpr char kForgetId[] = "forget";
+constexpr char kQuizDataId[] = "morvi-quiz";
+constexpr char kAnswerIdPrefix[] = "answer-";
+constexpr char kAnswerClass[] = "answer";
+constexpr char kCaptionClass[] = "caption";
+constexpr char kPictureBoxClass[] = "picture-box";
+constexpr char kRevealPictureClass[] = "reveal-picture";
+constexpr char kRevealClass[] = "reveal";
+constexpr char kClipClass[] = "clip";
+constexpr char kPlayClass[] = "play";
+constexpr char kStopClass[] = "stop";
+
 struct PageName {
   const char* name;
   const char* value;
 };
 constexpr PageName kPageIds[] = {
-    {"questions", "questions"}, {"score", "score"},      {"code", "code"},
-    {"hide", "hide"},           {"hideBox", "hide-box"}, {"save", "save"},
-    {"forget", "forget"},       {"quiz", "morvi-quiz"},  {"firstAnswer", "answer-1"},
+    {"questions", kQuestionsId}, {"score", kScoreId},     {"code", kCodeId},
+    {"hide", kHideId},           {"hideBox", kHideBoxId}, {"save", kSaveId},
+    {"forget", kForgetId},       {"quiz", kQuizDataId},   {"answerPrefix", kAnswerIdPrefix},
 };
 constexpr PageName kPageClasses[] = {
-    {"answer", "answer"},
-    {"pictureBox", "picture-box"},
-    {"revealPicture", "reveal-picture"},
-    {"reveal", "reveal"},
-    {"clip", "clip"},
-    {"play", "play"},
-    {"revealed", "revealed"},
-    {"rowHidden", "row-hidden"},
-    {"caption", "caption"},
+    {"answer", kAnswerClass},
+    {"caption", kCaptionClass},
+    {"pictureBox", kPictureBoxClass},
+    {"revealPicture", kRevealPictureClass},
+    {"reveal", kRevealClass},
+    {"clip", kClipClass},
+    {"play", kPlayClass},
 };
 
 // The box a video plays in, as the program's player field: as wide as a

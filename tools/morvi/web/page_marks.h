@@ -5,8 +5,17 @@
 // data URI in src (question pictures) or data-src (reveal pictures and
 // clips, taken when they are needed).
 #pragma once
+#include <string>
 
-constexpr char kBlocksOpen[] = "<script type=\"application/octet-stream\" id=\"morvi-quiz\" data-blocks=\"";
+#include "common/page_names.h"
+
+// The data element's opening (its id is kQuizDataId, page_names.h) up to
+// its sizes, which end at a quote.
+constexpr char kBlocksElement[] = "<script type=\"application/octet-stream\" id=\"";
+constexpr char kBlocksSizes[] = "\" data-blocks=\"";
 constexpr char kBlocksClose[] = "</script>";
 constexpr char kMediaId[] = " data-media=\"";
 constexpr char kDataOpen[] = ";base64,";
+
+// The data element's opening up to its sizes.
+inline std::string BlocksOpen() { return std::string(kBlocksElement) + kQuizDataId + kBlocksSizes; }

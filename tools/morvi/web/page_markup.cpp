@@ -85,7 +85,7 @@ void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int 
   const std::string id = std::to_string(f);
   const char* hidden = session.FieldShown(f) ? "" : " hidden";
   const std::string number = std::to_string(q + 1) + ".";
-  *out += "<label class=\"answer-label\" for=\"answer-" + id + "\"" + hidden;
+  *out += "<label class=\"answer-label\" for=\"" + std::string(kAnswerIdPrefix) + id + "\"" + hidden;
   if (quiz.quizMode == QuizMode::kText) {
     *out += "><span class=\"number\">" + number + "</span> <span class=\"question-text\">" +
             Html(AnswerAt(quiz.answers, q)->questionText) + "</span>";
@@ -96,12 +96,12 @@ void AnswerLine(const Quiz& quiz, const QuizSession& session, int f, int q, int 
             "<span class=\"visually-hidden\">" + kQuestionText + std::to_string(q + 1) + "</span>";
     if (quiz.answersPerQuestion == 2) {
       const char* label = answer == 1 ? quiz.firstAnswerLabel : quiz.secondAnswerLabel;
-      *out += " <span class=\"caption\">" +
+      *out += " <span class=\"" + std::string(kCaptionClass) + "\">" +
               (*label != '\0' ? Html(label) : std::string(kAnswerText) + std::to_string(answer)) + "</span>";
     }
   }
-  *out += "</label><input class=\"answer\" id=\"answer-" + id + "\" maxlength=\"" +
-          std::to_string(kTypedAnswerMax) +
+  *out += "</label><input class=\"" + std::string(kAnswerClass) + "\" id=\"" + kAnswerIdPrefix + id +
+          "\" maxlength=\"" + std::to_string(kTypedAnswerMax) +
           "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" "
           "enterkeyhint=\"next\" aria-describedby=\"verdict-" +
           id + "\" data-field=\"" + id + "\"" + hidden + "><span class=\"verdict\" id=\"verdict-" + id +
@@ -132,11 +132,11 @@ void PictureBox(int q, int rowHeight, const std::vector<MediaResource>& media, s
     *out += std::string("<img class=\"") + kind + (pixelated ? std::string(" ") + kPixelatedClass : "") +
             "\"" + MediaAttributes(picture, QuizMode::kPicture, source) + alt + SizeAttributes(shown) + ">";
   };
-  *out += "<div class=\"picture-box\">";
+  *out += std::string("<div class=\"") + kPictureBoxClass + "\">";
   if (const MediaResource* picture = FindMedia(media, q + 1, false))
     image(*picture, "picture", "src", kPictureBox);
   if (const MediaResource* reveal = FindMedia(media, q + 1, true)) {
-    image(*reveal, "reveal-picture", "data-src", rowHeight);
+    image(*reveal, kRevealPictureClass, "data-src", rowHeight);
   }
   *out += "</div>";
 }
@@ -150,8 +150,8 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
   const bool video = quiz.quizMode == QuizMode::kVideo;
   const char* element = video ? "video" : "audio";
   const MediaResource* clip = FindMedia(media, q + 1, false);
-  *out += std::string("<div class=\"player-box") + (video ? "" : " audio") + "\"><" + element +
-          " class=\"clip\"" + (clip != nullptr ? MediaAttributes(*clip, quiz.quizMode, "data-src") : "") +
+  *out += std::string("<div class=\"player-box") + (video ? "" : " audio") + "\"><" + element + " class=\"" +
+          kClipClass + "\"" + (clip != nullptr ? MediaAttributes(*clip, quiz.quizMode, "data-src") : "") +
           " preload=\"none\" playsinline tabindex=\"-1\" aria-label=\"" + kClipText + k + "\"></" + element +
           ">";
   if (video) {
@@ -159,8 +159,8 @@ void Player(const Quiz& quiz, int q, const std::vector<MediaResource>& media, st
             kPlayIcon + "</span> " + kVideoText + k + "</span>";
   }
   *out += "</div><div class=\"player-buttons\">";
-  for (const char* name : {"play", "stop"}) {
-    const bool play = name[1] == 'l';
+  for (const char* name : {kPlayClass, kStopClass}) {
+    const bool play = name == kPlayClass;
     *out += std::string("<button type=\"button\" class=\"") + name +
             "\"><span class=\"icon\" aria-hidden=\"true\">" + (play ? kPlayIcon : kStopIcon) + "</span> " +
             (play ? kPlayText : kStopText) + "<span class=\"visually-hidden\">" + kOfClipText + k +
@@ -206,19 +206,21 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
   const std::string link = quiz.linkTarget, target = LinkTarget(link);
   std::string out = std::string("<header class=\"bar") + (fold ? " fold" : "") +
                     "\">\n<div class=\"score-block\">\n"
-                    "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"score\">";
+                    "<p class=\"score\"><span class=\"visually-hidden\">Score</span> <output id=\"" +
+                    std::string(kScoreId) + "\">";
   out +=
       Html(score) + "</output></p>\n<p class=\"code\"><span id=\"code-label\">" +
-      Html(Trimmed(kCodeLabelText)) + "</span> <output id=\"code\" aria-labelledby=\"code-label\">" +
-      Html(session.RewardCode(0)) + "</output></p>\n</div>\n<div class=\"titles\">\n<h1 id=\"title\"" +
+      Html(Trimmed(kCodeLabelText)) + "</span> <output id=\"" + kCodeId +
+      "\" aria-labelledby=\"code-label\">" + Html(session.RewardCode(0)) +
+      "</output></p>\n</div>\n<div class=\"titles\">\n<h1 id=\"title\"" +
       (*quiz.title == '\0' ? " class=\"visually-hidden\">" + std::string(kUntitled)
                            : ">" + Html(quiz.title)) +
       "</h1>\n<p id=\"description\">" + Html(quiz.description) +
-      "</p>\n</div>\n<div class=\"actions\">\n<label class=\"hide-box\" id=\"hide-box\"" +
-      (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") +
-      "><input type=\"checkbox\" id=\"hide\"> <span id=\"hide-text\">" + Html(kHideBoxText) +
-      "</span></label>\n<button type=\"button\" id=\"save\">" + Html(kSaveText) +
-      "</button>\n<button type=\"button\" id=\"forget\">" + kForgetText + "</button>\n" +
+      "</p>\n</div>\n<div class=\"actions\">\n<label class=\"hide-box\" id=\"" + kHideBoxId + "\"" +
+      (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") + "><input type=\"checkbox\" id=\"" + kHideId +
+      "\"> <span id=\"hide-text\">" + Html(kHideBoxText) + "</span></label>\n<button type=\"button\" id=\"" +
+      kSaveId + "\">" + Html(kSaveText) + "</button>\n<button type=\"button\" id=\"" + kForgetId + "\">" +
+      kForgetText + "</button>\n" +
       (fold ? std::string("<label class=\"whole\"><input type=\"checkbox\" id=\"whole\"> ") + kWholeText +
                   "</label>\n"
             : "") +
@@ -232,7 +234,7 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
 std::string QuestionsHtml(const Quiz& quiz, const QuizSession& session,
                           const std::vector<MediaResource>& media) {
   const QuizMode mode = quiz.quizMode;
-  std::string out = "<ol id=\"questions\" class=\"mode-";
+  std::string out = std::string("<ol id=\"") + kQuestionsId + "\" class=\"mode-";
   out += IsPictureRowMode(mode) || mode == QuizMode::kText ? kModeNames[static_cast<int>(mode)] : "none";
   out += "\">";
   if (mode != QuizMode::kText && !IsPictureRowMode(mode)) return out + "</ol>";
@@ -256,7 +258,7 @@ std::string QuestionsHtml(const Quiz& quiz, const QuizSession& session,
     }
     out += "</div>";
     if (mode != QuizMode::kText && HasRevealField(quiz.questionType))
-      out += "<p class=\"reveal\" hidden></p>";
+      out += std::string("<p class=\"") + kRevealClass + "\" hidden></p>";
     out += "</li>";
   }
   return out + "\n</ol>";

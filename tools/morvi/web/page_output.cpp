@@ -65,7 +65,7 @@ bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::
     return a.reveal != b.reveal ? b.reveal : a.question < b.question;
   });
 
-  std::string data = kBlocksOpen;
+  std::string data = BlocksOpen();
   std::vector<uint8_t> bytes;
   for (int i = 0; i < kQuizBlockCount; ++i) {
     data += (i > 0 ? " " : "") + std::to_string(packed.blocks[i].size());

@@ -51,7 +51,7 @@ bool AddMedia(const std::string& id, const std::string& data, int questions,
 bool ReadQuizPage(const std::vector<uint8_t>& bytes, MadeQuiz* result, std::string* error) {
   const std::string page(bytes.begin(), bytes.end());
   std::string sizes, data;
-  size_t at = Between(page, 0, kBlocksOpen, '"', &sizes);
+  size_t at = Between(page, 0, BlocksOpen().c_str(), '"', &sizes);
   if (at == std::string::npos || page.compare(at, 1, ">") != 0 ||
       (at = Between(page, at, ">", '<', &data)) == std::string::npos) {
     *error = "not a quiz page made by morvi (no quiz package in it)";
