@@ -3,6 +3,7 @@
 #include "common/colours.h"
 #include "common/control_ids.h"
 #include "images/picture_bytes.h"
+#include "page/page_names.h"
 
 StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   const int fields = answersPerQuestion * questionCount;
@@ -71,7 +72,7 @@ CellPlaces PageLayout::Cell(int q, int rowHeight, int pictureWidth, int pictureH
     dy = rowHeight_ + 10;
   } else {
     // Nothing to see of an audio player.
-    cell.picture = {x0, y, video ? kPictureBox : 0, video ? 200 : 0};
+    cell.picture = {x0, y, video ? kVideoBoxWidth : 0, video ? kVideoBoxHeight : 0};
     dy = video ? 210 : 0;
   }
   const int rowY = y + dy;

@@ -14,6 +14,7 @@
 #include "package/hidden_form.h"
 #include "package/quiz_package.h"
 #include "page/page_layout.h"
+#include "page/page_names.h"
 
 namespace {
 
@@ -85,13 +86,8 @@ Verdict VerdictOfNumber(int32_t number) {
 }
 
 VerdictColour ColourOfNumber(int32_t number) {
-  switch (number) {
-    case 1: return VerdictColour::kRight;
-    case 2: return VerdictColour::kWrong;
-    case 3: return VerdictColour::kAnagram;
-    case 4: return VerdictColour::kHint;
-    default: return VerdictColour::kNone;
-  }
+  return number >= 0 && number < kVerdictColourCount ? static_cast<VerdictColour>(number)
+                                                     : VerdictColour::kNone;
 }
 
 // The steps of a Hide box pass: [count, then question, kind, on per step].
@@ -196,20 +192,11 @@ int32_t morvi_has_reveal_field() { return HasRevealField(quiz->questionType) ? 1
 int32_t morvi_typed_answer_max() { return kTypedAnswerMax; }
 
 const char* morvi_interface_text(int32_t which) {
-  static const char* const kTexts[] = {
-      kByText,         kHideBoxText,     kSaveText,           kCodeLabelText,
-      kLoadFailedText, kOutOfMemoryText, kAudioNotLoadedText, kVideoNotLoadedText};
-  return which >= 0 && which < static_cast<int32_t>(sizeof kTexts / sizeof kTexts[0]) ? kTexts[which] : "";
+  return which >= 0 && which < kInterfaceTextCount ? kInterfaceTexts[which].text : "";
 }
 
 uint32_t morvi_interface_colour(int32_t which) {
-  switch (which) {
-    case 0: return kHeaderColour;
-    case 1: return kLinkColour;
-    case 2: return kCreditsColour;
-    case 3: return kQuestionColour;
-    default: return kBlack;
-  }
+  return which >= 0 && which < kInterfaceColourCount ? kInterfaceColours[which].colour : kBlack;
 }
 
 int32_t morvi_picture_box() { return kPictureBox; }
