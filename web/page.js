@@ -15,7 +15,7 @@
 // SIZE1 SIZE2">.
 
 // The names and numbers the page shares with the program, as morvi wrote
-// them into the page from its table (src/common/page_names.h): the quiz
+// them into the page from its table (src/page/page_names.h): the quiz
 // modes and verdict colours by the core's numbers, the core's interface
 // texts' numbers, the page's own texts (what a browser needs said that the
 // program never says), and the ids and classes morvi writes.
@@ -50,8 +50,8 @@ function cannotPlayText() {
 // page did when asked (saved, forgotten). Its live region stays in the
 // page, empty between two messages, so that each one put in it is read out.
 function pageOutputs() {
-  const messages = byId("message");
-  const status = byId("status");
+  const messages = byId(IDS.message);
+  const status = byId(IDS.status);
   let statusTimer = 0;
   // The score and code change with each right answer, which the
   // announcement already says with the score: their outputs, live regions
@@ -60,7 +60,7 @@ function pageOutputs() {
   return {
     showMessage: (text) => messages.append(make("p", text)),
     announce: (text) => {
-      byId("announce").textContent = text;
+      byId(IDS.announce).textContent = text;
     },
     showStatus: (text) => {
       status.replaceChildren(make("p", text));

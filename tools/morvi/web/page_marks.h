@@ -7,9 +7,9 @@
 #pragma once
 #include <string>
 
-#include "common/page_names.h"
+#include "page/page_names.h"
 
-// The data element's opening (its id is kQuizDataId, page_names.h) up to
+// The data element's opening (its id is kQuizBlocksId, page_names.h) up to
 // its sizes, which end at a quote.
 constexpr char kBlocksElement[] = "<script type=\"application/octet-stream\" id=\"";
 constexpr char kBlocksSizes[] = "\" data-blocks=\"";
@@ -18,4 +18,4 @@ constexpr char kMediaId[] = " data-media=\"";
 constexpr char kDataOpen[] = ";base64,";
 
 // The data element's opening up to its sizes.
-inline std::string BlocksOpen() { return std::string(kBlocksElement) + kQuizDataId + kBlocksSizes; }
+inline std::string BlocksOpen() { return std::string(kBlocksElement) + kQuizBlocksId + kBlocksSizes; }

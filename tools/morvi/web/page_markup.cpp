@@ -5,13 +5,13 @@
 
 #include "checking/grading.h"
 #include "common/interface_texts.h"
-#include "common/page_names.h"
 #include "common/resource_ids.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
 #include "media/picture_fitting.h"
 #include "media/picture_structure.h"
 #include "package/quiz_package.h"
+#include "page/page_names.h"
 #include "web/base64.h"
 #include "web/html_text.h"
 #include "web/page_marks.h"
@@ -216,7 +216,7 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
       (*quiz.title == '\0' ? " class=\"visually-hidden\">" + std::string(kUntitled)
                            : ">" + Html(quiz.title)) +
       "</h1>\n<p id=\"description\">" + Html(quiz.description) +
-      "</p>\n</div>\n<div class=\"actions\">\n<label class=\"hide-box\" id=\"" + kHideBoxId + "\"" +
+      "</p>\n</div>\n<div class=\"actions\">\n<label class=\"hide-box\" id=\"" + kHideBoxElementId + "\"" +
       (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") + "><input type=\"checkbox\" id=\"" + kHideId +
       "\"> <span id=\"hide-text\">" + Html(kHideBoxText) + "</span></label>\n<button type=\"button\" id=\"" +
       kSaveId + "\">" + Html(kSaveText) + "</button>\n<button type=\"button\" id=\"" + kForgetId + "\">" +
@@ -234,8 +234,8 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
 std::string QuestionsHtml(const Quiz& quiz, const QuizSession& session,
                           const std::vector<MediaResource>& media) {
   const QuizMode mode = quiz.quizMode;
-  std::string out = std::string("<ol id=\"") + kQuestionsId + "\" class=\"mode-";
-  out += IsPictureRowMode(mode) || mode == QuizMode::kText ? kModeNames[static_cast<int>(mode)] : "none";
+  std::string out = std::string("<ol id=\"") + kQuestionsId + "\" class=\"" + kModeClassPrefix;
+  out += IsPictureRowMode(mode) || mode == QuizMode::kText ? ModeName(mode) : kUnknownModeName;
   out += "\">";
   if (mode != QuizMode::kText && !IsPictureRowMode(mode)) return out + "</ol>";
   // Each picture row as high as its tallest question picture.

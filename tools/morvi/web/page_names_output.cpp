@@ -1,17 +1,13 @@
 #include "web/page_names_output.h"
 
-#include <iterator>
-
 #include "checking/grading.h"
-#include "common/page_names.h"
 #include "images/picture_bytes.h"
 #include "package/quiz_package.h"
 #include "page/page_layout.h"
+#include "page/page_names.h"
 #include "web/html_text.h"
 
-// page_names.h sits below the enums it names: its tables follow them here.
-static_assert(std::size(kModeNames) == static_cast<size_t>(QuizMode::kVideo) + 1);
-static_assert(std::size(kPageVerdictColours) == static_cast<size_t>(VerdictColour::kHint) + 1);
+// The video box is as wide as a picture's.
 static_assert(kVideoBoxWidth == kPictureBox);
 
 namespace {
@@ -19,20 +15,20 @@ namespace {
 // The style's custom properties: the quiz's page colour, the program's
 // around it, the video box, and each verdict colour's rule.
 std::string StyleHtml(const Quiz& quiz) {
-  std::string out = "<style>body{--page-colour:" + CssColour(PageColour(quiz));
-  for (const PageNamedColour& colour : kPageColours) {
+  std::string out = std::string("<style>body{") + kPageColourProperty + ":" + CssColour(PageColour(quiz));
+  for (const NamedColour& colour : kInterfaceColours) {
     out += std::string(";--") + colour.name + "-colour:" + CssColour(colour.colour);
   }
   const std::string width = std::to_string(kVideoBoxWidth), height = std::to_string(kVideoBoxHeight);
-  out += ";--video-width:" + width + "px;--video-ratio:" + width + "/" + height + "}";
-  for (size_t i = 1; i < std::size(kPageVerdictColours); ++i) {
-    const PageVerdictColour& verdict = kPageVerdictColours[i];
+  out += ";--video-width:" + width + "px;--video-height:" + height + "px;--video-ratio:" + width + "/" +
+         height + "}";
+  for (int i = 1; i < kVerdictColourCount; ++i) {
     const VerdictColour colour = static_cast<VerdictColour>(i);
-    out += std::string(".verdict[data-colour=\"") + verdict.name +
+    out += std::string(".verdict[data-colour=\"") + kVerdictColourNames[i] +
            "\"]{--fill:" + CssColour(VerdictFill(colour));
     const std::string text = CssColour(VerdictBackground(colour));
-    out += verdict.underlined ? std::string(";--underline:") + kVerdictUnderline + " solid " + text
-                              : ";--text-background:" + text;
+    out += kVerdictColourUnderlined[i] ? std::string(";--underline:") + kVerdictUnderline + " solid " + text
+                                       : ";--text-background:" + text;
     out += "}";
   }
   return out + "</style>";
@@ -46,8 +42,8 @@ std::string JsonObject(const Entry (&table)[N], Value value) {
   return out + "}";
 }
 
-template <typename Name, size_t N>
-std::string JsonArray(const Name (&names)[N]) {
+template <size_t N>
+std::string JsonArray(const char* const (&names)[N]) {
   std::string out = "[";
   for (size_t i = 0; i < N; ++i) out += (i > 0 ? "," : "") + JsonText(names[i]);
   return out + "]";
@@ -57,12 +53,10 @@ std::string JsonArray(const Name (&names)[N]) {
 // the interface texts' numbers in the core, the page's own texts, and the
 // ids and classes morvi writes.
 std::string NamesData() {
-  const char* colours[std::size(kPageVerdictColours)];
-  for (size_t i = 0; i < std::size(colours); ++i) colours[i] = kPageVerdictColours[i].name;
   return std::string("<script type=\"application/json\" id=\"") + kPageNamesId +
-         "\">{\"modes\":" + JsonArray(kModeNames) + ",\"colours\":" + JsonArray(colours) +
-         ",\"interface\":" + JsonObject(kPageInterfaceTexts, [](size_t i) { return std::to_string(i); }) +
-         ",\"texts\":" + JsonObject(kPageOwnTexts, [](size_t i) { return JsonText(kPageOwnTexts[i].text); }) +
+         "\">{\"modes\":" + JsonArray(kModeNames) + ",\"colours\":" + JsonArray(kVerdictColourNames) +
+         ",\"interface\":" + JsonObject(kInterfaceTexts, [](size_t i) { return std::to_string(i); }) +
+         ",\"texts\":" + JsonObject(kPageTexts, [](size_t i) { return JsonText(kPageTexts[i].text); }) +
          ",\"ids\":" + JsonObject(kPageIds, [](size_t i) { return JsonText(kPageIds[i].value); }) +
          ",\"classes\":" +
          JsonObject(kPageClasses, [](size_t i) { return JsonText(kPageClasses[i].value); }) + "}</script>";

@@ -1,5 +1,5 @@
 // The names and numbers the quiz page shares with the C++
-// (common/page_names.h), written into the page's head: the style's custom
+// (page/page_names.h), written into the page's head: the style's custom
 // properties (the page's colours, the verdict colours, the video box) and
 // a data element the page's script reads its names from.
 #pragma once
