@@ -98,7 +98,7 @@ CellPlaces PageLayout::Cell(int q, int rowHeight, int pictureWidth, int pictureH
 
 void PageLayout::CellMade(int q) {
   const int col = (q - 1) % kPictureRowSize;
-  const int rowBottom = rowY_ + (HasRevealField(quiz_.questionType) ? 140 : 60);
+  const int rowBottom = rowY_ + (ShowsRevealField(quiz_) ? 140 : 60);
   if (col == 0) {
     geometry.pageWidth = 890;
     geometry.pageHeight = rowBottom;
@@ -125,8 +125,7 @@ void RowMovesOnPage::RowHidden(int k, bool hidden) {
 }
 
 void RowMovesOnPage::RowCollapsed(int k, bool collapsed) {
-  const int room =
-      geometry_.pictureRowHeights[PictureRowOf(k)] + (HasRevealField(quiz_.questionType) ? kRevealBand : 0);
+  const int room = geometry_.pictureRowHeights[PictureRowOf(k)] + (ShowsRevealField(quiz_) ? kRevealBand : 0);
   const int d = collapsed ? -room : room;
   geometry_.pageHeight += d;
   for (int j = k + 1; j <= quiz_.questionCount; ++j) moves_.ShiftRow(j, d);
