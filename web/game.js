@@ -92,14 +92,18 @@ function drawingOf(core, parts, hideBox) {
       core.applyHideBox();
       showAllQuestions();
     },
-    // Field judged by the core; whether its verdict changed.
-    judge(field) {
-      const j = core.judge(field);
+    // A judgement the core made of field, drawn; whether its verdict
+    // changed.
+    show(field, j) {
       if (!j.changed) return false;
       showVerdict(field);
       if (j.revealAll) showAllQuestions();
       else showQuestion(j.question);
       return true;
+    },
+    // Field judged by the core, and drawn.
+    judge(field) {
+      return this.show(field, core.judge(field));
     },
   };
 }
@@ -153,7 +157,8 @@ function savingOf(core, entries, parts, drawing, showMessage) {
 
 // The game begun on the core: returns what the page's events call.
 function begin(core, page) {
-  const { list, hideBox, showMessage, announce, showStatus, stopClip } = page;
+  const { list, hideBox, showMessage, showStatus } = page;
+  const stopClip = () => page.clips.apply(core.clipStop());
   const loaded = core.load(quizBlocks()) === -1;
   if (core.outOfMemory()) showMessage(core.interfaceText(INTERFACE.outOfMemory));
   // A quiz that did not load shows no question, keeps no answers and wipes
@@ -171,15 +176,18 @@ function begin(core, page) {
   const saving = savingOf(core, entries, parts, drawing, showMessage);
   const fields = parts.fields;
 
-  // Every field takes its kept line (or what the player typed), and is
-  // made in order, each judged on what it holds; then the score.
+  // The start, in the core's order: the kept lines, then what the player
+  // typed before the game was ready; then every field made in order, each
+  // judged on what it holds, and the score.
   function makeFields(kept) {
     stopClip();
-    core.reset();
-    if (kept) core.restore(kept);
+    core.begin(kept);
+    for (let field = 1; field < fields.length; ++field) {
+      const value = fields[field].input.value;
+      if (value !== "") core.typedBeforeReady(field, value);
+    }
     for (let field = 1; field < fields.length; ++field) {
       const input = fields[field].input;
-      if (input.value !== "") core.setTyped(field, input.value);
       const typed = core.typed(field);
       if (input.value !== typed) input.value = typed;
       core.makeField(field);
@@ -200,9 +208,16 @@ function begin(core, page) {
     save: saving.save,
     updateScore: drawing.updateScore,
     takeKept: saving.takeKept,
-    saveAsked() {
-      if (saving.save()) showStatus(TEXTS.saved);
+    // "Sauver" or F2 (moment "saveAsked" or "saveKey").
+    saveAsked(moment) {
+      if (core.savesAt(moment) && saving.save()) showStatus(TEXTS.saved);
     },
+    closing() {
+      if (core.savesAt("closing")) saving.save();
+    },
+    // One clip at a time, as the core says: Play on question q or Stop.
+    playClip: (q) => page.clips.apply(core.clipPlay(q)),
+    stopClip: () => page.clips.apply(core.clipStop()),
     forget() {
       entries.forget();
       for (let field = 1; field < fields.length; ++field) fields[field].input.value = "";
@@ -244,29 +259,26 @@ function playingOf(core, parts, drawing, saving, page) {
                       `${drawing.verdictText(core.verdict(field))}` +
                       (score !== before ? ` (${core.scoreText().trim()})` : ""));
       }
-      saving.save();
+      if (core.savesAt("judged")) saving.save();
     },
-    // F1: the field's text goes into every field the core names, each
-    // judged after the F1 field itself; the focus stays where it is.
+    // F1, carried out by the core: the field's text in every field it
+    // names, each judgement drawn in the order it was made; the focus
+    // stays where it is.
     fill(field) {
       if (field >= fields.length) return;
-      const text = core.typed(field);
-      const plan = core.planFill(field, text);
-      if (!plan.focusMoves) return;
-      for (const other of plan.fields) {
-        if (other === field) continue;
-        core.setTyped(other, text);
-        fields[other].input.value = core.typed(other);
-      }
       const before = core.score();
-      let changed = drawing.judge(field);
-      for (const other of plan.fields) changed = drawing.judge(other) || changed;
-      if (changed) {
+      const turn = core.fill(field);
+      if (!turn.focusMoves) return;
+      for (const j of turn.judgements) {
+        if (j.field !== field) fields[j.field].input.value = core.typed(j.field);
+      }
+      for (const j of turn.judgements) drawing.show(j.field, j);
+      if (turn.changed) {
         drawing.updateScore();
         showScoreWhenSolved(before);
         page.announce(core.scoreText().trim());
       }
-      saving.save();
+      if (core.savesAt("judged")) saving.save();
       fields[field].input.select();
     },
   };

@@ -70,30 +70,26 @@ function pageOutputs() {
   };
 }
 
-// One clip at a time, as in the program: Play stops every player, then
-// plays its own (the one of its question's cell) from the beginning; Stop
-// stops the one last played.
+// The clips' players, doing what the core says of a press on Play or Stop
+// (one clip at a time, as in the program): every player stopped and
+// rewound, one stopped, and one played from its start, questions counted
+// from 0 as the list's items.
 function clipPlayer(list) {
   const clipSelector = `.${CLASSES.clip}`;
-  let playing = null;
+  const clipOf = (q) => (q >= 0 && list.children[q] ? list.children[q].querySelector(clipSelector) : null);
+  const rewind = (clip) => {
+    clip.pause();
+    clip.currentTime = 0;
+  };
   return {
-    stop() {
-      if (!playing) return;
-      playing.pause();
-      playing.currentTime = 0;
-    },
-    play(item) {
-      for (const other of list.querySelectorAll(clipSelector)) {
-        if (other.src) {
-          other.pause();
-          other.currentTime = 0;
-        }
-      }
-      const clip = item.querySelector(clipSelector);
-      if (!clip.dataset.src) return;
+    apply({ stopAll, stop, play }) {
+      if (stopAll) for (const other of list.querySelectorAll(clipSelector)) if (other.src) rewind(other);
+      const stopped = clipOf(stop);
+      if (stopped && stopped.src) rewind(stopped);
+      const clip = clipOf(play);
+      if (!clip || !clip.dataset.src) return;
       if (!clip.src) clip.src = clip.dataset.src;
-      item.classList.add("played");
-      playing = clip;
+      list.children[play].classList.add("played");
       clip.currentTime = 0;
       clip.play().catch(() => {});
     },
@@ -152,7 +148,7 @@ function onFieldKey(event, list, games) {
       if (matchMedia("(pointer: coarse)").matches) moveOn(list, event.target);
       break;
     case "F1": games.whenReady((g) => g.fill(field)); break;
-    case "F2": games.whenReady((g) => g.saveAsked()); break;
+    case "F2": games.whenReady((g) => g.saveAsked("saveKey")); break;
     case "ArrowUp":
     case "PageUp": window.scrollBy(0, -page); break;
     case "ArrowDown":
@@ -164,7 +160,7 @@ function onFieldKey(event, list, games) {
 
 // What the player does in the questions. Until the game begins, what a
 // field holds is taken from it then.
-function listenToQuestions(list, clips, games) {
+function listenToQuestions(list, games) {
   list.addEventListener("input", (event) => {
     const field = fieldOfEvent(event);
     if (field && games.current) games.current.typed(field, event.target.value);
@@ -182,8 +178,12 @@ function listenToQuestions(list, clips, games) {
   list.addEventListener("click", (event) => {
     const button = event.target instanceof Element ? event.target.closest("button") : null;
     if (!button) return;
-    if (button.classList.contains(CLASSES.play)) clips.play(button.closest("li"));
-    else clips.stop();
+    if (button.classList.contains(CLASSES.play)) {
+      const q = [...list.children].indexOf(button.closest("li"));
+      games.whenReady((g) => g.playClip(q));
+    } else {
+      games.whenReady((g) => g.stopClip());
+    }
   });
   // A clip's error, caught on its way down to it.
   list.addEventListener("error", (event) => {
@@ -223,7 +223,7 @@ function addFillButton(list, games) {
 // events: another tab's answers, and the page put away.
 function listenToPage(hideBox, games) {
   hideBox.addEventListener("change", () => games.whenReady((g) => g.updateScore()));
-  byId(IDS.save).addEventListener("click", () => games.whenReady((g) => g.saveAsked()));
+  byId(IDS.save).addEventListener("click", () => games.whenReady((g) => g.saveAsked("saveAsked")));
   // Forgetting asks first, in the page: a framed page may not open the
   // browser's own dialogs (window.confirm then answers false at once).
   const forgetDialog = byId("forget-dialog");
@@ -237,7 +237,7 @@ function listenToPage(hideBox, games) {
     if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
   });
   window.addEventListener("pagehide", () => {
-    if (games.current) games.current.save();
+    if (games.current) games.current.closing();
   });
 }
 
@@ -285,10 +285,10 @@ function start() {
   const outputs = pageOutputs();
   const clips = clipPlayer(list);
   const games = gameHolder();
-  listenToQuestions(list, clips, games);
+  listenToQuestions(list, games);
   addFillButton(list, games);
   listenToPage(hideBox, games);
-  const page = { list, hideBox, ...outputs, stopClip: () => clips.stop() };
+  const page = { list, hideBox, ...outputs, clips };
   beginWhenParsed(() =>
     morviCompiled
       .then((module) => {

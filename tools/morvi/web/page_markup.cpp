@@ -217,7 +217,7 @@ std::string HeaderHtml(const Quiz& quiz, const QuizSession& session) {
                            : ">" + Html(quiz.title)) +
       "</h1>\n<p id=\"description\">" + Html(quiz.description) +
       "</p>\n</div>\n<div class=\"actions\">\n<label class=\"hide-box\" id=\"" + kHideBoxElementId + "\"" +
-      (quiz.quizMode == QuizMode::kPicture ? "" : " hidden") + "><input type=\"checkbox\" id=\"" + kHideId +
+      (ShowsHideBox(quiz) ? "" : " hidden") + "><input type=\"checkbox\" id=\"" + kHideId +
       "\"> <span id=\"hide-text\">" + Html(kHideBoxText) + "</span></label>\n<button type=\"button\" id=\"" +
       kSaveId + "\">" + Html(kSaveText) + "</button>\n<button type=\"button\" id=\"" + kForgetId + "\">" +
       kForgetText + "</button>\n" +
@@ -257,7 +257,7 @@ std::string QuestionsHtml(const Quiz& quiz, const QuizSession& session,
       AnswerLine(quiz, session, FieldOfAnswer(q, answer, n), q, answer, &out);
     }
     out += "</div>";
-    if (mode != QuizMode::kText && HasRevealField(quiz.questionType))
+    if (ShowsRevealField(quiz))
       out += std::string("<p class=\"") + kRevealClass + "\" hidden></p>";
     out += "</li>";
   }
