@@ -257,8 +257,7 @@ std::string QuestionsHtml(const Quiz& quiz, const QuizSession& session,
       AnswerLine(quiz, session, FieldOfAnswer(q, answer, n), q, answer, &out);
     }
     out += "</div>";
-    if (ShowsRevealField(quiz))
-      out += std::string("<p class=\"") + kRevealClass + "\" hidden></p>";
+    if (ShowsRevealField(quiz)) out += std::string("<p class=\"") + kRevealClass + "\" hidden></p>";
     out += "</li>";
   }
   return out + "\n</ol>";
