@@ -28,9 +28,8 @@ constexpr const char* ModeName(QuizMode mode) {
 }
 
 // The verdict colours by their number (VerdictColour): a verdict's
-// data-colour, and the custom properties "--" + name + "-fill" (the
-// field) and "--" + name + "-text" (behind its text). "none" has neither:
-// the page's own colours.
+// data-colour, whose rule morvi writes (kVerdictColourUnderlined below).
+// "none" has none: the page's own colours.
 constexpr const char* kVerdictColourNames[] = {"none", "right", "wrong", "anagram", "hint"};
 constexpr int kVerdictColourCount = sizeof kVerdictColourNames / sizeof kVerdictColourNames[0];
 
@@ -88,7 +87,7 @@ constexpr int kInterfaceColourCount = sizeof kInterfaceColours / sizeof kInterfa
 constexpr char kPageColourProperty[] = "--page-colour";
 
 // The video player's box, in pixels, in both screens; the page's style
-// reads it as "--video-width" and "--video-height".
+// reads it as "--video-width" and "--video-ratio" (width / height).
 constexpr int kVideoBoxWidth = 260;
 constexpr int kVideoBoxHeight = 200;
 
@@ -113,3 +112,83 @@ static_assert(kVerdictColourCount == static_cast<int>(VerdictColour::kHint) + 1,
 static_assert(kModeNameCount == static_cast<int>(QuizMode::kVideo) + 1, "a name per quiz mode");
 static_assert(kInterfaceTextCount == static_cast<int>(InterfaceText::kVideoNotLoaded) + 1, "a name per text");
 static_assert(kInterfaceColourCount == static_cast<int>(InterfaceColour::kQuestion) + 1, "a name per colour");
+
+// What the page draws its own way, by verdict colour (VerdictColour): a
+// near miss's and an anagram's text colour, the program's red, underlines
+// the word rather than fills behind it, where it would read as a wrong
+// answer. morvi writes each colour's rule: its "--fill", and its
+// "--text-background" or "--underline".
+constexpr bool kVerdictColourUnderlined[] = {false, false, false, true, true};
+constexpr char kVerdictUnderline[] = "3px";
+static_assert(sizeof kVerdictColourUnderlined == kVerdictColourCount, "a look per verdict colour");
+
+// More ids and the classes morvi writes and the page's script finds.
+constexpr char kHideBoxElementId[] = "hide-box";
+constexpr char kAnswerClass[] = "answer";
+constexpr char kCaptionClass[] = "caption";
+constexpr char kPictureBoxClass[] = "picture-box";
+constexpr char kRevealPictureClass[] = "reveal-picture";
+constexpr char kRevealClass[] = "reveal";
+constexpr char kClipClass[] = "clip";
+constexpr char kPlayClass[] = "play";
+constexpr char kStopClass[] = "stop";
+
+// The ids and classes under the names the page's script calls them by,
+// written into the page as data.
+struct PageName {
+  const char* name;
+  const char* value;
+};
+constexpr PageName kPageIds[] = {
+    {"questions", kQuestionsId},
+    {"score", kScoreId},
+    {"code", kCodeId},
+    {"hide", kHideId},
+    {"hideBox", kHideBoxElementId},
+    {"save", kSaveId},
+    {"forget", kForgetId},
+    {"message", kMessageId},
+    {"status", kStatusId},
+    {"announce", kAnnounceId},
+    {"quiz", kQuizBlocksId},
+    {"answerPrefix", kAnswerIdPrefix},
+};
+constexpr PageName kPageClasses[] = {
+    {"answer", kAnswerClass},
+    {"caption", kCaptionClass},
+    {"pictureBox", kPictureBoxClass},
+    {"revealPicture", kRevealPictureClass},
+    {"reveal", kRevealClass},
+    {"clip", kClipClass},
+    {"play", kPlayClass},
+};
+
+// The page's own texts: what a browser needs said that the program never
+// says, Windows-1252 as every text of the program, under the names the
+// page's script calls them by.
+constexpr NamedText kPageTexts[] = {
+    {"storageRefused",
+     "Ce navigateur refuse de garder vos r\xE9ponses : le quiz se joue, mais elles seront perdues en fermant "
+     "la page."},
+    {"storageFull",
+     "Vos r\xE9ponses n'ont pas pu \xEAtre gard\xE9"
+     "es : la place manque dans ce navigateur."},
+    {"saved",
+     "R\xE9ponses gard\xE9"
+     "es."},
+    {"forgotten",
+     "R\xE9ponses oubli\xE9"
+     "es."},
+    {"fill", "Recopier partout (F1)"},
+    {"fillHint", "Met le texte du champ choisi dans chaque champ qui n'est pas encore juste (touche F1)"},
+    {"noWebAssembly",
+     "Ce navigateur ne fait pas tourner WebAssembly, dont ce quiz a besoin pour juger vos r\xE9ponses. "
+     "Ouvrez-le dans un autre navigateur (Firefox, Chrome, Edge ou Safari r\xE9"
+     "cent) ; sur iPhone ou iPad, "
+     "d\xE9"
+     "activez le mode Isolement pour cette page."},
+    {"damaged",
+     "Ce quiz est endommag\xE9 : il ne peut pas juger vos r\xE9ponses. "
+     "T\xE9l\xE9"
+     "chargez la page de nouveau, ou demandez \xE0 son auteur de la refaire."},
+};
