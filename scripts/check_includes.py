@@ -28,6 +28,7 @@ LAYERS = [
     "tools/morvi/media",  # pictures and clips: recognised, fitted, prepared
     "tools/morvi/source",  # quiz sources and the formats questions are read from
     "tools/morvi/base",  # files, Windows-1252 text
+    "tools/morvi/messages",  # every message of the tools, in French and English
     "tools/pe",
     "src/web",  # the quiz page's core, for WebAssembly
     "src/app",

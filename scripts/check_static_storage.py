@@ -27,6 +27,8 @@ EXEMPT = {
     "of what loads)",
     "jpegAllocator": "the JPEG decoder's allocator hook, set once by the Win32 layer (to become a parameter "
     "of what loads)",
+    "chosenLanguage": "the language the tools speak, one for the whole process: taken from --lang or the "
+    "system at the first message, or chosen in the author window",
 }
 
 # Object folders of first-party code: CMake's "<target>.dir" folders
