@@ -219,10 +219,33 @@ function addFillButton(list, games) {
   list.after(fillLine);
 }
 
+// "Cacher" as it was before a reload of the tab; a new opening starts it
+// unchecked, as the program starts. Kept for the tab only, by page.
+const HIDE_BOX_KEY = `${STORAGE_PREFIX}hide ${location.pathname}`;
+function keptHideBox(hideBox) {
+  try {
+    const kept = window.sessionStorage.getItem(HIDE_BOX_KEY);
+    if (kept !== null) hideBox.checked = kept === "1";
+  } catch {
+    // No storage for the tab: the box starts unchecked.
+  }
+}
+function keepHideBox(hideBox) {
+  try {
+    window.sessionStorage.setItem(HIDE_BOX_KEY, hideBox.checked ? "1" : "0");
+  } catch {
+    // As above.
+  }
+}
+
 // The header's actions, forgetting's confirmation, and the page's own
 // events: another tab's answers, and the page put away.
 function listenToPage(hideBox, games) {
-  hideBox.addEventListener("change", () => games.whenReady((g) => g.updateScore()));
+  keptHideBox(hideBox);
+  hideBox.addEventListener("change", () => {
+    keepHideBox(hideBox);
+    games.whenReady((g) => g.updateScore());
+  });
   byId(IDS.save).addEventListener("click", () => games.whenReady((g) => g.saveAsked("saveAsked")));
   // Forgetting asks first, in the page: a framed page may not open the
   // browser's own dialogs (window.confirm then answers false at once).

@@ -324,7 +324,11 @@ describe("the text layout", () => {
     await page.keyboard.press("Tab");
     assert.equal(await verdictOf(page, 1), "BRAVO");
     assert.equal((await scoreOf(page)).trim(), "1 / 12");
+    // Saving asked for is not claimed: nothing was kept.
     await page.keyboard.press("F2");
+    await page.click("#save");
+    assert.equal(await textContent(page, "#status"), "", "a save claimed");
+    assert.equal(await count(page, "#message p"), 1, "the refusal said once");
     await expectQuiet(context, page);
     await context.close();
   });
@@ -470,6 +474,10 @@ describe("picture rows", () => {
     await setChecked(page, "#hide", false);
     for (let q = 1; q <= quiz.questions.length; ++q) assert.ok(await pictureShown(q), `row ${q} without Cacher`);
     await setChecked(page, "#hide", true);
+    // Reloaded, the tab keeps the box as it was, and its rows hidden.
+    await reload(page);
+    assert.ok(await page.$eval("#hide", (box) => box.checked), "Cacher kept over a reload");
+    for (let q = 1; q <= quiz.questions.length; ++q) assert.equal(await pictureShown(q), ![1, 2, 3, 5].includes(q), `row ${q} after a reload`);
 
     const pdf = join(args.out, "hiding-print.pdf");
     const printed = await printedText(page, pdf);
