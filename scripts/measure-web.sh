@@ -10,11 +10,18 @@
 #     input fields;
 #   - the WebAssembly judging call alone, and Enter to the verdict shown.
 # Needs the native build (bash scripts/build.sh).
-#   bash scripts/measure-web.sh [RUNS]
+#   bash scripts/measure-web.sh [RUNS] [OLD_BUILD]
+# OLD_BUILD, the top build folder of another checkout built the same way,
+# compares: its morvi makes the same pages (as old-NAME.html), each opened
+# in turn with this tree's, the same machine load on both, its sample's
+# core called through its own core.js, and each size and median is
+# printed with its new/old ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 runs=${1:-21}
+old=${2:-}
+if [ -n "$old" ]; then old=$(cd "$old" && pwd); fi
 morvi=$root/build/native/tools/morvi
 template=$root/build/native/templates/web
 out=$root/build/measure/web
@@ -32,9 +39,16 @@ morvi_camera_photos "$root/build/measure/photos"
 
 size() { stat -c %s "$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-script=$(($(size web/compile.js) + $(size web/core.js) + $(size web/page.js)))
+script=0
+for file in web/compile.js web/core.js web/keeping.js web/game.js web/page.js; do
+  script=$((script + $(size "$file")))
+done
 echo "template: $(size "$template/morvi-template.html") bytes (WebAssembly $(size "$template/morvi-core.wasm")," \
      "script $script, style $(size web/page.css), before base64 and inlining)"
+if [ -n "$old" ]; then
+  echo "old template: $(size "$old/native/templates/web/morvi-template.html") bytes, new/old" \
+       "$(ratio "$(size "$template/morvi-template.html")" "$(size "$old/native/templates/web/morvi-template.html")")"
+fi
 for source in quizzes/sample.toml quizzes/formes.toml quizzes/audio.toml quizzes/video.toml \
               tests/fixtures/perf-96.toml "$out/photos-96.toml"; do
   name=$(basename "$source" .toml)
@@ -42,5 +56,11 @@ for source in quizzes/sample.toml quizzes/formes.toml quizzes/audio.toml quizzes
   "$morvi" build "$source" -o "$out/$name.exe"
   page=$(size "$out/$name.html") exe=$(size "$out/$name.exe")
   echo "$name: page $page bytes, executable $exe bytes, ratio $(ratio "$page" "$exe")"
+  if [ -n "$old" ]; then
+    "$old/native/tools/morvi" build "$source" -o "$out/old-$name.html"
+    echo "  old page $(size "$out/old-$name.html") bytes, new/old $(ratio "$page" "$(size "$out/old-$name.html")")"
+  fi
 done
-node tests/web/measure_page.mjs "$out/sample.html" "$runs" "$out/perf-96.html" "$out/photos-96.html"
+paired=()
+if [ -n "$old" ]; then paired=(--old --old-core "$old/../web/core.js"); fi
+node tests/web/measure_page.mjs "${paired[@]}" "$out/sample.html" "$runs" "$out/perf-96.html" "$out/photos-96.html"

@@ -43,6 +43,16 @@ async function MorviCore(wasmBytes) {
 
 // At once: the module is small, and instantiating it once compiled takes
 // no time worth a turn of the event loop.
+// The core's functions that take no game (web_core.h).
+const MORVI_GAMELESS = new Set([
+  "morvi_new", "morvi_free", "morvi_typed_answer_max", "morvi_interface_text", "morvi_interface_colour",
+  "morvi_picture_box", "morvi_verdict_text", "morvi_verdict_colour", "morvi_verdict_brush",
+  "morvi_verdict_background", "morvi_saves_at", "morvi_grade", "morvi_judge_typed", "morvi_edit_distance",
+  "morvi_find_inside",
+]);
+// The moments at which a screen may save (SaveMoment, quiz_session.h).
+const MORVI_SAVE_MOMENTS = { saveAsked: 0, saveKey: 1, closing: 2, judged: 3 };
+
 function MorviCoreOf(module) {
   // The module needs nothing from outside: whatever it imports (only the
   // exit of a failed assertion, which never returns) fails loudly.
@@ -54,8 +64,25 @@ function MorviCoreOf(module) {
     };
   }
   const instance = new WebAssembly.Instance(module, imports);
-  const x = instance.exports;
-  x._initialize();
+  const exports = instance.exports;
+  exports._initialize();
+  return morviGameOf(exports);
+}
+
+// One game (one quiz) in an instance of the core: its handle (morvi_new)
+// is passed to every function that takes one. free() gives it back; the
+// object is not used after. another() is a further game in the same
+// instance, as independent as one in an instance of its own.
+function morviGameOf(exports) {
+  const game = exports.morvi_new();
+  if (game === 0) throw new Error("morvi core: no memory");
+  // The core's functions with this game's handle put first where they take
+  // one (those whose names are in MORVI_GAMELESS take none).
+  const x = { memory: exports.memory };
+  for (const [name, f] of Object.entries(exports)) {
+    if (typeof f !== "function" || !name.startsWith("morvi_")) continue;
+    x[name] = MORVI_GAMELESS.has(name) ? f : (...args) => f(game, ...args);
+  }
   const bytes = () => new Uint8Array(x.memory.buffer);
   const ints = (pointer, count) => Array.from(new Int32Array(x.memory.buffer, pointer, count));
 
@@ -91,6 +118,8 @@ function MorviCoreOf(module) {
   const bool = (value) => value !== 0;
 
   return {
+    free: () => exports.morvi_free(game),
+    another: () => morviGameOf(exports),
     // Loads the three stored blocks; -1 when all loaded, else the block
     // that failed.
     load(blocks) {
@@ -120,6 +149,8 @@ function MorviCoreOf(module) {
     answerLabel: (answer) => text(x.morvi_answer_label(answer)),
     questionText: (q) => text(x.morvi_question_text(q)),
     hasRevealField: () => bool(x.morvi_has_reveal_field()),
+    showsRevealField: () => bool(x.morvi_shows_reveal_field()),
+    showsHideBox: () => bool(x.morvi_shows_hide_box()),
     typedAnswerMax: () => x.morvi_typed_answer_max(),
     interfaceText: (which) => text(x.morvi_interface_text(which)),
     interfaceColour: (which) => x.morvi_interface_colour(which) >>> 0,
@@ -135,6 +166,16 @@ function MorviCoreOf(module) {
     fieldShown: (field) => bool(x.morvi_field_shown(field)),
 
     reset: () => x.morvi_reset(),
+    // The start: the saved answers' bytes (or null), then each field's
+    // text typed before the game was ready (beating its saved line when
+    // not empty), then makeField for every field in order.
+    begin(saved) {
+      if (!saved) return x.morvi_begin(0, 0);
+      const [pointer] = put(saved);
+      return x.morvi_begin(pointer, saved.length);
+    },
+    typedBeforeReady: (field, typed) => x.morvi_typed_before_ready(field, put(typed)[0]),
+    anyJudged: () => bool(x.morvi_any_judged()),
     restore(saved) {
       const [pointer] = put(saved);
       x.morvi_restore(pointer, saved.length);
@@ -166,6 +207,18 @@ function MorviCoreOf(module) {
       const all = ints(pointer + 12, count + walkLength);
       return { focusMoves: moves !== 0, fields: all.slice(0, count), walk: all.slice(count) };
     },
+    // F1 carried out in the core: { focusMoves, changed, judgements: [{
+    // field, changed, verdict, ... }] } in the order they were made.
+    fill(field) {
+      const pointer = x.morvi_fill(field);
+      const [moves, count, changed] = ints(pointer, 3);
+      const judgements = [];
+      for (let i = 0; i < count; ++i) {
+        const at = pointer + 4 * (3 + 7 * i);
+        judgements.push({ field: ints(at, 1)[0], ...judgement(at + 4) });
+      }
+      return { focusMoves: moves !== 0, changed: changed !== 0, judgements };
+    },
     setHideBox: (checked) => x.morvi_set_hide_box(checked ? 1 : 0),
     hideBox: () => bool(x.morvi_hide_box()),
     // The pass's steps: [question from 1, kind (0 hidden, 1 collapsed), on].
@@ -176,6 +229,18 @@ function MorviCoreOf(module) {
       return Array.from({ length: count }, (_, i) => raw.slice(3 * i, 3 * i + 3));
     },
     rowHidden: (q) => bool(x.morvi_row_hidden(q)),
+    // One clip at a time: what Play on question q (from 0) and Stop ask of
+    // the players: { stopAll, stop, play }, -1 for no question.
+    clipPlay(q) {
+      const [stopAll, stop, play] = ints(x.morvi_clip_play(q), 3);
+      return { stopAll: stopAll !== 0, stop, play };
+    },
+    clipStop() {
+      const [stopAll, stop, play] = ints(x.morvi_clip_stop(), 3);
+      return { stopAll: stopAll !== 0, stop, play };
+    },
+    // Whether the page saves at a moment: SAVE_MOMENT's names.
+    savesAt: (moment) => bool(x.morvi_saves_at(MORVI_SAVE_MOMENTS[moment])),
     // The saved answers' bytes (empty while no field is made).
     savedAnswers() {
       const pointer = x.morvi_saved_answers();

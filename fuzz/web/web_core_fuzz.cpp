@@ -35,43 +35,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += length;
     size -= length;
   }
-  uint8_t* scratch = morvi_scratch(static_cast<uint32_t>(blocks.size()) + 1);
+  MorviGame* game = morvi_new();
+  if (game == nullptr) return 0;
+  uint8_t* scratch = morvi_scratch(game, static_cast<uint32_t>(blocks.size()) + 1);
   if (!blocks.empty()) std::memcpy(scratch, blocks.data(), blocks.size());
-  morvi_load(scratch, sizes[0], sizes[1], sizes[2]);
-  const int count = morvi_question_count();
-  const int fields = morvi_field_count();
+  morvi_load(game, scratch, sizes[0], sizes[1], sizes[2]);
+  const int count = morvi_question_count(game);
+  const int fields = morvi_field_count(game);
   if (count < 0 || fields < 0 || fields > 2 * 96) __builtin_trap();
 
   // The rest of the input as saved answers, then as typed text.
-  morvi_restore(data, static_cast<uint32_t>(size));
+  morvi_restore(game, data, static_cast<uint32_t>(size));
   const size_t typedSize = size < 300 ? size : 300;
   std::vector<char> typed(data, data + typedSize);
   typed.push_back('\0');
   for (int field = 0; field <= fields + 1; ++field) {
-    morvi_make_field(field);
-    CheckTerminated(morvi_typed(field), 260);
+    morvi_make_field(game, field);
+    CheckTerminated(morvi_typed(game, field), 260);
   }
   for (int field = 0; field <= fields + 1; ++field) {
-    morvi_set_typed(field, typed.data());
-    morvi_judge(field);
-    const int32_t* plan = morvi_plan_fill(field, typed.data());
+    morvi_set_typed(game, field, typed.data());
+    morvi_judge(game, field);
+    const int32_t* plan = morvi_plan_fill(game, field, typed.data());
     if (plan[1] < 0 || plan[1] > fields || plan[2] < 0 || plan[2] > fields) __builtin_trap();
-    CheckTerminated(morvi_verdict_text(morvi_verdict(field)), 32);
+    CheckTerminated(morvi_verdict_text(morvi_verdict(game, field)), 32);
+    const int32_t* fill = morvi_fill(game, field);
+    if (fill[1] < 0 || fill[1] > fields) __builtin_trap();
   }
   for (int checked : {1, 0, 1}) {
-    morvi_set_hide_box(checked);
-    morvi_apply_hide_box();
+    morvi_set_hide_box(game, checked);
+    morvi_apply_hide_box(game);
   }
   for (int q = -1; q <= count; ++q) {
-    morvi_question_state(q);
-    CheckTerminated(morvi_reveal_text(q), 260);
-    CheckTerminated(morvi_question_text(q), 260);
+    morvi_question_state(game, q);
+    CheckTerminated(morvi_reveal_text(game, q), 260);
+    CheckTerminated(morvi_question_text(game, q), 260);
   }
-  const int score = morvi_score();
+  const int score = morvi_score(game);
   if (score < 0 || score > count) __builtin_trap();
-  CheckTerminated(morvi_reward_code(score), 260);
-  CheckTerminated(morvi_score_text(), 32);
-  morvi_saved_answers();
-  if (morvi_saved_size() > static_cast<uint32_t>(fields) * 261) __builtin_trap();
+  CheckTerminated(morvi_reward_code(game, score), 260);
+  CheckTerminated(morvi_score_text(game), 32);
+  morvi_saved_answers(game);
+  if (morvi_saved_size(game) > static_cast<uint32_t>(fields) * 261) __builtin_trap();
+  morvi_free(game);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/app_state_win.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
+#include "checking/quiz_session.h"
 #include "common/control_ids.h"
 #include "common/interface_texts.h"
 #include "common/resource_ids.h"
@@ -38,8 +39,6 @@ constexpr HeaderControl kControls[] = {
     {kLinkRuleId, "Static", WS_CHILD | WS_VISIBLE | WS_BORDER, {730, 0, 1, 50}, Font::kNone},
 };
 
-bool IsPictureLayout(const AppState& state) { return state.quiz.quizMode == QuizMode::kPicture; }
-
 const char* InitialText(const AppState& state, int id, char* score) {
   switch (id) {
     case kLinkId: return state.quiz.linkTarget;
@@ -63,7 +62,7 @@ BOOL OnInitDialog(HWND bar, AppState* found) {
   AppState& state = *found;
   char score[kTextSize];
   for (const HeaderControl& control : kControls) {
-    if (control.id == kHideBoxId && !IsPictureLayout(state)) continue;
+    if (control.id == kHideBoxId && !ShowsHideBox(state.quiz)) continue;
     HWND child = CreateWindowExA(0, control.className, InitialText(state, control.id, score), control.style,
                                  control.place.x, control.place.y, control.place.width, control.place.height,
                                  bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
@@ -94,7 +93,7 @@ void OnSize(const AppState& state, HWND bar) {
   HeaderMove moves[kHeaderMoveCount];
   HeaderBarMoves(client.right, moves);
   for (const HeaderMove& move : moves) {
-    if (move.id == kHideBoxId && !IsPictureLayout(state)) continue;
+    if (move.id == kHideBoxId && !ShowsHideBox(state.quiz)) continue;
     HWND control = GetDlgItem(bar, move.id);
     SetWindowPos(control, nullptr, move.place.x, move.place.y, move.place.width, move.place.height,
                  SWP_NOOWNERZORDER | SWP_NOACTIVATE);
@@ -105,7 +104,9 @@ void OnSize(const AppState& state, HWND bar) {
 
 void OnCommand(AppState& state, HWND bar, WPARAM command) {
   switch (command) {
-    case kSaveButtonId: SaveAnswers(state.session); break;
+    case kSaveButtonId:
+      if (SavesAt(Screen::kExecutable, SaveMoment::kSaveAsked)) SaveAnswers(state.session);
+      break;
     case kHideBoxId:
       // A click: the box has toggled itself, and the session follows it.
       state.session.SetHideBox(!state.session.HideBox());

@@ -3,6 +3,7 @@
 #include "app/app_state_win.h"
 #include "app/layout.h"
 #include "app/saved_answers_win.h"
+#include "checking/quiz_session.h"
 #include "common/control_ids.h"
 #include "page/question_page_win.h"
 
@@ -42,8 +43,9 @@ LRESULT OnDestroy(const AppState& state) {
 }
 
 LRESULT OnClose(const AppState& state) {
-  SaveAnswers(state.session);  // while the page still exists
-  return OnDestroy(state);     // the main window itself stays until shutdown
+  // While the page still exists.
+  if (SavesAt(Screen::kExecutable, SaveMoment::kClosing)) SaveAnswers(state.session);
+  return OnDestroy(state);  // the main window itself stays until shutdown
 }
 
 LRESULT OnCtlColorStatic(HBRUSH creditsBrush, HDC dc, HWND control) {

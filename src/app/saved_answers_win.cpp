@@ -61,7 +61,7 @@ void RestoreSavedAnswers(QuizSession& session) {
                        ? nullptr
                        : CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
   const void* view = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-  session.RestoreSavedAnswers(static_cast<const uint8_t*>(view), view != nullptr ? size : 0);
+  session.Begin(static_cast<const uint8_t*>(view), view != nullptr ? size : 0);
   if (view != nullptr) UnmapViewOfFile(view);
   if (mapping != nullptr) CloseHandle(mapping);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);

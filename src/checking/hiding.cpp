@@ -1,13 +1,13 @@
 #include "checking/hiding.h"
 
-void RunHidePass(QuizSession& session, RowChanges& changes) {
-  const int count = session.quiz->questionCount;
+void QuizSession::RunHidePass(RowChanges& changes) {
+  const int count = quiz->questionCount;
   int hidden = 0;
   for (int k = 1; k <= count; ++k) {
-    int32_t& rowState = session.rowHideState[k - 1];
+    int32_t& rowState = rowHideState[k - 1];
     if (rowState == kRowHidden) ++hidden;
-    if (session.solved[k - 1] && rowState == kRowShown) {
-      session.revealShown[k - 1] = 0;
+    if (solved[k - 1] && rowState == kRowShown) {
+      revealShown[k - 1] = 0;
       rowState = kRowHidden;
       changes.RowHidden(k, true);
       ++hidden;
@@ -24,33 +24,36 @@ void RunHidePass(QuizSession& session, RowChanges& changes) {
   }
 }
 
-void RunShowPass(QuizSession& session, RowChanges& changes) {
-  const int count = session.quiz->questionCount;
+void QuizSession::RunShowPass(RowChanges& changes) {
+  const int count = quiz->questionCount;
   for (int k = 1; k <= count; ++k) {
-    int32_t& rowState = session.rowHideState[k - 1];
+    int32_t& rowState = rowHideState[k - 1];
     const int32_t was = rowState;
     rowState = kRowShown;
     if (was == kRowHidden || was == kRowCollapsed) {
-      session.revealShown[k - 1] = 1;
+      revealShown[k - 1] = 1;
       changes.RowHidden(k, false);
     }
     if (was == kRowCollapsed) changes.RowCollapsed(k, false);
   }
 }
 
-void ApplyHideBox(QuizSession& session, RowChanges& changes) {
-  if (session.HideBox()) {
-    RunHidePass(session, changes);
+void QuizSession::ApplyHideBox(RowChanges& changes) {
+  if (HideBox()) {
+    RunHidePass(changes);
   } else {
-    RunShowPass(session, changes);
+    RunShowPass(changes);
   }
 }
 
-void ApplyHideBox(QuizSession& session) {
+void QuizSession::ApplyHideBox() {
   class Unheard : public RowChanges {
    public:
     void RowHidden(int, bool) override {}
     void RowCollapsed(int, bool) override {}
   } unheard;
-  ApplyHideBox(session, unheard);
+  ApplyHideBox(unheard);
 }
+
+void ApplyHideBox(QuizSession& session, RowChanges& changes) { session.ApplyHideBox(changes); }
+void ApplyHideBox(QuizSession& session) { session.ApplyHideBox(); }

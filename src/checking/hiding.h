@@ -3,7 +3,7 @@
 // picture row whose three questions are all hidden gives its room back to
 // every later row.
 //
-// The passes decide, in the session's rowHideState; RowChanges hears each
+// The passes decide, in the session's row states; RowChanges hears each
 // step, in order, for a screen to carry it out.
 #pragma once
 #include "checking/quiz_session.h"
@@ -19,18 +19,12 @@ class RowChanges {
   virtual void RowCollapsed(int k, bool collapsed) = 0;
 };
 
-// Hides every solved question still shown, and collapses each complete
-// picture row whose three questions are hidden. The last row, when the
-// count is not a multiple of three, never collapses. A hidden row's reveal
-// field is hidden with it.
-void RunHidePass(QuizSession& session, RowChanges& changes);
-
-// Puts every hidden or collapsed row back as the page built it; its reveal
-// field shows again, whatever it showed before the row was hidden.
-void RunShowPass(QuizSession& session, RowChanges& changes);
-
-// The pass the Hide box asks for.
+// The passes (QuizSession::ApplyHideBox). The hide pass hides every
+// solved question still shown, and collapses each complete picture row
+// whose three questions are hidden; the last row, when the count is not a
+// multiple of three, never collapses. A hidden row's reveal field is hidden
+// with it. The show pass puts every hidden or collapsed row back as the
+// page built it; its reveal field shows again, whatever it showed before
+// the row was hidden.
 void ApplyHideBox(QuizSession& session, RowChanges& changes);
-// The same for a screen that only reads which rows are hidden
-// (QuizSession::RowHidden) and lays them out itself.
 void ApplyHideBox(QuizSession& session);

@@ -227,6 +227,17 @@ bool QuizSession::ShowsRevealPicture(int question) const {
   return IsQuestion(*quiz, question) && revealPicture[question] != 0;
 }
 
+QuestionState QuizSession::StateOf(int question) const {
+  QuestionState state;
+  if (question < 0 || question >= kMaxQuestions) return state;
+  state.solved = solved[question];
+  state.revealShown = revealShown[question];
+  state.revealHoldsExtra = revealHoldsExtra[question];
+  state.revealPicture = revealPicture[question];
+  state.rowHideState = rowHideState[question];
+  return state;
+}
+
 bool QuizSession::RowHidden(int question) const {
   return IsQuestion(*quiz, question) && rowHideState[question] != kRowShown;
 }
@@ -272,4 +283,67 @@ size_t QuizSession::SavedAnswersText(char* text) const {
     text[size++] = '\n';
   }
   return size;
+}
+
+FillTurn QuizSession::Fill(int field) {
+  FillTurn turn;
+  char text[kTextSize];
+  CopyText(text, kTextSize, Typed(field));
+  turn.plan = PlanFill(field, text);
+  if (!turn.plan.focusMoves) return turn;
+  for (int i = 0; i < turn.plan.count; ++i) {
+    if (turn.plan.fields[i] != field) SetTyped(turn.plan.fields[i], text);
+  }
+  const auto judge = [&](int f) {
+    const Judgement judgement = Judge(f);
+    turn.judgedFields[turn.judgedCount] = f;
+    turn.judgements[turn.judgedCount++] = judgement;
+    turn.changed |= judgement.changed;
+  };
+  judge(field);
+  // Judging the F1 field again would change nothing.
+  for (int i = 0; i < turn.plan.count; ++i) {
+    if (turn.plan.fields[i] != field) judge(turn.plan.fields[i]);
+  }
+  return turn;
+}
+
+void QuizSession::Begin(const uint8_t* saved, size_t size) {
+  Reset();
+  if (size > 0) RestoreSavedAnswers(saved, size);
+}
+
+void QuizSession::TypedBeforeReady(int field, const char* text) {
+  if (text != nullptr && text[0] != '\0') SetTyped(field, text);
+}
+
+bool QuizSession::AnyJudged() const {
+  for (int f = 1; f <= FieldCount(); ++f) {
+    if (VerdictOf(f) != Verdict::kEmpty) return true;
+  }
+  return false;
+}
+
+bool SavesAt(Screen screen, SaveMoment moment) {
+  return screen == Screen::kPage || moment != SaveMoment::kJudged;
+}
+
+bool ShowsRevealField(const Quiz& quiz) {
+  return IsPictureRowMode(quiz.quizMode) && HasRevealField(quiz.questionType);
+}
+
+bool ShowsHideBox(const Quiz& quiz) { return quiz.quizMode == QuizMode::kPicture; }
+
+ClipPress ClipTurns::Play(int question) {
+  ClipPress press;
+  press.stopAll = true;
+  press.play = question;
+  last_ = question;
+  return press;
+}
+
+ClipPress ClipTurns::Stop() const {
+  ClipPress press;
+  press.stop = last_;
+  return press;
 }

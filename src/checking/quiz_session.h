@@ -59,24 +59,74 @@ struct FillPlan {
   bool focusMoves = false;
 };
 
+// F1's whole turn (QuizSession::Fill): the plan, and every judgement it
+// made, in order: the F1 field's first, then the other filled fields'.
+// changed: some verdict changed, so the score is shown once, after all.
+struct FillTurn {
+  FillPlan plan;
+  int judgedFields[kMaxAnswerFields];
+  Judgement judgements[kMaxAnswerFields];
+  int judgedCount = 0;
+  bool changed = false;
+};
+
+// Which screen plays the quiz, and the moments at which a screen may save
+// its answers.
+enum class Screen { kExecutable, kPage };
+enum class SaveMoment { kSaveAsked, kSaveKey, kClosing, kJudged };
+// Whether the screen saves the answers at that moment. The executable
+// writes a file beside itself: only when asked ("Sauver" or F2) and when
+// it closes, so that the player decides when the file changes and a
+// judgement never waits on the disk. The page keeps its answers in the
+// browser, which may drop a page without telling it: at every moment,
+// after every judgement (and F1's fill) too.
+bool SavesAt(Screen screen, SaveMoment moment);
+
+// Which parts of a question the screens make for a quiz: the reveal field
+// (question types above 1, in the picture, audio and video layouts) and
+// the header's "Cacher" box (the picture layout only, the one that hides
+// rows).
+bool ShowsRevealField(const Quiz& quiz);
+bool ShowsHideBox(const Quiz& quiz);
+
+// One clip at a time, over the questions (from 0) of an audio or video
+// quiz. Play on question q stops and rewinds every player, then plays q's
+// clip from its beginning; Stop stops the clip last played (the last
+// Play's, whether or not its clip could be played), if any.
+struct ClipPress {
+  bool stopAll = false;  // every player stopped and rewound first
+  int stop = -1;         // this question's clip stopped
+  int play = -1;         // this question's clip played from its start
+};
+class ClipTurns {
+ public:
+  ClipPress Play(int question);
+  ClipPress Stop() const;
+  // The players were made again: none was played.
+  void Forget() { last_ = -1; }
+  int LastPlayed() const { return last_; }
+
+ private:
+  int last_ = -1;
+};
+
 // The saved answers: one CR LF line per answer field, at most 259 bytes of
 // text each.
 constexpr size_t kSavedAnswersRoom = static_cast<size_t>(kMaxAnswerFields) * (kTextSize + 1);
 
-struct QuizSession {
-  const Quiz* quiz;
-  char typed[kMaxAnswerFields + 1][kTextSize];  // by field number; [0] unused
-  Verdict verdicts[kMaxAnswerFields + 1];
-  int32_t fieldsMade;                       // fields 1 .. fieldsMade are on the screen
-  int32_t solved[kMaxQuestions];            // set once, never cleared
-  int32_t allSolved;                        // the final reveal of types 4 and 8 was made
-  int32_t revealShown[kMaxQuestions];       // the reveal field is visible
-  int32_t revealHoldsExtra[kMaxQuestions];  // it shows the extra text (else the word count)
-  int32_t revealPicture[kMaxQuestions];     // the picture field shows the reveal picture
-  char wordCountHints[kMaxQuestions][kWordCountHintSize];
-  int32_t hideBox;  // "Cacher" is checked
-  int32_t rowHideState[kMaxQuestions];
+// What the session holds of one question, as a screen or a test reads it.
+struct QuestionState {
+  int32_t solved = 0;            // set once, never cleared
+  int32_t revealShown = 0;       // the reveal field is visible
+  int32_t revealHoldsExtra = 0;  // it shows the extra text (else the word count)
+  int32_t revealPicture = 0;     // the picture field shows the reveal picture
+  int32_t rowHideState = kRowShown;
+};
 
+class RowChanges;  // hiding.h
+
+class QuizSession {
+ public:
   // Every field empty and "?", nothing made, solved, revealed or hidden;
   // reveal fields as the question type shows them at the start.
   explicit QuizSession(const Quiz& quiz);
@@ -124,6 +174,23 @@ struct QuizSession {
 
   // F1 in field f holding text; only fields the screen made are filled.
   FillPlan PlanFill(int field, const char* text) const;
+  // F1 in field f: the plan for the text it holds carried out. Every
+  // planned field takes the text, then the F1 field is judged, then the
+  // others in the plan's order; nothing happens when the focus would not
+  // move.
+  FillTurn Fill(int field);
+
+  // The start of a game: Reset, then every field takes its saved line
+  // (RestoreSavedAnswers; none when size is 0). The screen then hands over
+  // what was typed before the game was ready (TypedBeforeReady) and makes
+  // each field in order (MakeField), which judges it.
+  void Begin(const uint8_t* saved, size_t size);
+  // What the player typed in field f before the game was ready: when not
+  // empty it beats the saved line.
+  void TypedBeforeReady(int field, const char* text);
+  // Whether any field holds a verdict other than "?": after the start the
+  // score has changed from nothing.
+  bool AnyJudged() const;
 
   // The Hide box; the rows it hides change only through the hide and show
   // passes (hiding.h). A row hidden shows no picture, and its reveal field
@@ -131,6 +198,19 @@ struct QuizSession {
   void SetHideBox(bool checked) { hideBox = checked ? 1 : 0; }
   bool HideBox() const { return hideBox != 0; }
   bool RowHidden(int question) const;
+  // The pass the Hide box asks for (hiding.h), each step told to changes;
+  // without them, for a screen that reads RowHidden and lays rows out
+  // itself.
+  void ApplyHideBox(RowChanges& changes);
+  void ApplyHideBox();
+
+  // The quiz played; question q's state (all zero for a number out of
+  // range); whether the final reveal of types 4 and 8 was made; the
+  // fields made so far (1 .. FieldsMade()).
+  const Quiz& QuizPlayed() const { return *quiz; }
+  QuestionState StateOf(int question) const;
+  bool AllSolved() const { return allSolved != 0; }
+  int FieldsMade() const { return fieldsMade; }
 
   // Takes the saved answers file's content: line k becomes what field k
   // holds (at most 85 bytes of it), for every field of the quiz, made or
@@ -141,4 +221,22 @@ struct QuizSession {
   // it was restored from. Nothing (0) while no field was made: a quiz that
   // failed to load never wipes saved answers.
   size_t SavedAnswersText(char* text) const;
+
+ private:
+  // Hiding (hiding.cpp).
+  void RunHidePass(RowChanges& changes);
+  void RunShowPass(RowChanges& changes);
+
+  const Quiz* quiz;
+  char typed[kMaxAnswerFields + 1][kTextSize];  // by field number; [0] unused
+  Verdict verdicts[kMaxAnswerFields + 1];
+  int32_t fieldsMade;  // fields 1 .. fieldsMade are on the screen
+  int32_t solved[kMaxQuestions];
+  int32_t allSolved;
+  int32_t revealShown[kMaxQuestions];
+  int32_t revealHoldsExtra[kMaxQuestions];
+  int32_t revealPicture[kMaxQuestions];
+  char wordCountHints[kMaxQuestions][kWordCountHintSize];
+  int32_t hideBox;  // "Cacher" is checked
+  int32_t rowHideState[kMaxQuestions];
 };

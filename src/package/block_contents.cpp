@@ -126,11 +126,14 @@ uint32_t PackageCrc(uint32_t crc, const uint8_t* bytes, size_t size) {
 int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output) {
   const int32_t plain = LzwDecode(bytes, size, output);
   if (plain == kLzwOk) return plain;
+  const bool unavailable = output->outputUnavailable;
   key.Apply(bytes, size);
-  return LzwDecode(bytes, size, output);
+  const int32_t deciphered = LzwDecode(bytes, size, output);
+  output->outputUnavailable |= unavailable;
+  return deciphered;
 }
 
-int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents) {
+int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents, bool* outOfMemory) {
   CipherKey key;
   int questionCount = 0;
   // Work on a copy: the stored bytes may lie in read-only memory. A block
@@ -163,6 +166,7 @@ int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents) {
         intact = workSize >= kPackageCheckSize && PackageCrc(crc, work, covered) == kept;
       }
       if (intact) unpackResult = UnpackStoredBlock(work, workSize, key, &unpacked);
+      if (outOfMemory != nullptr && unpacked.outputUnavailable) *outOfMemory = true;
     }
     blocks.Release(index);
     bool read = false;

@@ -110,6 +110,7 @@ int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* result) {
   if (length > kLzwMaxPacked) return kLzwMalformed;  // larger than the input buffer
   Workspace work;
   const int32_t obtained = work.Obtain();
+  result->outputUnavailable = obtained == kLzwNoMemory && work.input != nullptr && work.output == nullptr;
   if (obtained != kLzwOk) return obtained;
   if (length > 0) std::memcpy(work.input, block, length);
 

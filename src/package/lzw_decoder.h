@@ -40,9 +40,12 @@ extern LzwMemory lzwMemory;
 
 // On success, bytes holds size unpacked bytes; the caller owns them and
 // gives them back with LzwFreeOutput.
+// outputUnavailable: the output buffer could not be had (what
+// LzwMemory::outputUnavailable is told), for a caller that keeps no hook.
 struct LzwOutput {
   uint8_t* bytes = nullptr;
   uint32_t size = 0;
+  bool outputUnavailable = false;
 };
 
 // Unpacks one whole block. Returns kLzwOk, or a negative result with output

@@ -93,7 +93,7 @@ bool ParseRewardBlock(const uint8_t* data, uint32_t size, Quiz& quiz) {
 QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks) {
   RecordContents record(quiz);
   QuizLoadResult result;
-  result.failedBlock = ReadQuizBlocks(blocks, record);
+  result.failedBlock = ReadQuizBlocks(blocks, record, &result.outOfMemory);
   result.colourRead = record.colourRead;
   result.ok = result.failedBlock < 0;
   if (!result.ok) quiz.questionCount = 0;

@@ -113,17 +113,20 @@ void ReadRewardBlock(const uint8_t* data, uint32_t size, int lines, BlockContent
 // they hold to contents. Returns the index of the first block that does not
 // unpack or does not match its layout (the blocks after it are not read),
 // or -1 when all three are read.
-int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents);
+// outOfMemory, when given, is set when a block's output could not be had.
+int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents, bool* outOfMemory = nullptr);
 
 struct QuizLoadResult {
   bool ok = false;
-  int failedBlock = -1;     // 0 to 2 when not ok
-  bool colourRead = false;  // block 1 set the page colour
+  int failedBlock = -1;      // 0 to 2 when not ok
+  bool colourRead = false;   // block 1 set the page colour
+  bool outOfMemory = false;  // a block's unpacked bytes could not be had
 };
 
 // Unpacks and parses blocks 0, 1 and 2 in order into state. On failure the
 // question count is 0 and the blocks after the failing one are not touched.
-// The caller reports the failure and makes the page brush of the colour.
+// The caller reports the failure; colourRead says whether the page colour
+// is the quiz's own.
 QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks);
 
 // Unpacks one stored block as the loader does: as stored, or, when that

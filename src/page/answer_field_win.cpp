@@ -71,7 +71,9 @@ bool OnKey(QuestionPage& state, HWND field, WPARAM key) {
     case VK_F1: FillUnsolvedFields(field); break;
     case VK_F2:
       // What "Sauver" does: the header bar saves every answer.
-      SendMessageA(state.headerBar, WM_COMMAND, kSaveButtonId, 0);
+      if (SavesAt(Screen::kExecutable, SaveMoment::kSaveKey)) {
+        SendMessageA(state.headerBar, WM_COMMAND, kSaveButtonId, 0);
+      }
       break;
     default: break;
   }
@@ -124,21 +126,20 @@ void FillUnsolvedFields(HWND field) {
   QuestionPage& context = *found;
   QuizSession& session = *context.session;
   const int own = FieldOfAnswerId(GetDlgCtrlID(field));
-  char text[kTextSize];
-  CopyText(text, session.Typed(own));
-  const FillPlan plan = session.PlanFill(own, text);
+  const FillTurn turn = session.Fill(own);
+  const FillPlan& plan = turn.plan;
   if (!plan.focusMoves) return;
 
   SendMessageA(page, WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < plan.count; ++i) {
     if (plan.fields[i] == own) continue;
-    session.SetTyped(plan.fields[i], text);
     // Its change notification finds the session holding the text already.
     SetWindowTextA(context.Control(AnswerFieldId(plan.fields[i])), session.Typed(plan.fields[i]));
   }
-  bool changed = JudgeAnswerField(context, AnswerFieldId(own));
-  for (int i = 0; i < plan.count; ++i) changed |= JudgeAnswerField(context, AnswerFieldId(plan.fields[i]));
-  if (changed) UpdateScore(context);
+  for (int i = 0; i < turn.judgedCount; ++i) {
+    if (turn.judgements[i].changed) ShowJudgement(context, turn.judgedFields[i], turn.judgements[i]);
+  }
+  if (turn.changed) UpdateScore(context);
 
   // The walk's scroll, up to its last stop before coming back; the F1
   // field then takes the focus and is brought into view from there.

@@ -104,12 +104,12 @@ void OnMediaCommand(MediaPage& players, QuizMode mode, const char* folder, WPARA
 void PlayClip(MediaPage& players, QuizMode mode, const char* folder, int q) {
   // Slots of questions the quiz does not have, or whose player was never
   // made, hold no controls.
+  const ClipPress press = players.clips.Play(q - 1);
   for (MediaSlot& slot : players.slots) {
-    if (slot.controls == nullptr) continue;
+    if (slot.controls == nullptr || !press.stopAll) continue;
     slot.playState = SlotState::kStopped;
     slot.controls->stop();
   }
-  players.currentRow = q;
   if (WriteClipToTempFile(players, folder, ClipResourceId(q), static_cast<int>(mode) - 1) == 0) return;
   MediaSlot& slot = players.SlotOfQuestion(q);
   if (slot.player == nullptr || slot.controls == nullptr) return;  // released, or never made
@@ -129,8 +129,9 @@ void PlayClip(MediaPage& players, QuizMode mode, const char* folder, int q) {
 }
 
 void StopClip(MediaPage& players) {
-  if (players.currentRow == 0) return;
-  MediaSlot& slot = players.SlotOfQuestion(players.currentRow);
+  const ClipPress press = players.clips.Stop();
+  if (press.stop < 0) return;
+  MediaSlot& slot = players.SlotOfQuestion(press.stop + 1);
   slot.playState = SlotState::kStopped;
   if (slot.controls != nullptr) slot.controls->stop();
 }
@@ -213,5 +214,5 @@ void EndMediaPage(MediaPage& players) {
   players.lastClipPath[0] = '\0';
   players.clipFileOwned = false;
   players.clipFileWhole = false;
-  players.currentRow = 0;
+  players.clips.Forget();
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include "checking/quiz_session.h"
 #include "package/quiz.h"
 #include "page/media_win.h"
 #include "page/wmp_interfaces_win.h"
@@ -39,8 +40,8 @@ struct MediaSlot {
 // The players of one page and the clip file Play last wrote.
 struct MediaPage {
   MediaSlot slots[kMaxQuestions];  // slot q - 1 for question q
-  // The question whose clip Play last started (written or not); 0 before any.
-  int currentRow = 0;
+  // Which clip Play and Stop act on (questions from 0).
+  ClipTurns clips;
   // The file Play last wrote a clip to (or tried to); empty before any.
   char lastClipPath[kClipPathSize] = "";
   // This page made that file (it is the page's to delete), and it holds

@@ -3,6 +3,7 @@
 #include "common/colours.h"
 #include "common/control_ids.h"
 #include "images/picture_bytes.h"
+#include "page/page_names.h"
 
 StaticLook LookOfStatic(int id, int answersPerQuestion, int questionCount) {
   const int fields = answersPerQuestion * questionCount;
@@ -71,7 +72,7 @@ CellPlaces PageLayout::Cell(int q, int rowHeight, int pictureWidth, int pictureH
     dy = rowHeight_ + 10;
   } else {
     // Nothing to see of an audio player.
-    cell.picture = {x0, y, video ? kPictureBox : 0, video ? 200 : 0};
+    cell.picture = {x0, y, video ? kVideoBoxWidth : 0, video ? kVideoBoxHeight : 0};
     dy = video ? 210 : 0;
   }
   const int rowY = y + dy;
@@ -97,7 +98,7 @@ CellPlaces PageLayout::Cell(int q, int rowHeight, int pictureWidth, int pictureH
 
 void PageLayout::CellMade(int q) {
   const int col = (q - 1) % kPictureRowSize;
-  const int rowBottom = rowY_ + (HasRevealField(quiz_.questionType) ? 140 : 60);
+  const int rowBottom = rowY_ + (ShowsRevealField(quiz_) ? 140 : 60);
   if (col == 0) {
     geometry.pageWidth = 890;
     geometry.pageHeight = rowBottom;
@@ -124,8 +125,7 @@ void RowMovesOnPage::RowHidden(int k, bool hidden) {
 }
 
 void RowMovesOnPage::RowCollapsed(int k, bool collapsed) {
-  const int room =
-      geometry_.pictureRowHeights[PictureRowOf(k)] + (HasRevealField(quiz_.questionType) ? kRevealBand : 0);
+  const int room = geometry_.pictureRowHeights[PictureRowOf(k)] + (ShowsRevealField(quiz_) ? kRevealBand : 0);
   const int d = collapsed ? -room : room;
   geometry_.pageHeight += d;
   for (int j = k + 1; j <= quiz_.questionCount; ++j) moves_.ShiftRow(j, d);

@@ -190,7 +190,7 @@ bool BuildPictureCell(QuestionPage& page, PageLayout& layout, int q, RowPictures
   }
   MakeNumber(page, q, cell.number, kNumberIdBase + q);
 
-  if (HasRevealField(quiz.questionType)) {
+  if (ShowsRevealField(quiz)) {
     Make(page, "Static", "", kRevealStyle, cell.reveal, kRevealIdBase + q, Font::kGui);
     ShowRevealField(page, q - 1);
   }
@@ -253,11 +253,7 @@ BOOL OnInitDialog(HWND window, QuestionPage* state) {
   if (pictures.comHeld) delayed::CoUninitialize();
   layout.Finish();
   // A restored answer changed its field's verdict from "?".
-  bool judged = false;
-  for (int f = 1; f <= page.session->FieldCount() && !judged; ++f) {
-    judged = page.session->VerdictOf(f) != Verdict::kEmpty;
-  }
-  if (judged) UpdateScore(page);
+  if (page.session->AnyJudged()) UpdateScore(page);
   UpdatePageScrollRanges(page.geometry, window);
   return TRUE;
 }

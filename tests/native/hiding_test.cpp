@@ -48,7 +48,7 @@ struct Page {
   void Solve(int k) {
     state.SetTyped(k, "a");
     state.Judge(k);
-    ASSERT_EQ(state.solved[k - 1], 1);
+    ASSERT_EQ(state.StateOf(k - 1).solved, 1);
   }
   std::vector<std::string> Pass(bool hide) {
     Recorder recorder;
@@ -77,14 +77,14 @@ TEST(Hiding, SolvedRowsHideAndAFullRowCollapses) {
   EXPECT_EQ(quiz.Hide(),
             (Steps{"hide 3 -260", "shift 4 -260", "shift 5 -260", "shift 6 -260", "shift 7 -260"}));
   EXPECT_EQ(quiz.geometry.pageHeight, 740);
-  EXPECT_EQ(quiz.state.rowHideState[2], kRowCollapsed);
+  EXPECT_EQ(quiz.state.StateOf(2).rowHideState, kRowCollapsed);
   EXPECT_EQ(quiz.Hide(), Steps{}) << "a row never collapses twice";
   EXPECT_EQ(quiz.geometry.pageHeight, 740);
 
   EXPECT_EQ(quiz.Show(), (Steps{"show 1 +260", "show 2 +260", "show 3 +260", "shift 4 +260", "shift 5 +260",
                                 "shift 6 +260", "shift 7 +260"}));
   EXPECT_EQ(quiz.geometry.pageHeight, 1000);
-  for (int k = 0; k < 7; ++k) EXPECT_EQ(quiz.state.rowHideState[k], kRowShown);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(quiz.state.StateOf(k).rowHideState, kRowShown);
 
   // Checking the box again hides and collapses the same rows again.
   EXPECT_EQ(quiz.Hide().size(), 7u);
@@ -104,7 +104,7 @@ TEST(Hiding, IncompleteLastRowNeverCollapses) {
   quiz.Solve(7);
   EXPECT_EQ(quiz.Hide(), (Steps{"hide 7 -50"}));
   EXPECT_EQ(quiz.geometry.pageHeight, 1000);
-  EXPECT_EQ(quiz.state.rowHideState[6], kRowHidden);
+  EXPECT_EQ(quiz.state.StateOf(6).rowHideState, kRowHidden);
 }
 
 TEST(Hiding, ShowPassWithNothingHiddenDoesNothing) {

@@ -49,7 +49,7 @@ struct Game {
     for (int f = 1; f <= session.FieldCount(); ++f) session.MakeField(f);
   }
   Judgement Judge(int field, const char* typed) {
-    if (field > session.fieldsMade) MakeAll();
+    if (field > session.FieldsMade()) MakeAll();
     session.SetTyped(field, typed);
     return session.Judge(field);
   }
@@ -119,11 +119,11 @@ TEST(QuizSession, WhatASolvedQuestionRevealsByType) {
     const Judgement right = game.Judge(1, "chat");
     EXPECT_EQ(right.reveal, c.reveal) << "type " << c.type;
     EXPECT_FALSE(right.hideReveal);
-    EXPECT_EQ(game.session.solved[0], 1);
+    EXPECT_EQ(game.session.StateOf(0).solved, 1);
     const Judgement wrong = game.Judge(1, "chut");
     EXPECT_EQ(wrong.hideReveal, c.wrongHidesReveal) << "type " << c.type;
     EXPECT_EQ(wrong.reveal, Reveal::kNone);
-    EXPECT_EQ(game.session.solved[0], 1) << "a solved mark is never cleared";
+    EXPECT_EQ(game.session.StateOf(0).solved, 1) << "a solved mark is never cleared";
   }
 }
 
@@ -132,17 +132,17 @@ TEST(QuizSession, TwoAnswersSolveTheQuestionOnlyTogether) {
   Judgement j = game.Judge(1, "napoleon");
   EXPECT_EQ(j.verdict, Verdict::kRight);
   EXPECT_EQ(j.reveal, Reveal::kNone) << "the second answer is still missing";
-  EXPECT_EQ(game.session.solved[0], 0);
+  EXPECT_EQ(game.session.StateOf(0).solved, 0);
   j = game.Judge(2, "1769");
   EXPECT_EQ(j.reveal, Reveal::kField);
-  EXPECT_EQ(game.session.solved[0], 1);
+  EXPECT_EQ(game.session.StateOf(0).solved, 1);
 
   // Right in its own field, but the other field now holds something else.
   game.session.SetTyped(3, "brutus");
   j = game.Judge(4, "100");
   EXPECT_EQ(j.verdict, Verdict::kRight);
   EXPECT_EQ(j.reveal, Reveal::kNone);
-  EXPECT_EQ(game.session.solved[1], 0);
+  EXPECT_EQ(game.session.StateOf(1).solved, 0);
   EXPECT_EQ(game.session.Score(), 1) << "a question counts when all of its verdicts are right";
 }
 
@@ -151,10 +151,10 @@ TEST(QuizSession, TheFinalRevealComesOnceAndAgainAfterAWrongAnswer) {
     Game game({"chat", "chien"}, type);
     EXPECT_FALSE(game.Judge(1, "chat").revealAll);
     EXPECT_TRUE(game.Judge(2, "chien").revealAll) << type;
-    EXPECT_EQ(game.session.allSolved, 1);
+    EXPECT_EQ(game.session.AllSolved(), 1 != 0);
     EXPECT_FALSE(game.Judge(2, "CHIEN").changed);
     game.Judge(1, "chut");
-    EXPECT_EQ(game.session.allSolved, 0);
+    EXPECT_EQ(game.session.AllSolved(), 0 != 0);
     EXPECT_TRUE(game.Judge(1, "chat").revealAll) << "turning back to right repeats it";
   }
   Game plain({"chat"}, 1);
@@ -246,7 +246,7 @@ TEST(QuizSession, AWrongAnswerHidesTheRevealFieldButTheWordCount) {
     game.Judge(1, "chat");
     game.Judge(1, "chut");
     EXPECT_EQ(game.session.RevealShown(0), type == 5 || type == 7) << type;
-    EXPECT_EQ(game.session.solved[0], 1);
+    EXPECT_EQ(game.session.StateOf(0).solved, 1);
   }
 }
 
@@ -263,9 +263,9 @@ TEST(QuizSession, DashSecondAnswerIsAbsentAndRight) {
   EXPECT_STREQ(game.session.Typed(2), "-");
   game.session.MakeField(1);
   EXPECT_EQ(game.session.MakeField(2).verdict, Verdict::kRight);
-  EXPECT_EQ(game.session.solved[0], 0);
+  EXPECT_EQ(game.session.StateOf(0).solved, 0);
   game.Judge(1, "Victor");
-  EXPECT_EQ(game.session.solved[0], 1);
+  EXPECT_EQ(game.session.StateOf(0).solved, 1);
   EXPECT_EQ(game.session.Score(), 1);
 }
 
@@ -296,11 +296,11 @@ TEST(QuizSession, RestoredAnswersJudgedAsTheFieldsAreMade) {
     Game game({c.answers}, 2, 2);
     game.session.RestoreSavedAnswers(reinterpret_cast<const uint8_t*>(c.saved), std::strlen(c.saved));
     const Judgement first = game.session.MakeField(1);
-    EXPECT_EQ(game.session.solved[0] != 0, c.solvedAfterFirst) << c.name;
+    EXPECT_EQ(game.session.StateOf(0).solved != 0, c.solvedAfterFirst) << c.name;
     EXPECT_EQ(first.reveal, c.revealAfterFirst) << c.name;
     EXPECT_EQ(game.session.RevealShown(0), c.revealAfterFirst == Reveal::kField) << c.name;
     game.session.MakeField(2);
-    EXPECT_EQ(game.session.solved[0] != 0, c.solvedAtEnd) << c.name;
+    EXPECT_EQ(game.session.StateOf(0).solved != 0, c.solvedAtEnd) << c.name;
     EXPECT_EQ(game.session.RevealShown(0), c.revealShownAtEnd) << c.name;
   }
 }

@@ -43,7 +43,7 @@ bool SameQuiz(const Quiz& a, const Quiz& b) {
 }
 
 int Questions(const QuizSession& session) {
-  const int count = session.quiz->questionCount;
+  const int count = session.QuizPlayed().questionCount;
   return count < 0 ? 0 : count < kMaxQuestions ? count : kMaxQuestions;
 }
 
@@ -54,15 +54,16 @@ int Questions(const QuizSession& session) {
 JsonList State(const QuizSession& session) {
   JsonList questions;
   for (int q = 0; q < Questions(session); ++q) {
+    const QuestionState state = session.StateOf(q);
     questions.List(JsonList()
-                       .Int(session.solved[q])
-                       .Int(session.revealShown[q])
-                       .Int(session.revealHoldsExtra[q])
-                       .Int(session.revealPicture[q])
-                       .Int(session.rowHideState[q])
+                       .Int(state.solved)
+                       .Int(state.revealShown)
+                       .Int(state.revealHoldsExtra)
+                       .Int(state.revealPicture)
+                       .Int(state.rowHideState)
                        .Text(session.QuizSession::RevealText(q)));
   }
-  return JsonList().List(questions).Int(session.allSolved).Bool(session.QuizSession::HideBox());
+  return JsonList().List(questions).Int(session.AllSolved() ? 1 : 0).Bool(session.QuizSession::HideBox());
 }
 
 JsonList Outcome(const Judgement& j, const QuizSession& session) {
@@ -128,7 +129,7 @@ FieldOwner OwnerOfField(int field, int answersPerQuestion, int questionCount) {
 void Session::Reset() {
   QuizSession::Reset();
   if (!RecordingCases()) return;
-  const Quiz& game = *quiz;
+  const Quiz& game = QuizPlayed();
   QuizSource source;
   source.mode = game.quizMode;
   source.answersPerQuestion = game.answersPerQuestion;

@@ -220,6 +220,21 @@ test("the folded description and author line, shown whole by Tout lire", async (
   await context.close();
 });
 
+// On a wide screen a clip plays in the program's own video box, 260 x 200,
+// and the cover shown before it is played is no wider.
+test("the video box, as the program's", async () => {
+  const { url } = makePage(args.morvi, args.out, join(args.quizzes, "video.toml"), "video-box");
+  const context = await openContext(browser, { width: 1280, height: 900 });
+  const page = await openPage(context, url);
+  const box = await page.$eval(".player-box video", (video) => {
+    const cover = video.parentElement.querySelector(".video-cover").getBoundingClientRect();
+    const { width, height } = video.getBoundingClientRect();
+    return { width, height, coverNoWider: cover.width <= width };
+  });
+  assert.deepEqual(box, { width: 260, height: 200, coverNoWider: true });
+  await context.close();
+});
+
 describe("the layout at every width, portrait and landscape", () => {
   for (const quiz of quizzes) {
     test(quiz.name, async () => {

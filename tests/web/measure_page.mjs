@@ -21,17 +21,24 @@
 //     (scripts/measure.sh; a source's answers are at most 85 bytes);
 //   - a key press to its verdict shown (the DOM changed, then the next
 //     frame), in the text sample's page.
+// With --old, each page PAGE.html is measured in turn with old-PAGE.html
+// beside it (made by another build), the same load on both, each call
+// through its own core.js (--old-core, the old tree's), and the new/old
+// ratio of each median is printed.
 //
-//   node measure_page.mjs [--engine chromium|firefox] SAMPLE.html RUNS OPENED.html...
+//   node measure_page.mjs [--engine chromium|firefox] [--old --old-core CORE.js] SAMPLE.html RUNS OPENED.html...
 import { readFileSync, writeFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
+import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
 import { count, engineOption, launch } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const { values: options, positionals } = parseArgs({ options: engineOption, allowPositionals: true });
+const { values: options, positionals } = parseArgs({
+  options: { ...engineOption, old: { type: "boolean" }, "old-core": { type: "string" } },
+  allowPositionals: true,
+});
 const [sampleFile, runsText, ...opened] = positionals;
 if (!sampleFile || !runsText) {
   console.error("usage: node measure_page.mjs [--engine chromium|firefox] SAMPLE.html RUNS OPENED.html...");
@@ -97,8 +104,25 @@ async function openTimes(url) {
   return times;
 }
 
+// old-PAGE.html beside PAGE.html.
+const oldOf = (file) => join(dirname(file), `old-${basename(file)}`);
+const urlOf = (file) => pathToFileURL(resolve(file)).href;
+// new/old of two medians, when there is an old one.
+const againstOld = (value, old) => (old === undefined ? "" : `, new/old ${(value / old).toFixed(2)}`);
+
+// Medians of typeable, judging and first drawn of each url, opened in turn
+// in every run.
+async function openingMedians(urls) {
+  const times = urls.map(() => []);
+  for (const url of urls) await openTimes(url);  // the first opening of each warms the browser's caches
+  for (let run = 0; run < runs; ++run) {
+    for (const [i, url] of urls.entries()) times[i].push(await openTimes(url));
+  }
+  return times.map((list) => [0, 1, 2].map((k) => median(list.map((t) => t[k]))));
+}
+
 for (const pageFile of opened) {
-  const url = pathToFileURL(resolve(pageFile)).href;
+  const url = urlOf(pageFile);
   // The field count, read from the page once opened.
   const probe = await newPage();
   await probe.goto(url);
@@ -107,35 +131,23 @@ for (const pageFile of opened) {
   await probe.close();
   const floorFile = pageFile.replace(/\.html$/, "-floor.html");
   writeFileSync(floorFile, floorOf(pageFile, fields));
-  const floorUrl = pathToFileURL(resolve(floorFile)).href;
-  const typeable = [], judging = [], drawn = [], floor = [], floorDrawn = [];
-  await openTimes(url);  // the first opening of each warms the browser's caches
-  await openTimes(floorUrl);
-  for (let run = 0; run < runs; ++run) {
-    const [quizTypeable, quizReady, quizDrawn] = await openTimes(url);
-    typeable.push(quizTypeable);
-    judging.push(quizReady);
-    drawn.push(quizDrawn);
-    const [floorTypeable, , floorFirstDrawn] = await openTimes(floorUrl);
-    floor.push(floorTypeable);
-    floorDrawn.push(floorFirstDrawn);
-  }
-  const t = median(typeable), j = median(judging), f = median(floor);
-  const d = median(drawn), fd = median(floorDrawn);
+  const urls = [url, urlOf(floorFile), ...(options.old ? [urlOf(oldOf(pageFile))] : [])];
+  const [[t, j, d], [f, , fd], old] = await openingMedians(urls);
+  const [ot, oj, od] = old || [];
   console.log(`${pageFile}: opening, ${fields} fields, medians of ${runs} runs each: floor ${f.toFixed(1)} ms; ` +
-              `page typeable ${t.toFixed(1)} ms, ratio ${(t / f).toFixed(2)}; ` +
-              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}; ` +
-              `first drawn ${d.toFixed(1)} ms against the floor's ${fd.toFixed(1)} ms, ratio ${(d / fd).toFixed(2)}`);
+              `page typeable ${t.toFixed(1)} ms, ratio ${(t / f).toFixed(2)}${againstOld(t, ot)}; ` +
+              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}${againstOld(j, oj)}; ` +
+              `first drawn ${d.toFixed(1)} ms against the floor's ${fd.toFixed(1)} ms, ratio ${(d / fd).toFixed(2)}` +
+              againstOld(d, od));
 }
 
 // The call alone: a second instance of the page's core, fed the page's own
 // quiz, judging field 1 back and forth between a near miss and the answer
 // (each judgement changes the verdict), and grading a 259-byte near miss.
 // Batches of calls, the timer being coarse.
-const coreScript = readFileSync(join(here, "..", "..", "web", "core.js"), "utf8");
-async function callTime(file) {
+async function callTime(file, coreScript) {
   const page = await newPage();
-  await page.goto(pathToFileURL(resolve(file)).href);
+  await page.goto(urlOf(file));
   await page.waitForSelector("body[data-ready]");
   const times = await page.evaluate(async ({ coreScript, runs }) => {
     const { MorviCore } = new Function(`${coreScript}\nreturn { MorviCore };`)();
@@ -168,41 +180,54 @@ async function callTime(file) {
   await page.close();
   return times.map(median);
 }
-const [shortCall, longCall] = await callTime(sampleFile);
-
-const page = await newPage();
-await page.goto(pathToFileURL(resolve(sampleFile)).href);
-await page.waitForSelector("body[data-ready]");
+const readCore = (file) => readFileSync(file, "utf8");
+const [shortCall, longCall] = await callTime(sampleFile, readCore(join(here, "..", "..", "web", "core.js")));
+const [oldShort, oldLong] = options.old ? await callTime(oldOf(sampleFile), readCore(options["old-core"])) : [];
 
 // A key press to its verdict: Enter in field 1, alternately holding a near
 // miss and the answer; from the key event to the verdict's text changed,
-// and to the frame after it.
-await page.evaluate(() => {
-  window.morviTimes = [];
-  const verdict = document.getElementById("verdict-1");
-  let pressed = 0;
-  document.getElementById("answer-1").addEventListener("keydown", (event) => {
-    if (event.key === "Enter") pressed = event.timeStamp;
-  }, { capture: true });
-  new MutationObserver(() => {
-    const changed = performance.now();
-    requestAnimationFrame(() => window.morviTimes.push([changed - pressed, performance.now() - pressed]));
-  }).observe(verdict, { childList: true, subtree: true, characterData: true });
-});
-for (let run = 0; run < runs; ++run) {
-  await page.$eval("#answer-1", (field, text) => {
-    field.value = text;
-    field.dispatchEvent(new Event("input", { bubbles: true }));
-  }, run % 2 ? "Loir" : "Loire");
-  await page.focus("#answer-1");
-  await page.keyboard.press("Enter");
-  await page.waitForFunction((n) => window.morviTimes.length >= n, {}, run + 1);
+// and to the frame after it. Each page given is pressed in turn.
+async function watchedPage(file) {
+  const page = await newPage();
+  await page.goto(urlOf(file));
+  await page.waitForSelector("body[data-ready]");
+  await page.evaluate(() => {
+    window.morviTimes = [];
+    const verdict = document.getElementById("verdict-1");
+    let pressed = 0;
+    document.getElementById("answer-1").addEventListener("keydown", (event) => {
+      if (event.key === "Enter") pressed = event.timeStamp;
+    }, { capture: true });
+    new MutationObserver(() => {
+      const changed = performance.now();
+      requestAnimationFrame(() => window.morviTimes.push([changed - pressed, performance.now() - pressed]));
+    }).observe(verdict, { childList: true, subtree: true, characterData: true });
+  });
+  return page;
 }
-const keyTimes = await page.evaluate(() => window.morviTimes);
+const pressed = [await watchedPage(sampleFile), ...(options.old ? [await watchedPage(oldOf(sampleFile))] : [])];
+for (let run = 0; run < runs; ++run) {
+  for (const page of pressed) {
+    await page.bringToFront();
+    await page.$eval("#answer-1", (field, text) => {
+      field.value = text;
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    }, run % 2 ? "Loir" : "Loire");
+    await page.focus("#answer-1");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction((n) => window.morviTimes.length >= n, {}, run + 1);
+  }
+}
+const keyMedians = [];
+for (const page of pressed) {
+  const times = await page.evaluate(() => window.morviTimes);
+  keyMedians.push([0, 1].map((k) => median(times.map((t) => t[k]))));
+}
 await browser.close();
 
+const [[toChange, toFrame], [oldChange, oldFrame] = []] = keyMedians;
 console.log(`judging call alone (set the text and judge, WebAssembly through core.js), medians: ` +
-            `a sample field judged ${(shortCall * 1000).toFixed(2)} us, 259-byte texts graded ` +
-            `${(longCall * 1000).toFixed(2)} us`);
-console.log(`Enter to verdict in the page: median ${median(keyTimes.map((t) => t[0])).toFixed(2)} ms, ` +
-            `to the next frame ${median(keyTimes.map((t) => t[1])).toFixed(2)} ms (${runs} runs)`);
+            `a sample field judged ${(shortCall * 1000).toFixed(2)} us${againstOld(shortCall, oldShort)}, ` +
+            `259-byte texts graded ${(longCall * 1000).toFixed(2)} us${againstOld(longCall, oldLong)}`);
+console.log(`Enter to verdict in the page: median ${toChange.toFixed(2)} ms${againstOld(toChange, oldChange)}, ` +
+            `to the next frame ${toFrame.toFixed(2)} ms${againstOld(toFrame, oldFrame)} (${runs} runs)`);

@@ -416,10 +416,11 @@ describe("printed worksheets", () => {
 // never as a red box like a wrong answer's.
 describe("verdict colours", () => {
   const cases = [
-    { typed: "Loire", colour: "right", box: true },
-    { typed: "Seine", colour: "wrong", box: true },
-    { typed: "Lorie", colour: "anagram", box: false },
-    { typed: "Loir", colour: "hint", box: false },
+    // The program's colours (src/common/colours.h), as the browser gives them.
+    { typed: "Loire", colour: "right", box: true, fill: "rgb(0, 255, 0)", text: "rgb(0, 255, 0)" },
+    { typed: "Seine", colour: "wrong", box: true, fill: "rgb(255, 0, 0)", text: "rgb(255, 0, 0)" },
+    { typed: "Lorie", colour: "anagram", box: false, fill: "rgb(255, 100, 0)", text: "rgb(255, 0, 0)" },
+    { typed: "Loir", colour: "hint", box: false, fill: "rgb(255, 203, 38)", text: "rgb(255, 0, 0)" },
   ];
   for (const c of cases) {
     test(`${c.colour} ("${c.typed}")`, async () => {
@@ -428,31 +429,20 @@ describe("verdict colours", () => {
       await page.keyboard.type(c.typed);
       await page.keyboard.press("Enter");
       assert.equal(await attribute(page, "#verdict-1", "data-colour"), c.colour);
-      const look = await page.$eval("#verdict-1", (verdict, colour) => {
-        const swatch = (value) => {
-          const probe = document.createElement("span");
-          probe.style.color = value;
-          document.body.append(probe);
-          const rgb = getComputedStyle(probe).color;
-          probe.remove();
-          return rgb;
-        };
-        const body = getComputedStyle(document.body);
+      const look = await page.$eval("#verdict-1", (verdict) => {
         const text = getComputedStyle(verdict.querySelector(".verdict-text"));
         return {
           fill: getComputedStyle(verdict).backgroundColor,
-          programFill: swatch(body.getPropertyValue(`--${colour}-fill`)),
-          programText: swatch(body.getPropertyValue(`--${colour}-text`)),
           textBackground: text.backgroundColor,
           underline: text.borderBottomStyle === "solid" && parseFloat(text.borderBottomWidth) >= 2 ? text.borderBottomColor : null,
         };
-      }, c.colour);
-      assert.equal(look.fill, look.programFill, "the field's fill");
+      });
+      assert.equal(look.fill, c.fill, "the field's fill");
       if (c.box) {
-        assert.equal(look.textBackground, look.programText, "the text on the program's text colour");
+        assert.equal(look.textBackground, c.text, "the text on the program's text colour");
       } else {
         assert.equal(look.textBackground, "rgba(0, 0, 0, 0)", "no box behind the text");
-        assert.equal(look.underline, look.programText, "the program's text colour under the text");
+        assert.equal(look.underline, c.text, "the program's text colour under the text");
       }
       await checkAccessibility(page);
       await context.close();

@@ -188,7 +188,7 @@ TEST_F(MediaTest, PlayWritesTheClipUnderItsExtension) {
     ASSERT_NE(expected, "<missing>");
     EXPECT_TRUE(ReadWhole(path) == expected) << "the clip file differs from " << c.source;
     EXPECT_EQ(UrlOf(c.q), std::wstring(path.begin(), path.end()));
-    EXPECT_EQ(player().page.players.currentRow, c.q);
+    EXPECT_EQ(player().page.players.clips.LastPlayed() + 1, c.q);
   }
   EXPECT_TRUE(watcher_.shown().empty());
   EXPECT_TRUE(IsWindow(mainWindow()));
@@ -214,7 +214,7 @@ TEST_F(MediaTest, PlayAndStopDriveThePlayers) {
   EXPECT_EQ(WaitForState(3, WmpPlayState::kStopped), WmpPlayState::kStopped);
   EXPECT_TRUE(events[2].StoppedSince(mark));
   EXPECT_EQ(SlotOfQuestion(3).playState, SlotState::kStopped);
-  EXPECT_EQ(player().page.players.currentRow, 3);
+  EXPECT_EQ(player().page.players.clips.LastPlayed() + 1, 3);
 
   // A second press starts the clip again from its beginning.
   Click(page(), kPlayIdBase + 3);
@@ -245,7 +245,7 @@ TEST_F(MediaTest, StopBeforeAnyPlayDoesNothing) {
     EXPECT_EQ(StateOf(q), before[q - 1]) << q;
     EXPECT_EQ(SlotOfQuestion(q).playState, SlotState::kNone) << q;
   }
-  EXPECT_EQ(player().page.players.currentRow, 0);
+  EXPECT_EQ(player().page.players.clips.LastPlayed() + 1, 0);
   EXPECT_STREQ(LastClip(), "");
   EXPECT_EQ(ClipFilesPresent(), 0);
 }
@@ -263,13 +263,13 @@ TEST_F(MediaTest, BadClipsNeverCrash) {
   EXPECT_EQ(watcher_.shown()[0].caption, "Morvi");
   EXPECT_FALSE(Exists(ClipFile(8, "WAV")));
   EXPECT_STREQ(LastClip(), "");
-  EXPECT_EQ(player().page.players.currentRow, 8);
+  EXPECT_EQ(player().page.players.clips.LastPlayed() + 1, 8);
 
   Click(page(), kPlayIdBase + 1);
   ASSERT_EQ(WaitForState(1, WmpPlayState::kPlaying), WmpPlayState::kPlaying);
   Click(page(), kPlayIdBase + 9);
   EXPECT_EQ(WaitForState(1, WmpPlayState::kStopped), WmpPlayState::kStopped);
-  EXPECT_EQ(player().page.players.currentRow, 9);
+  EXPECT_EQ(player().page.players.clips.LastPlayed() + 1, 9);
   EXPECT_EQ(LastClip(), ClipFile(1, "WAV")) << "no clip, no file";
 
   EXPECT_EQ(WriteClipToTempFile(player().page.players, player().page.tempFolder, 490, kAudioClip), 0);
@@ -463,7 +463,7 @@ TEST_F(PlayerTest, OtherModesIgnoreTheMediaCommands) {
     Click(page(), kPlayIdBase + q);
     Click(page(), kStopIdBase + q);
   }
-  EXPECT_EQ(player().page.players.currentRow, 0);
+  EXPECT_EQ(player().page.players.clips.LastPlayed() + 1, 0);
   EXPECT_STREQ(player().page.players.lastClipPath, "");
   EXPECT_EQ(ClipFilesPresent(), 0);
   EXPECT_EQ(Close(), 0);

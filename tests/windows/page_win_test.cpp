@@ -209,7 +209,7 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   Answer(4002, "roi");
   EXPECT_EQ(Score(), " 2 / 40");
   EXPECT_EQ(Text(header(), kCodeFieldId), "DEUX");
-  EXPECT_EQ(player().session.solved[1], 1);
+  EXPECT_EQ(player().session.StateOf(1).solved, 1);
 
   // A right answer changed to a wrong one: the score drops, the mark stays.
   Answer(4004, "helen");
@@ -217,7 +217,7 @@ TEST_F(PageTest, VerdictsScoreAndRewardCodes) {
   EXPECT_EQ(Verdict(4002), "FAUX");
   EXPECT_EQ(Score(), " 0 / 40");
   EXPECT_EQ(Text(header(), kCodeFieldId), "      ") << "six blanks at 0";
-  EXPECT_EQ(player().session.solved[1], 1);
+  EXPECT_EQ(player().session.StateOf(1).solved, 1);
 
   // Every verdict field shows what the session decided.
   for (int f = 1; f <= player().session.FieldCount(); ++f) {
@@ -671,7 +671,7 @@ TEST_F(PageTest, DashSecondAnswerIsHiddenAndRight) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 5004)));
   EXPECT_EQ(Verdict(4004), "BRAVO");
   Answer(4003, "Victor");
-  EXPECT_EQ(player().session.solved[1], 1);
+  EXPECT_EQ(player().session.StateOf(1).solved, 1);
   EXPECT_EQ(Text(page(), 8002), "seul") << "question type 7 shows the extra text once solved";
   EXPECT_EQ(Text(header(), kScoreFieldId), " 1 / 4");
 }
@@ -679,18 +679,18 @@ TEST_F(PageTest, DashSecondAnswerIsHiddenAndRight) {
 TEST_F(PageTest, BothAnswersMakeTheQuestion) {
   Answer(4001, "jean-paul");
   EXPECT_EQ(Verdict(4001), "BRAVO");
-  EXPECT_EQ(player().session.solved[0], 0);
+  EXPECT_EQ(player().session.StateOf(0).solved, 0);
   EXPECT_EQ(Text(header(), kScoreFieldId), " 0 / 4");
   Answer(4002, "sartre");
-  EXPECT_EQ(player().session.solved[0], 1);
+  EXPECT_EQ(player().session.StateOf(0).solved, 1);
   EXPECT_EQ(Text(page(), 8001), "philosophe");
   EXPECT_EQ(Text(header(), kScoreFieldId), " 1 / 4");
   EXPECT_EQ(Text(header(), kCodeFieldId), "A");
   // Solved the other way round too.
   Answer(4008, "b");
-  EXPECT_EQ(player().session.solved[3], 0);
+  EXPECT_EQ(player().session.StateOf(3).solved, 0);
   Answer(4007, "a");
-  EXPECT_EQ(player().session.solved[3], 1);
+  EXPECT_EQ(player().session.StateOf(3).solved, 1);
   // A wrong answer in a type-7 quiz leaves the reveal field shown.
   Answer(4001, "paul");
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
@@ -702,11 +702,11 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001)));
   Answer(4001, "un");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001))) << "type 4 waits for the whole page";
-  EXPECT_EQ(player().session.allSolved, 0);
+  EXPECT_EQ(player().session.AllSolved(), 0 != 0);
   HBITMAP before =
       reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page(), 9901, STM_GETIMAGE, IMAGE_BITMAP, 0));
   Answer(4002, "deux");
-  EXPECT_EQ(player().session.allSolved, 1);
+  EXPECT_EQ(player().session.AllSolved(), 1 != 0);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   EXPECT_EQ(Text(page(), 8001), "premier");
@@ -716,11 +716,11 @@ TEST_F(PageTest, WholePageRightRevealsEverythingOnce) {
   EXPECT_NE(revealed, before);
 
   Answer(4001, "trois");
-  EXPECT_EQ(player().session.allSolved, 0);
+  EXPECT_EQ(player().session.AllSolved(), 0 != 0);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page(), 8001)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8002)));
   Answer(4001, "un");
-  EXPECT_EQ(player().session.allSolved, 1);
+  EXPECT_EQ(player().session.AllSolved(), 1 != 0);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(page(), 8001))) << "turned back: revealed again";
 }
 #endif
