@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <sstream>
 
 #include "source/quiz_source.h"
+#include "web/page_marks.h"
+#include "web/page_output.h"
 
 namespace {
 
@@ -112,6 +116,37 @@ TEST(Messages, ADiagnosticLineNamesItsKindInTheLanguage) {
   EXPECT_EQ(french, "q.toml:3:1: attention : m");
   EXPECT_EQ(frenchFile, "q.toml: attention : m");
   EXPECT_EQ(diagnostic.Text(), "q.toml: warning: m");
+}
+
+// What morvi says of a page it cannot read or open is said in the language
+// asked for, as every other message.
+TEST(Messages, PageFaultsAreSaidInTheLanguage) {
+  struct Case {
+    std::string page;  // read back; "" to open a page with no browser
+    std::string french, english;
+  };
+  const Case cases[] = {
+      {"<!DOCTYPE html><p>Bonjour</p>", "pas une page de quiz faite par morvi",
+       "not a quiz page made by morvi"},
+      {BlocksOpen() + "1 2 3\">AAAA</script>", "son paquet de quiz est abîmé", "its quiz package is damaged"},
+      {"", "ouvrir une page demande /nowhere/browser", "opening a page needs /nowhere/browser"},
+  };
+  setenv("MORVI_BROWSER", "/nowhere/browser", 1);
+  for (const Case& c : cases) {
+    for (const Language language : {Language::kFrench, Language::kEnglish}) {
+      SetMessageLanguage(language);
+      std::string error;
+      if (c.page.empty()) {
+        EXPECT_EQ(OpenQuizPage("quiz.html", &error), -1);
+      } else {
+        MadeQuiz quiz;
+        EXPECT_FALSE(ReadQuizPage(std::vector<uint8_t>(c.page.begin(), c.page.end()), &quiz, &error));
+      }
+      EXPECT_EQ(error.rfind(language == Language::kFrench ? c.french : c.english, 0), 0u) << error;
+    }
+  }
+  unsetenv("MORVI_BROWSER");
+  SetMessageLanguage(Language::kEnglish);
 }
 
 }  // namespace
