@@ -118,6 +118,41 @@ TEST(Messages, ADiagnosticLineNamesItsKindInTheLanguage) {
   EXPECT_EQ(diagnostic.Text(), "q.toml: warning: m");
 }
 
+// The author window: French unless --lang or a locale naming a language
+// says otherwise.
+TEST(Messages, TheWindowSpeaksFrenchUnlessToldOtherwise) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* lcAll;  // nullptr: unset
+    const char* lang;
+    Language language;
+  };
+  const Case cases[] = {
+      {{}, nullptr, nullptr, Language::kFrench},
+      {{}, "C.UTF-8", "POSIX", Language::kFrench},
+      {{}, nullptr, "en_GB.UTF-8", Language::kEnglish},
+      {{}, "C.UTF-8", "en_US.UTF-8", Language::kEnglish},
+      {{}, "fr_FR.UTF-8", "en_US.UTF-8", Language::kFrench},
+      {{"--lang", "en"}, "fr_FR.UTF-8", nullptr, Language::kEnglish},
+      {{"--lang=fr", "quiz.toml"}, nullptr, "en_GB.UTF-8", Language::kFrench},
+  };
+  const char* saved[] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+  const std::string kept[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+  unsetenv("LC_MESSAGES");
+  for (const Case& c : cases) {
+    c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
+    c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");
+    std::vector<std::string> line = c.line;
+    SetMessageLanguage(c.language == Language::kFrench ? Language::kEnglish : Language::kFrench);
+    EXPECT_TRUE(ChooseWindowLanguage(&line));
+    EXPECT_EQ(MessageLanguage(), c.language) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+    EXPECT_TRUE(line.size() <= 1 && (line.empty() || line[0] == "quiz.toml"));
+  }
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], kept[i].c_str(), 1) : unsetenv(names[i]);
+  SetMessageLanguage(Language::kEnglish);
+}
+
 // What morvi says of a page it cannot read or open is said in the language
 // asked for, as every other message.
 TEST(Messages, PageFaultsAreSaidInTheLanguage) {
