@@ -4,7 +4,6 @@
 #include "messages/messages.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>

@@ -113,9 +113,10 @@ bool RemakeQuizPage(const MadeQuiz& quiz, const BuildOptions&, std::vector<uint8
   for (const MediaResource& item : quiz.media) {
     std::string why;
     if (SniffPictureFormat(item.bytes) == PictureFormat::kUnknown && !ClipPlaysInBrowsers(item.bytes, &why)) {
-      *error = Say(Msg::kAbout, {{"what", Say(Msg::kQuestionKey, {{"question", item.question},
-                                                                      {"key", "clip (" + MediaFormat(item) + ")"}})},
-                                  {"message", why}});
+      *error = Say(Msg::kAbout,
+                   {{"what", Say(Msg::kQuestionKey,
+                                 {{"question", item.question}, {"key", "clip (" + MediaFormat(item) + ")"}})},
+                    {"message", why}});
       return false;
     }
   }
