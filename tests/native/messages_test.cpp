@@ -117,8 +117,8 @@ TEST(Messages, ADiagnosticLineNamesItsKindInTheLanguage) {
   EXPECT_EQ(diagnostic.Text(), "q.toml: warning: m");
 }
 
-// The author window: French unless --lang or a locale naming a language
-// says otherwise.
+// The author window: French unless --lang, or the first locale set,
+// names English.
 TEST(Messages, TheWindowSpeaksFrenchUnlessToldOtherwise) {
   struct Case {
     std::vector<std::string> line;
@@ -130,7 +130,8 @@ TEST(Messages, TheWindowSpeaksFrenchUnlessToldOtherwise) {
       {{}, nullptr, nullptr, Language::kFrench},
       {{}, "C.UTF-8", "POSIX", Language::kFrench},
       {{}, nullptr, "en_GB.UTF-8", Language::kEnglish},
-      {{}, "C.UTF-8", "en_US.UTF-8", Language::kEnglish},
+      {{}, "C.UTF-8", "en_US.UTF-8", Language::kFrench},
+      {{}, "en_US.UTF-8", "fr_FR.UTF-8", Language::kEnglish},
       {{}, "fr_FR.UTF-8", "en_US.UTF-8", Language::kFrench},
       {{"--lang", "en"}, "fr_FR.UTF-8", nullptr, Language::kEnglish},
       {{"--lang=fr", "quiz.toml"}, nullptr, "en_GB.UTF-8", Language::kFrench},

@@ -113,12 +113,11 @@ bool ChooseWindowLanguage(std::vector<std::string>* args) {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (given || value == nullptr || *value == '\0') continue;
-    // "C" or "POSIX" name no language: the window's own stays.
+    // The first set decides, as for the commands; "C", "POSIX" or another
+    // language leave the window's own.
     const std::string_view locale = value;
-    if (locale.substr(0, 2) == "fr" || locale.substr(0, 2) == "en") {
-      language = LanguageOfLocale(locale);
-      given = true;
-    }
+    if (locale.substr(0, 2) == "fr" || locale.substr(0, 2) == "en") language = LanguageOfLocale(locale);
+    given = true;
   }
   SetMessageLanguage(language);
   return understood;

@@ -38,7 +38,7 @@ bool ParseLanguage(std::string_view name, Language* language);
 bool ChooseMessageLanguage(std::vector<std::string>* args);
 // The same for the author window, which speaks French unless told
 // otherwise: the last --lang, else the first of LC_ALL, LC_MESSAGES and
-// LANG that names French or English ("C" names neither), else French.
+// LANG that is set when it names English ("en_GB.UTF-8"), else French.
 bool ChooseWindowLanguage(std::vector<std::string>* args);
 
 // One named value of a message: texts as they are, numbers in decimal.
