@@ -4,11 +4,14 @@
 #include "messages/messages.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <sstream>
 
 #include "source/quiz_source.h"
+#include "web/page_marks.h"
+#include "web/page_output.h"
 
 namespace {
 
@@ -112,6 +115,73 @@ TEST(Messages, ADiagnosticLineNamesItsKindInTheLanguage) {
   EXPECT_EQ(french, "q.toml:3:1: attention : m");
   EXPECT_EQ(frenchFile, "q.toml: attention : m");
   EXPECT_EQ(diagnostic.Text(), "q.toml: warning: m");
+}
+
+// The author window: French unless --lang, or the first locale set,
+// names English.
+TEST(Messages, TheWindowSpeaksFrenchUnlessToldOtherwise) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* lcAll;  // nullptr: unset
+    const char* lang;
+    Language language;
+  };
+  const Case cases[] = {
+      {{}, nullptr, nullptr, Language::kFrench},
+      {{}, "C.UTF-8", "POSIX", Language::kFrench},
+      {{}, nullptr, "en_GB.UTF-8", Language::kEnglish},
+      {{}, "C.UTF-8", "en_US.UTF-8", Language::kFrench},
+      {{}, "en_US.UTF-8", "fr_FR.UTF-8", Language::kEnglish},
+      {{}, "fr_FR.UTF-8", "en_US.UTF-8", Language::kFrench},
+      {{"--lang", "en"}, "fr_FR.UTF-8", nullptr, Language::kEnglish},
+      {{"--lang=fr", "quiz.toml"}, nullptr, "en_GB.UTF-8", Language::kFrench},
+  };
+  const char* saved[] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+  const std::string kept[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+  unsetenv("LC_MESSAGES");
+  for (const Case& c : cases) {
+    c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
+    c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");
+    std::vector<std::string> line = c.line;
+    SetMessageLanguage(c.language == Language::kFrench ? Language::kEnglish : Language::kFrench);
+    EXPECT_TRUE(ChooseWindowLanguage(&line));
+    EXPECT_EQ(MessageLanguage(), c.language) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+    EXPECT_TRUE(line.size() <= 1 && (line.empty() || line[0] == "quiz.toml"));
+  }
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], kept[i].c_str(), 1) : unsetenv(names[i]);
+  SetMessageLanguage(Language::kEnglish);
+}
+
+// What morvi says of a page it cannot read or open is said in the language
+// asked for, as every other message.
+TEST(Messages, PageFaultsAreSaidInTheLanguage) {
+  struct Case {
+    std::string page;  // read back; "" to open a page with no browser
+    std::string french, english;
+  };
+  const Case cases[] = {
+      {"<!DOCTYPE html><p>Bonjour</p>", "pas une page de quiz faite par morvi",
+       "not a quiz page made by morvi"},
+      {BlocksOpen() + "1 2 3\">AAAA</script>", "son paquet de quiz est abîmé", "its quiz package is damaged"},
+      {"", "ouvrir une page demande /nowhere/browser", "opening a page needs /nowhere/browser"},
+  };
+  setenv("MORVI_BROWSER", "/nowhere/browser", 1);
+  for (const Case& c : cases) {
+    for (const Language language : {Language::kFrench, Language::kEnglish}) {
+      SetMessageLanguage(language);
+      std::string error;
+      if (c.page.empty()) {
+        EXPECT_EQ(OpenQuizPage("quiz.html", &error), -1);
+      } else {
+        MadeQuiz quiz;
+        EXPECT_FALSE(ReadQuizPage(std::vector<uint8_t>(c.page.begin(), c.page.end()), &quiz, &error));
+      }
+      EXPECT_EQ(error.rfind(language == Language::kFrench ? c.french : c.english, 0), 0u) << error;
+    }
+  }
+  unsetenv("MORVI_BROWSER");
+  SetMessageLanguage(Language::kEnglish);
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 # joins the quiz at "Vérifier à nouveau" (Alt+V). Rebuilding a quiz that
 # is open changes none of its files. A source with an error dropped next
 # is listed with the error, and nothing is made of it; Esc closes the
-# window. The window speaks French, whatever the system.
+# window. The window speaks French, whatever the system, until its
+# language button switches it to English: its texts and what it lists are
+# then in English, and back in French at the next press; started with
+# --lang en, it speaks English from the first.
 set -euo pipefail
 morvi=$1 probe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -42,7 +45,7 @@ if ! out=$("$root/cmake/wine-run" "$probe" 120 --layout "$(win "$photos")" --cop
   --copy "$(win "$work/zèbre.jpg")" "$(win "$photos/zèbre.jpg")" --key v \
   --run "$(win "$texte/texte.exe")" --copy "$(win "$texte/texte.html")" "$(win "$work/before.html")" \
   --copy "$(win "$work/texte2.toml")" "$(win "$texte/quiz.toml")" "$(win "$texte/quiz.toml")" \
-  "$(win "$work/faux/quiz.toml")" </dev/null); then
+  "$(win "$work/faux/quiz.toml")" --language --language </dev/null); then
   echo "$out"
   kill "$morvi_pid" 2>/dev/null || true
   cat "$work/morvi.log"
@@ -91,6 +94,18 @@ cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written wh
 expect '^row: quiz.toml|4|1|Erreur : question 1, picture : .*absent.png ne peut pas être lu'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
 [ ! -e "$work/faux/faux.exe" ]
+# The language button: everything in English, the faulty source's error
+# listed again in English; pressed again, French once more.
+expect '^title: morvi – make a quiz$'
+expect '^labels: Choose a &file…|Choose a fol&der…|Check &again|&Play the quiz|&Open the folder|F&rançais$'
+expect '^column: File|Line|Column|Message$'
+expect '^row: quiz.toml|4|1|Error: question 1: picture: .*absent.png cannot be read'
+expect "^status: The quiz is not made (.*\\\\faux\\\\quiz.toml): 1 error; mend"
+expect '^title: morvi – fabriquer un quiz$'
+expect '^column: Fichier|Ligne|Colonne|Message$'
+last=$(grep '^status: ' <<<"$out" | tail -n 1)
+grep -q "^status: Le quiz n'est pas fabriqué (.*faux.quiz.toml) : 1 erreur ;" <<<"$last" || { echo "not French again: $last"; exit 1; }
+grep -q '^row: quiz.toml|4|1|Erreur : ' <<<"$(sed -n '/^title: morvi – fabriquer/,$p' <<<"$out")" || { echo "rows not French again"; exit 1; }
 # At 150 % (144 dots per inch): a prefix of its own, which says so in its
 # registry and shares the test prefix's drive C:, so no Wine is set up
 # again and the test prefix stays at 96. The window grows with its font:
@@ -106,7 +121,7 @@ done
 grep -q '^"LogPixels"=dword:00000090$' "$dpi/user.reg" || { echo "no LogPixels to set in $WINEPREFIX"; exit 1; }
 trap '{ WINEPREFIX="$dpi" wineserver -k || true; } 2>/dev/null; rm -rf "$work"' EXIT
 printf 'title = "Texte"\n[[question]]\nanswer = "Paris"\n' >"$work/dpi/quiz.toml"
-WINEPREFIX="$dpi" "$root/cmake/wine-run" "$morvi" "$(win "$work/dpi/quiz.toml")" </dev/null >"$work/morvi-144.log" 2>&1 &
+WINEPREFIX="$dpi" "$root/cmake/wine-run" "$morvi" --lang en "$(win "$work/dpi/quiz.toml")" </dev/null >"$work/morvi-144.log" 2>&1 &
 morvi_pid=$!
 if ! large=$(WINEPREFIX="$dpi" "$root/cmake/wine-run" "$probe" 120 --layout </dev/null); then
   echo "$large"
@@ -116,6 +131,8 @@ fi
 wait "$morvi_pid" || { echo "morvi.exe failed at 144 dpi:"; cat "$work/morvi-144.log"; exit 1; }
 large=$(tr -d '\r' <<<"$large")
 echo "$large" | grep -E '^(layout|overlap|outside|cut): '
+# Started with --lang en: English from the first, laid out as well.
+grep -q '^status: Quiz made: .*dpi.exe' <<<"$large" || { echo "--lang en not followed: $large"; exit 1; }
 widths=($(sed -n 's/^layout: \([0-9]*\) intro [0-9]*$/\1/p' <<<"$out"))
 widths144=($(sed -n 's/^layout: \([0-9]*\) intro [0-9]*$/\1/p' <<<"$large"))
 intro144=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$large"))

@@ -9,6 +9,8 @@
 //   --key LETTER     presses Alt+LETTER in the window (a button's access
 //                    key) and waits for it to be done again
 //   --copy-messages  chooses every message and copies them (WM_COPY)
+//   --language       presses the button that switches the window's language
+//                    and waits for what is listed to be listed again
 //   --layout         sizes the window to its least size, then wide, and
 //                    prints where its controls lie
 //   author_window_probe SECONDS [PATH | STEP...]
@@ -19,6 +21,9 @@
 //   running: <the title of the window of a quiz started with --run>
 //   copied: <a line of the clipboard>          (after --copy-messages)
 //   detail: <a line of the pane of chosen messages>
+//   title: <the window's title>                (after --language)
+//   labels: <the buttons' texts, | between>    (after --language)
+//   column: <the list's column headers, | between> (after --language)
 //   layout: <client width> intro <height>      (after --layout, per size)
 //   overlap: <id> <id> | outside: <id> | cut: <id>
 //                                              (controls that collide, leave
@@ -60,10 +65,14 @@ std::wstring Status(HWND window) {
   return text;
 }
 
-// Whether the window is done: it says what it made, or that it made nothing.
+// Whether the window is done: it says what it made, or that it made
+// nothing, in French or in English.
 bool Done(const std::wstring& status) {
-  return status.rfind(L"Quiz fabriqu\u00e9", 0) == 0 ||
-         status.rfind(L"Le quiz n'est pas fabriqu\u00e9", 0) == 0;
+  for (const wchar_t* done :
+       {L"Quiz fabriqu\u00e9", L"Le quiz n'est pas fabriqu\u00e9", L"Quiz made", L"The quiz is not made"}) {
+    if (status.rfind(done, 0) == 0) return true;
+  }
+  return false;
 }
 
 // Memory in the window's process, where its list view writes what it is
@@ -204,6 +213,34 @@ void CopyMessages(HWND window) {
   std::fflush(stdout);
 }
 
+// The window's title, its buttons' labels and its list's column headers.
+void PrintTexts(HWND window) {
+  std::printf("title: %s\n", Utf8(TextOf(window)).c_str());
+  std::wstring labels;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t type[32] = L"";
+    GetClassNameW(child, type, 32);
+    if (lstrcmpiW(type, L"Button") == 0) labels += (labels.empty() ? L"" : L"|") + TextOf(child);
+  }
+  std::printf("labels: %s\n", Utf8(labels).c_str());
+  HWND list = GetDlgItem(window, kMessageListId);
+  Remote remote(window);
+  std::wstring columns;
+  for (int c = 0; c < 4; ++c) {
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = reinterpret_cast<LPWSTR>(remote.at + sizeof column);
+    column.cchTextMax = kTextMax;
+    WriteProcessMemory(remote.process, remote.at, &column, sizeof column, nullptr);
+    SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(remote.at));
+    wchar_t text[kTextMax] = L"";
+    ReadProcessMemory(remote.process, remote.at + sizeof column, text, sizeof text - sizeof text[0], nullptr);
+    columns += (c > 0 ? L"|" : L"") + std::wstring(text);
+  }
+  std::printf("column: %s\n", Utf8(columns).c_str());
+  std::fflush(stdout);
+}
+
 // Whether the text of a static or button control needs more room than its
 // box gives, in the system's font for messages (the window's), wrapped
 // for a static, on one line for a button.
@@ -331,6 +368,12 @@ int main(int argc, char** argv) {
     } else if (arg == L"--layout") {
       Layout(window, 1, 1);
       Layout(window, 1200, 700);
+    } else if (arg == L"--language") {
+      SetWindowTextW(GetDlgItem(window, kStatusId), L"");
+      PostMessageW(window, WM_COMMAND, kLanguageButtonId, 0);
+      if (!WaitDone(window, L"")) return 1;
+      PrintTexts(window);
+      Print(window);
     } else if (arg == L"--copy-messages") {
       CopyMessages(window);
     } else {

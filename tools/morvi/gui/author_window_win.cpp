@@ -20,35 +20,64 @@
 
 namespace {
 
-// Texts of the window.
-constexpr wchar_t kTitle[] = L"morvi \u2013 fabriquer un quiz";
-constexpr wchar_t kIntro[] =
+// Texts of the window, each in French and in English; Text picks the one
+// of the messages' language, so switching it is a matter of setting them
+// again.
+struct WindowText {
+  const wchar_t* french;
+  const wchar_t* english;
+};
+constexpr WindowText kTitle = {L"morvi \u2013 fabriquer un quiz", L"morvi \u2013 make a quiz"};
+constexpr WindowText kIntro = {
     L"D\u00e9posez ici un quiz (quiz.toml), un tableur enregistr\u00e9 en CSV, des questions de Moodle "
     L"(GIFT), Quizlet ou Anki, ou un dossier d'images, de sons ou de films : morvi le v\u00e9rifie, puis "
-    L"fabrique \u00e0 c\u00f4t\u00e9 de lui le programme et la page web \u00e0 partager.";
+    L"fabrique \u00e0 c\u00f4t\u00e9 de lui le programme et la page web \u00e0 partager.",
+    L"Drop a quiz here (quiz.toml), a spreadsheet saved as CSV, questions from Moodle (GIFT), Quizlet or "
+    L"Anki, or a folder of pictures, sounds or films: morvi checks it, then makes the program and the web "
+    L"page to share beside it."};
 // & marks each button's access key (Alt and the letter).
-constexpr wchar_t kChooseFile[] = L"Choisir un &fichier\u2026";
-constexpr wchar_t kChooseFolder[] = L"Choisir un &dossier\u2026";
-constexpr wchar_t kAgain[] = L"&V\u00e9rifier \u00e0 nouveau";
-constexpr wchar_t kPlay[] = L"&Jouer le quiz";
-constexpr wchar_t kOpenFolder[] = L"&Ouvrir le dossier";
-constexpr wchar_t kDetailHint[] =
-    L"Choisissez un message pour le lire en entier ici ; Ctrl+C copie les messages choisis.";
-constexpr wchar_t kWaiting[] = L"En attente d'un fichier ou d'un dossier.";
-constexpr wchar_t kWorking[] = L"V\u00e9rification et fabrication de ";
-constexpr wchar_t kMade[] = L"Quiz fabriqu\u00e9 : ";
-constexpr wchar_t kNotMade[] = L"Le quiz n'est pas fabriqu\u00e9 (";
-constexpr wchar_t kMendThenAgain[] = L" ; corrigez, puis \u00ab V\u00e9rifier \u00e0 nouveau \u00bb.";
-constexpr wchar_t kWrittenByMorvi[] =
-    L"\u00e9crit par morvi : compl\u00e9tez-le, puis \u00ab V\u00e9rifier \u00e0 nouveau \u00bb";
-constexpr wchar_t kPlayFailed[] = L"Le quiz ne s'ouvre pas : ";
-constexpr wchar_t kChooseFileTitle[] = L"Le quiz ou le tableur \u00e0 fabriquer";
-constexpr wchar_t kChooseFolderTitle[] = L"Le dossier d'images, de sons ou de films \u00e0 faire en quiz";
-constexpr wchar_t kFileFilter[] =
+constexpr WindowText kChooseFile = {L"Choisir un &fichier\u2026", L"Choose a &file\u2026"};
+constexpr WindowText kChooseFolder = {L"Choisir un &dossier\u2026", L"Choose a fol&der\u2026"};
+constexpr WindowText kAgain = {L"&V\u00e9rifier \u00e0 nouveau", L"Check &again"};
+constexpr WindowText kPlay = {L"&Jouer le quiz", L"&Play the quiz"};
+constexpr WindowText kOpenFolder = {L"&Ouvrir le dossier", L"&Open the folder"};
+// Each language named in itself, on the button that switches to it.
+constexpr WindowText kOtherLanguage = {L"&English", L"F&ran\u00e7ais"};
+constexpr WindowText kDetailHint = {
+    L"Choisissez un message pour le lire en entier ici ; Ctrl+C copie les messages choisis.",
+    L"Choose a message to read it whole here; Ctrl+C copies the chosen messages."};
+constexpr WindowText kWaiting = {L"En attente d'un fichier ou d'un dossier.",
+                                 L"Waiting for a file or a folder."};
+constexpr WindowText kWorking = {L"V\u00e9rification et fabrication de ", L"Checking and making "};
+constexpr WindowText kMade = {L"Quiz fabriqu\u00e9 : ", L"Quiz made: "};
+constexpr WindowText kNotMade = {L"Le quiz n'est pas fabriqu\u00e9 (", L"The quiz is not made ("};
+constexpr WindowText kNotMadeCount = {L") : ", L"): "};
+constexpr WindowText kMendThenAgain = {L" ; corrigez, puis \u00ab V\u00e9rifier \u00e0 nouveau \u00bb.",
+                                       L"; mend, then \u201cCheck again\u201d."};
+constexpr WindowText kWrittenByMorvi = {
+    L"\u00e9crit par morvi : compl\u00e9tez-le, puis \u00ab V\u00e9rifier \u00e0 nouveau \u00bb",
+    L"written by morvi: complete it, then \u201cCheck again\u201d"};
+constexpr WindowText kPlayFailed = {L"Le quiz ne s'ouvre pas : ", L"The quiz does not open: "};
+constexpr WindowText kChooseFileTitle = {L"Le quiz ou le tableur \u00e0 fabriquer",
+                                         L"The quiz or the spreadsheet to make"};
+constexpr WindowText kChooseFolderTitle = {L"Le dossier d'images, de sons ou de films \u00e0 faire en quiz",
+                                           L"The folder of pictures, sounds or films to make a quiz of"};
+constexpr WindowText kFileFilter = {
     L"Quiz et questions (*.toml, *.csv, *.gift, *.txt, *.tsv)\0*.toml;*.csv;*.gift;*.txt;*.tsv\0"
-    L"Tous les fichiers\0*.*\0";
-constexpr const wchar_t* kColumns[] = {L"Fichier", L"Ligne", L"Colonne", L"Message"};
-constexpr const wchar_t* kSeverities[] = {L"Erreur : ", L"Attention : ", L"Remarque : "};
+    L"Tous les fichiers\0*.*\0",
+    L"Quizzes and questions (*.toml, *.csv, *.gift, *.txt, *.tsv)\0*.toml;*.csv;*.gift;*.txt;*.tsv\0"
+    L"All files\0*.*\0"};
+constexpr WindowText kColumns[] = {
+    {L"Fichier", L"File"}, {L"Ligne", L"Line"}, {L"Colonne", L"Column"}, {L"Message", L"Message"}};
+constexpr WindowText kSeverities[] = {
+    {L"Erreur : ", L"Error: "}, {L"Attention : ", L"Warning: "}, {L"Remarque : ", L"Note: "}};
+constexpr WindowText kError = {L"erreur", L"error"};
+constexpr WindowText kWarning = {L"avertissement", L"warning"};
+constexpr WindowText kAbove = {L" ci-dessus", L" above"};
+
+const wchar_t* Text(const WindowText& text) {
+  return MessageLanguage() == Language::kFrench ? text.french : text.english;
+}
 
 enum ControlId {
   kIntroId = kIntroTextId,
@@ -58,9 +87,10 @@ enum ControlId {
   kPlayId,
   kOpenFolderId,
   kDetailId,
+  kLanguageId,
 };
 static_assert(kMessageListId == 102 && kStatusId == 103 && kPlayId == kPlayButtonId &&
-                  kDetailId == kMessageDetailId,
+                  kDetailId == kMessageDetailId && kLanguageId == kLanguageButtonId,
               "the ids others read are these");
 
 // Messages from the worker threads, whose lParam is theirs to delete.
@@ -187,7 +217,7 @@ void Handle(Window& state, const std::wstring& given) {
   EnableMadeButtons(state, false);
   EnableWindow(GetDlgItem(state.window, kAgainId), TRUE);
   ListView_DeleteAllItems(state.list);
-  SetWindowTextW(state.status, (kWorking + (L"\u00ab " + FileName(given) + L" \u00bb\u2026")).c_str());
+  SetWindowTextW(state.status, (Text(kWorking) + (L"\u00ab " + FileName(given) + L" \u00bb\u2026")).c_str());
   auto* job = new Made{state.window, given, {}};
   if (!RunInBackground(MakeInBackground, job)) {
     delete job;
@@ -216,29 +246,31 @@ void AddRow(Window& state, const std::wstring& file, int line, int column, const
 void ShowMade(Window& state, const Made& made) {
   const MadeBeside& outcome = made.outcome;
   if (!outcome.written.empty())
-    AddRow(state, Wide(outcome.written), 0, 0, kSeverities[2] + std::wstring(kWrittenByMorvi));
+    AddRow(state, Wide(outcome.written), 0, 0, Text(kSeverities[2]) + std::wstring(Text(kWrittenByMorvi)));
   size_t counts[3] = {};
   for (const Diagnostic& found : outcome.found) {
     const int severity = static_cast<int>(found.severity);
     ++counts[severity];
     AddRow(state, Wide(found.spot.file), found.spot.line, found.spot.column,
-           kSeverities[severity] + Wide(found.message));
+           Text(kSeverities[severity]) + Wide(found.message));
   }
   std::wstring status;
-  SetWindowTextW(state.detail, kDetailHint);
+  SetWindowTextW(state.detail, Text(kDetailHint));
   if (outcome.made.empty()) {
-    status = kNotMade + Wide(outcome.source.empty() ? Utf8(made.given) : outcome.source) + L") : " +
-             Count(counts[0], L"erreur") + kMendThenAgain;
+    status = Text(kNotMade) + Wide(outcome.source.empty() ? Utf8(made.given) : outcome.source) +
+             Text(kNotMadeCount) + Count(counts[0], Text(kError)) + Text(kMendThenAgain);
   } else {
     // The executable is the one Play opens; the page is made beside it.
     for (const std::string& file : outcome.made) {
       const std::wstring name = Wide(file);
       if (state.program.empty() && LowerCaseExtension(file) == ".exe") state.program = name;
-      status += (status.empty() ? kMade : L", ") + name;
+      status += (status.empty() ? Text(kMade) : L", ") + name;
     }
     // A kind of output not made is an error beside those made.
-    if (counts[0] > 0) status += L" ; " + Count(counts[0], L"erreur") + L" ci-dessus";
-    if (counts[1] > 0) status += L" (" + Count(counts[1], L"avertissement") + L" ci-dessus)";
+    if (counts[0] > 0)
+      status += (MessageLanguage() == Language::kFrench ? L" ; " : L"; ") + Count(counts[0], Text(kError)) +
+                Text(kAbove);
+    if (counts[1] > 0) status += L" (" + Count(counts[1], Text(kWarning)) + Text(kAbove) + L")";
   }
   SetWindowTextW(state.status, status.c_str());
   EnableMadeButtons(state, !state.program.empty());
@@ -274,7 +306,7 @@ std::wstring SelectedRows(const Window& state) {
 // and can be selected.
 void ShowSelected(Window& state) {
   const std::wstring text = SelectedRows(state);
-  SetWindowTextW(state.detail, text.empty() ? kDetailHint : text.c_str());
+  SetWindowTextW(state.detail, text.empty() ? Text(kDetailHint) : text.c_str());
 }
 
 // Puts the chosen messages on the clipboard (Ctrl+C in the list).
@@ -297,10 +329,10 @@ void ChooseFile(Window& state) {
   OPENFILENAMEW choice = {};
   choice.lStructSize = sizeof choice;
   choice.hwndOwner = state.window;
-  choice.lpstrFilter = kFileFilter;
+  choice.lpstrFilter = Text(kFileFilter);
   choice.lpstrFile = path;
   choice.nMaxFile = sizeof path / sizeof path[0];
-  choice.lpstrTitle = kChooseFileTitle;
+  choice.lpstrTitle = Text(kChooseFileTitle);
   choice.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (GetOpenFileNameW(&choice)) Handle(state, path);
 }
@@ -308,7 +340,7 @@ void ChooseFile(Window& state) {
 void ChooseFolder(Window& state) {
   BROWSEINFOW choice = {};
   choice.hwndOwner = state.window;
-  choice.lpszTitle = kChooseFolderTitle;
+  choice.lpszTitle = Text(kChooseFolderTitle);
   choice.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&choice);
   if (folder == nullptr) return;
@@ -357,26 +389,27 @@ void OnCreate(Window& state, HWND window) {
   }
   SelectObject(dc, old);
   ReleaseDC(window, dc);
-  MakeControl(state, L"Static", kIntro, 0, kIntroId);
-  MakeControl(state, L"Button", kChooseFile, WS_TABSTOP | BS_PUSHBUTTON, kChooseFileId);
-  MakeControl(state, L"Button", kChooseFolder, WS_TABSTOP | BS_PUSHBUTTON, kChooseFolderId);
-  EnableWindow(MakeControl(state, L"Button", kAgain, WS_TABSTOP | BS_PUSHBUTTON, kAgainId), FALSE);
+  MakeControl(state, L"Static", Text(kIntro), 0, kIntroId);
+  MakeControl(state, L"Button", Text(kChooseFile), WS_TABSTOP | BS_PUSHBUTTON, kChooseFileId);
+  MakeControl(state, L"Button", Text(kChooseFolder), WS_TABSTOP | BS_PUSHBUTTON, kChooseFolderId);
+  EnableWindow(MakeControl(state, L"Button", Text(kAgain), WS_TABSTOP | BS_PUSHBUTTON, kAgainId), FALSE);
   state.list = MakeControl(state, WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
                            kMessageListId);
   ListView_SetExtendedListViewStyle(state.list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP);
   for (int c = 0; c < 4; ++c) {
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = const_cast<wchar_t*>(kColumns[c]);
+    column.pszText = const_cast<wchar_t*>(Text(kColumns[c]));
     column.cx = (c < 3 ? kColumnCharacters[c] : 60) * state.character;
     SendMessageW(state.list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
   }
   state.detail = MakeControl(
-      state, L"Edit", kDetailHint,
+      state, L"Edit", Text(kDetailHint),
       WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kDetailId);
-  state.status = MakeControl(state, L"Static", kWaiting, SS_NOPREFIX, kStatusId);
-  MakeControl(state, L"Button", kPlay, WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
-  MakeControl(state, L"Button", kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
+  state.status = MakeControl(state, L"Static", Text(kWaiting), SS_NOPREFIX, kStatusId);
+  MakeControl(state, L"Button", Text(kPlay), WS_TABSTOP | BS_PUSHBUTTON, kPlayId);
+  MakeControl(state, L"Button", Text(kOpenFolder), WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderId);
+  MakeControl(state, L"Button", Text(kOtherLanguage), WS_TABSTOP | BS_PUSHBUTTON, kLanguageId);
   EnableMadeButtons(state, false);
   DragAcceptFiles(window, TRUE);
 }
@@ -386,10 +419,13 @@ int ButtonWidth(const Window& state) {
   HDC dc = GetDC(state.window);
   HGDIOBJ old = SelectObject(dc, state.font);
   int widest = 0;
-  for (const wchar_t* label : {kChooseFile, kChooseFolder, kAgain, kPlay, kOpenFolder}) {
-    RECT box = {0, 0, 0, 0};
-    DrawTextW(dc, label, -1, &box, DT_CALCRECT | DT_SINGLELINE);
-    if (box.right > widest) widest = box.right;
+  // Both languages' labels: the layout stays when the language is switched.
+  for (const WindowText& label : {kChooseFile, kChooseFolder, kAgain, kPlay, kOpenFolder, kOtherLanguage}) {
+    for (const wchar_t* text : {label.french, label.english}) {
+      RECT box = {0, 0, 0, 0};
+      DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE);
+      if (box.right > widest) widest = box.right;
+    }
   }
   SelectObject(dc, old);
   ReleaseDC(state.window, dc);
@@ -401,7 +437,7 @@ int IntroHeight(const Window& state, int width) {
   HDC dc = GetDC(state.window);
   HGDIOBJ old = SelectObject(dc, state.font);
   RECT box = {0, 0, width, 0};
-  DrawTextW(dc, kIntro, -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextW(dc, Text(kIntro), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(state.window, dc);
   return box.bottom;
@@ -436,6 +472,7 @@ void OnSize(Window& state, int width, int height) {
   place(kStatusId, margin, statusTop, inner, statusHeight);
   place(kPlayId, margin, bottom, buttonWidth, buttonHeight);
   place(kOpenFolderId, margin + buttonWidth + margin, bottom, buttonWidth, buttonHeight);
+  place(kLanguageId, margin + inner - buttonWidth, bottom, buttonWidth, buttonHeight);
   int message = inner - GetSystemMetrics(SM_CXVSCROLL) - 4;
   for (int c = 0; c < 3; ++c) {
     ListView_SetColumnWidth(state.list, c, kColumnCharacters[c] * state.character);
@@ -483,6 +520,38 @@ LRESULT OnNotify(Window& state, const NMHDR& header) {
   return 0;
 }
 
+// The other language: every text of the window set again, and what is
+// listed checked again so that its messages come in that language too.
+void SwitchLanguage(Window& state) {
+  SetMessageLanguage(MessageLanguage() == Language::kFrench ? Language::kEnglish : Language::kFrench);
+  SetWindowTextW(state.window, Text(kTitle));
+  const std::pair<int, const WindowText*> labels[] = {{kIntroId, &kIntro},
+                                                      {kChooseFileId, &kChooseFile},
+                                                      {kChooseFolderId, &kChooseFolder},
+                                                      {kAgainId, &kAgain},
+                                                      {kPlayId, &kPlay},
+                                                      {kOpenFolderId, &kOpenFolder},
+                                                      {kLanguageId, &kOtherLanguage}};
+  for (const auto& [id, text] : labels) SetWindowTextW(GetDlgItem(state.window, id), Text(*text));
+  for (int c = 0; c < 4; ++c) {
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = const_cast<wchar_t*>(Text(kColumns[c]));
+    SendMessageW(state.list, LVM_SETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+  }
+  ShowSelected(state);
+  RECT client;
+  GetClientRect(state.window, &client);
+  OnSize(state, client.right, client.bottom);  // the intro wraps anew
+  if (state.given.empty()) {
+    SetWindowTextW(state.status, Text(kWaiting));
+  } else if (state.working) {
+    state.pending = state.given;
+  } else {
+    Handle(state, state.given);
+  }
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, GWLP_USERDATA,
@@ -504,6 +573,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case kChooseFolderId: ChooseFolder(state); break;
         case kAgainId: Handle(state, state.given); break;
         case kOpenFolderId: OpenFolder(state); break;
+        case kLanguageId: SwitchLanguage(state); break;
         case IDCANCEL: PostMessageW(window, WM_CLOSE, 0, 0); break;  // Esc
         case kPlayId:
           if (!state.program.empty()) {
@@ -534,7 +604,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case kPlayedMessage: {
       std::unique_ptr<std::string> error(reinterpret_cast<std::string*>(lParam));
-      if (!error->empty()) SetWindowTextW(state.status, (kPlayFailed + Wide(*error)).c_str());
+      if (!error->empty()) SetWindowTextW(state.status, (Text(kPlayFailed) + Wide(*error)).c_str());
       return 0;
     }
     case WM_DESTROY:
@@ -548,8 +618,6 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int RunAuthorWindow(const std::wstring& first) {
-  // Its messages in French, as the rest of the window and the player.
-  SetMessageLanguage(Language::kFrench);
   OleInitialize(nullptr);  // the folder chooser's dialog
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
@@ -564,7 +632,7 @@ int RunAuthorWindow(const std::wstring& first) {
   type.lpszClassName = kAuthorWindowClass;
   if (RegisterClassExW(&type) == 0) return 1;
   Window state;
-  HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kAuthorWindowClass, kTitle, WS_OVERLAPPEDWINDOW,
+  HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kAuthorWindowClass, Text(kTitle), WS_OVERLAPPEDWINDOW,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 800, 520, nullptr, nullptr, instance, &state);
   if (window == nullptr) return 1;
   // Sized from the font, which follows the system's DPI; within the screen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -59,11 +60,14 @@ bool ParseLanguage(std::string_view name, Language* language) {
   return true;
 }
 
-bool ChooseMessageLanguage(std::vector<std::string>* args) {
+namespace {
+
+// Takes every --lang option out of args; *given tells whether one named a
+// language, *language the last one named. False when one is not understood.
+bool TakeLanguageOption(std::vector<std::string>* args, bool* given, Language* language) {
   constexpr std::string_view kOption = "--lang";
   bool understood = true;
-  bool given = false;
-  Language language = Language::kEnglish;
+  *given = false;
   for (size_t i = 0; i < args->size();) {
     const std::string& arg = (*args)[i];
     size_t taken = 0;
@@ -82,14 +86,40 @@ bool ChooseMessageLanguage(std::vector<std::string>* args) {
     }
     Language named;
     if (ParseLanguage(value, &named)) {
-      language = named;
-      given = true;
+      *language = named;
+      *given = true;
     } else {
       understood = false;
     }
     args->erase(args->begin() + i, args->begin() + std::min(args->size(), i + taken));
   }
+  return understood;
+}
+
+}  // namespace
+
+bool ChooseMessageLanguage(std::vector<std::string>* args) {
+  bool given = false;
+  Language language = Language::kEnglish;
+  const bool understood = TakeLanguageOption(args, &given, &language);
   SetMessageLanguage(given ? language : SystemLanguage());
+  return understood;
+}
+
+bool ChooseWindowLanguage(std::vector<std::string>* args) {
+  bool given = false;
+  Language language = Language::kFrench;
+  const bool understood = TakeLanguageOption(args, &given, &language);
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (given || value == nullptr || *value == '\0') continue;
+    // The first set decides, as for the commands; "C", "POSIX" or another
+    // language leave the window's own.
+    const std::string_view locale = value;
+    if (locale.substr(0, 2) == "fr" || locale.substr(0, 2) == "en") language = LanguageOfLocale(locale);
+    given = true;
+  }
+  SetMessageLanguage(language);
   return understood;
 }
 

@@ -36,6 +36,10 @@ bool ParseLanguage(std::string_view name, Language* language);
 // language from the last one, or else from the system. False when a value
 // is missing or is none of those (the language is then the system's).
 bool ChooseMessageLanguage(std::vector<std::string>* args);
+// The same for the author window, which speaks French unless told
+// otherwise: the last --lang, else the first of LC_ALL, LC_MESSAGES and
+// LANG that is set when it names English ("en_GB.UTF-8"), else French.
+bool ChooseWindowLanguage(std::vector<std::string>* args);
 
 // One named value of a message: texts as they are, numbers in decimal.
 struct MessageParameter {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "messages/messages.h"
 #include "web/page_output.h"
 
 namespace {
@@ -28,15 +29,14 @@ int OpenQuizPage(const std::string& path, std::string* error) {
   const std::string wanted = named != nullptr && *named != '\0' ? named : "xdg-open";
   const std::string browser = FindProgram(wanted);
   if (browser.empty()) {
-    *error = "opening a page needs " + wanted + " (Debian, Ubuntu: sudo apt install xdg-utils), or open " +
-             path + " in a browser";
+    *error = Say(Msg::kBrowserNeeded, {{"value", wanted}, {"file", path}});
     return -1;
   }
   // Started by a child that ends at once, so morvi neither waits for the
   // browser nor leaves a process behind it unreaped.
   const pid_t child = fork();
   if (child < 0) {
-    *error = "cannot start " + browser;
+    *error = Say(Msg::kCannotStart, {{"file", browser}});
     return -1;
   }
   if (child == 0) {

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "base/files.h"
+#include "messages/messages.h"
 #include "web/page_output.h"
 
 int OpenQuizPage(const std::string& path, std::string* error) {
@@ -10,7 +11,7 @@ int OpenQuizPage(const std::string& path, std::string* error) {
   const std::wstring name = PathOf(path).wstring();
   const HINSTANCE opened = ShellExecuteW(nullptr, L"open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if (reinterpret_cast<INT_PTR>(opened) <= 32) {
-    *error = path + ": no browser opens it (error " + std::to_string(reinterpret_cast<INT_PTR>(opened)) + ")";
+    *error = Say(Msg::kNoBrowserOpens, {{"file", path}, {"value", reinterpret_cast<INT_PTR>(opened)}});
     return -1;
   }
   return 0;

@@ -9,6 +9,7 @@
 #include "media/clips.h"
 #include "media/picture_structure.h"
 #include "media/quiz_media.h"
+#include "messages/messages.h"
 #include "pack/package_reader.h"
 #include "pack/packer.h"
 #include "package/quiz_package.h"
@@ -38,7 +39,7 @@ bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::
                std::string* error) {
   const TemplateBytes carried = QuizTemplate("web");
   if (carried.size == 0) {
-    *error = "this morvi carries no quiz page template";
+    *error = Say(Msg::kNoPageTemplate);
     return false;
   }
   const std::string_view pageTemplate(reinterpret_cast<const char*>(carried.bytes), carried.size);
@@ -50,14 +51,14 @@ bool WritePage(const PackedQuiz& packed, std::vector<MediaResource> media, std::
     at[i] = pageTemplate.find(marks[i]);
     if (at[i] == std::string_view::npos || (i > 0 && at[i] < at[i - 1]) ||
         pageTemplate.find(marks[i], at[i] + 1) != std::string_view::npos) {
-      *error = "the quiz page template is damaged: it has no single place for each part of the quiz";
+      *error = Say(Msg::kPageTemplateNoPlace);
       return false;
     }
   }
   Quiz quiz;
   PackedQuizBlocks blocks(packed);
   if (!LoadQuizBlocks(quiz, blocks).ok) {
-    *error = "the quiz package does not load";
+    *error = Say(Msg::kPackedDoesNotLoad);
     return false;
   }
   const QuizSession session(quiz);
@@ -112,7 +113,10 @@ bool RemakeQuizPage(const MadeQuiz& quiz, const BuildOptions&, std::vector<uint8
   for (const MediaResource& item : quiz.media) {
     std::string why;
     if (SniffPictureFormat(item.bytes) == PictureFormat::kUnknown && !ClipPlaysInBrowsers(item.bytes, &why)) {
-      *error = "question " + std::to_string(item.question) + ": clip (" + MediaFormat(item) + "): " + why;
+      *error = Say(Msg::kAbout,
+                   {{"what", Say(Msg::kQuestionKey,
+                                 {{"question", item.question}, {"key", "clip (" + MediaFormat(item) + ")"}})},
+                    {"message", why}});
       return false;
     }
   }

@@ -8,6 +8,7 @@
 #include "common/resource_ids.h"
 #include "media/picture_structure.h"
 #include "media/quiz_media.h"
+#include "messages/messages.h"
 #include "pack/package_reader.h"
 #include "web/base64.h"
 #include "web/page_marks.h"
@@ -54,7 +55,7 @@ bool ReadQuizPage(const std::vector<uint8_t>& bytes, MadeQuiz* result, std::stri
   size_t at = Between(page, 0, BlocksOpen().c_str(), '"', &sizes);
   if (at == std::string::npos || page.compare(at, 1, ">") != 0 ||
       (at = Between(page, at, ">", '<', &data)) == std::string::npos) {
-    *error = "not a quiz page made by morvi (no quiz package in it)";
+    *error = Say(Msg::kNotQuizPage);
     return false;
   }
   std::vector<uint8_t> blocks;
@@ -62,7 +63,7 @@ bool ReadQuizPage(const std::vector<uint8_t>& bytes, MadeQuiz* result, std::stri
   char more = '\0';
   if (std::sscanf(sizes.c_str(), "%lu %lu %lu%c", &size[0], &size[1], &size[2], &more) != 3 ||
       !DecodeBase64(data, &blocks) || size[0] + size[1] + size[2] != blocks.size()) {
-    *error = "its quiz package is damaged (the sizes of its blocks or their base64 text)";
+    *error = Say(Msg::kPagePackageDamaged);
     return false;
   }
   PackedQuiz packed;
@@ -83,7 +84,7 @@ bool ReadQuizPage(const std::vector<uint8_t>& bytes, MadeQuiz* result, std::stri
        (from = Between(page, from, kMediaId, '"', &id)) != std::string::npos && from < packageAt;) {
     if ((from = Between(page, from, kDataOpen, '"', &data)) == std::string::npos ||
         !AddMedia(id, data, static_cast<int>(source.questions.size()), &result->media)) {
-      *error = "picture or clip " + id + " of the page is damaged";
+      *error = Say(Msg::kPageMediaDamaged, {{"value", id}});
       return false;
     }
   }
