@@ -3,11 +3,11 @@
 # chromium (tests/web/measure_page.mjs), medians of RUNS runs:
 #   - sizes: the template (and its script, WebAssembly and style), and each
 #     page against the executable of the same quiz;
-#   - opening to typeable and to judging of the 96-question picture quizzes (the
+#   - opening to typeable and to judging of the text sample and of the 96-question picture quizzes (the
 #     fixture tests/fixtures/perf-96.toml, and 96 questions of camera-size
 #     photos, drawn as scripts/measure-build.sh draws them) against a floor
-#     page with the same pictures as data-URI images and as many plain
-#     input fields;
+#     page with the same pictures as data-URI images, the same question
+#     texts as paragraphs and as many plain input fields;
 #   - the WebAssembly judging call alone, and Enter to the verdict shown.
 # Needs the native build (bash scripts/build.sh).
 #   bash scripts/measure-web.sh [RUNS] [OLD_BUILD]
@@ -63,4 +63,5 @@ for source in quizzes/sample.toml quizzes/formes.toml quizzes/audio.toml quizzes
 done
 paired=()
 if [ -n "$old" ]; then paired=(--old --old-core "$old/../web/core.js"); fi
-node tests/web/measure_page.mjs "${paired[@]}" "$out/sample.html" "$runs" "$out/perf-96.html" "$out/photos-96.html"
+node tests/web/measure_page.mjs "${paired[@]}" "$out/sample.html" "$runs" "$out/sample.html" "$out/perf-96.html" \
+  "$out/photos-96.html"

@@ -81,15 +81,17 @@ async function newPage() {
 }
 
 // The floor of a quiz page: every picture it holds (question and reveal
-// pictures) as <img src="data:...">, and as many <input> as it has answer
-// fields, nothing else.
+// pictures) as <img src="data:...">, every question text as a paragraph,
+// and as many <input> as it has answer fields, nothing else.
 function floorOf(pageFile, fields) {
   const html = readFileSync(pageFile, "utf8");
   const images = [...html.matchAll(/<img [^>]*?data-media="\d+" (?:data-)?src="(data:image[^"]+)"/g)]
     .map(([, uri]) => `<img alt="" src="${uri}">`);
+  const texts = [...html.matchAll(/<span class="question-text">([^<]*)<\/span>/g)].map(([, text]) => `<p>${text}</p>`);
   const inputs = Array.from({ length: fields }, (_, i) => `<input aria-label="${i + 1}">`);
   return `<!DOCTYPE html><html lang="fr"><head><meta charset="utf-8"><title>floor</title></head><body>\n` +
-    `${images.join("\n")}\n${inputs.join("\n")}\n<script>document.body.dataset.ready = "true";</script>\n` +
+    `${images.join("\n")}\n${texts.join("\n")}\n${inputs.join("\n")}\n` +
+    `<script>document.body.dataset.ready = "true";</script>\n` +
     "</body></html>\n";
 }
 
