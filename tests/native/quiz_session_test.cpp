@@ -11,16 +11,10 @@
 
 #include "checking/grading.h"
 #include "package/hidden_form.h"
+#include "support/hidden_text.h"
 #include "support/recorded_core.h"
 
 namespace {
-
-std::string Hidden(const char* plain) {
-  std::string hidden;
-  for (const char* p = plain; *p != '\0'; ++p)
-    hidden += static_cast<char>(HideByte(static_cast<uint8_t>(*p)));
-  return hidden;
-}
 
 // A quiz of the given answers ("first" or "first/second"), type and
 // answers per question, with reward codes "code 1", "code 2", ...; in the

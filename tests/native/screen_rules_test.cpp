@@ -10,15 +10,9 @@
 
 #include "checking/quiz_session.h"
 #include "package/hidden_form.h"
+#include "support/hidden_text.h"
 
 namespace {
-
-std::string Hidden(const char* plain) {
-  std::string hidden;
-  for (const char* p = plain; *p != '\0'; ++p)
-    hidden += static_cast<char>(HideByte(static_cast<uint8_t>(*p)));
-  return hidden;
-}
 
 // A text-layout quiz of the given answers, one per question.
 struct TextQuiz {
