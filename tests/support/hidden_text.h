@@ -7,6 +7,7 @@
 
 inline std::string Hidden(const char* plain) {
   std::string hidden;
-  for (const char* p = plain; *p != '\0'; ++p) hidden += static_cast<char>(HideByte(static_cast<uint8_t>(*p)));
+  for (const char* p = plain; *p != '\0'; ++p)
+    hidden += static_cast<char>(HideByte(static_cast<uint8_t>(*p)));
   return hidden;
 }
