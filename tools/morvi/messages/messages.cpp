@@ -128,7 +128,7 @@ namespace {
 
 // What the thread's MessageRecorder noted, by the text said; null when none
 // is alive.
-thread_local std::map<std::string, MessageRecorder::Noted, std::less<>>* noted = nullptr;
+thread_local std::map<std::string, MessageRecorder::Noted, std::less<>>* recordedMessages = nullptr;
 
 // Deeper than any message nests: a text that names itself among its
 // parameters stops here.
@@ -136,19 +136,19 @@ constexpr int kDeepestRecall = 16;
 
 }  // namespace
 
-MessageRecorder::MessageRecorder() { noted = new std::map<std::string, Noted, std::less<>>; }
+MessageRecorder::MessageRecorder() { recordedMessages = new std::map<std::string, Noted, std::less<>>; }
 
 MessageRecorder::~MessageRecorder() {
-  delete noted;
-  noted = nullptr;
+  delete recordedMessages;
+  recordedMessages = nullptr;
 }
 
 Said MessageRecorder::Recall(const std::string& text) const { return RecallWithin(text, 0); }
 
 Said MessageRecorder::RecallWithin(const std::string& text, int depth) const {
-  if (noted == nullptr || depth > kDeepestRecall) return SaidText(text);
-  const auto found = noted->find(text);
-  if (found == noted->end()) return SaidText(text);
+  if (recordedMessages == nullptr || depth > kDeepestRecall) return SaidText(text);
+  const auto found = recordedMessages->find(text);
+  if (found == recordedMessages->end()) return SaidText(text);
   Said said = SaidAs(found->second.id);
   for (const auto& [name, value] : found->second.parameters) {
     said.parameters.emplace_back(name, value == text ? SaidText(value) : RecallWithin(value, depth + 1));
@@ -210,11 +210,11 @@ std::string SayIn(Language language, Msg id, std::initializer_list<MessageParame
     }
     return value;
   });
-  if (noted != nullptr && noted->find(said) == noted->end()) {
+  if (recordedMessages != nullptr && recordedMessages->find(said) == recordedMessages->end()) {
     MessageRecorder::Noted note{id, {}};
     for (const MessageParameter& parameter : parameters)
       note.parameters.emplace_back(parameter.name, parameter.value);
-    noted->emplace(said, std::move(note));
+    recordedMessages->emplace(said, std::move(note));
   }
   return said;
 }
