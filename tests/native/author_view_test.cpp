@@ -43,7 +43,14 @@ TEST_F(AuthorView_, AMakeSaidAgainInTheOtherLanguageReadsAsAMakeInIt) {
   Write("vide.csv", "");
   Write("iphone/IMG_0001.HEIC", "not decoded");
   Write("iphone/notes.txt", "notes");
-  for (const char* given : {"faux.toml", "vide.csv", "iphone"}) {
+  Write("syntaxe.toml", "title = \"Texte\"\n[[question]\nanswer = 3\n");
+  Write("colonnes.csv", "Question;Réponse;Image;Couleur\nCapitale ?;Paris;;rouge\n");
+  Write("cours/questions.csv", "PK\x03\x04word/document.xml");
+  Write("cours/quiz.toml", "questions = \"questions.csv\"\n");
+  Write("Ελλάδα/IMG_1.heic", "not decoded");
+  Write("banque.gift", "::Q1:: Capitale ? {=Paris ~Lyon}\n");
+  for (const char* given : {"faux.toml", "vide.csv", "iphone", "syntaxe.toml", "colonnes.csv", "cours",
+                            "Ελλάδα", "banque.gift"}) {
     SCOPED_TRACE(given);
     for (const Language first : {Language::kFrench, Language::kEnglish}) {
       const Language other = first == Language::kFrench ? Language::kEnglish : Language::kFrench;
