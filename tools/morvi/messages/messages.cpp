@@ -1,6 +1,7 @@
 #include "messages/messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -21,8 +22,9 @@ constexpr Entry kCatalogue[] = {
 static_assert(sizeof(kCatalogue) / sizeof(kCatalogue[0]) == static_cast<size_t>(Msg::kCount));
 
 // -1 until chosen: constant-initialised, so a choice made by another
-// file's static initialiser (the tests') is never undone.
-int chosenLanguage = -1;
+// file's static initialiser (the tests') is never undone. Atomic: the
+// author window switches it while its worker thread says messages.
+std::atomic<int> chosenLanguage{-1};
 
 bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
@@ -36,8 +38,12 @@ size_t PlaceholderEnd(std::string_view text, size_t at) {
 }  // namespace
 
 Language MessageLanguage() {
-  if (chosenLanguage < 0) chosenLanguage = static_cast<int>(SystemLanguage());
-  return static_cast<Language>(chosenLanguage);
+  int chosen = chosenLanguage.load();
+  if (chosen < 0) {
+    chosen = static_cast<int>(SystemLanguage());
+    chosenLanguage.store(chosen);
+  }
+  return static_cast<Language>(chosen);
 }
 
 void SetMessageLanguage(Language language) { chosenLanguage = static_cast<int>(language); }
