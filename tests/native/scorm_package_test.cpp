@@ -2,9 +2,10 @@
 // (Python's zipfile), the manifests, and "morvi build -o QUIZ.zip".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
