@@ -40,6 +40,8 @@ class Checker {
     CheckUnshownTexts();
     CheckAnswers();
     CheckRewards();
+    if (quiz_.passMark == 0)
+      Add(quiz_.SpotOf("pass_mark"), Severity::kWarning, "pass_mark", Say(Msg::kPassMarkZero));
     CheckMedia();
     CheckPackage();
     return std::move(found_);
