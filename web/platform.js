@@ -189,9 +189,10 @@ function platformOf(core, page) {
   function commitNow() {
     clearTimeout(commitTimer);
     commitTimer = 0;
-    lastCommit = Date.now();
-    set([version.sessionTime(lastCommit - started)]);
+    set([version.sessionTime(Date.now() - started)]);
     if (call(version.commit, "") !== "true") failing();
+    // From its end: a platform slow to commit is not asked again sooner.
+    lastCommit = Date.now();
   }
   function commitSoon() {
     if (ended || commitTimer) return;

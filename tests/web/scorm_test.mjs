@@ -51,8 +51,12 @@ const is2004 = setup.version === "2004";
 const api = is2004 ? new Scorm2004API({ logLevel: 5 }) : new Scorm12API({ logLevel: 5 });
 if (setup.cmi) api.loadFromJSON(setup.cmi);
 window.commits = 0;
+window.commitTimes = [];
 window.ended = false;
-api.on(is2004 ? "Commit" : "LMSCommit", () => ++window.commits);
+api.on(is2004 ? "Commit" : "LMSCommit", () => {
+  ++window.commits;
+  window.commitTimes.push(Date.now());
+});
 api.on(is2004 ? "Terminate" : "LMSFinish", () => { window.ended = true; });
 // Every value as the page sent it (the data model keeps some in a form
 // of its own), and refused when asked.
@@ -222,6 +226,9 @@ for (const [name, v] of Object.entries(VERSIONS)) {
       await settle();
       const commits = await platformValue(s, "commits");
       assert.ok(commits >= 1, "committed after changes");
+      // Six answers in a row, but never two commits within a second.
+      const times = await platformValue(s, "commitTimes");
+      for (let i = 1; i < times.length; ++i) assert.ok(times[i] - times[i - 1] >= 990, `commits ${times}`);
       await leave(s);
       model = await dataModel(s);
       assert.equal(await platformValue(s, "ended"), true, "finished when left");
