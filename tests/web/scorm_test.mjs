@@ -294,6 +294,10 @@ for (const [name, v] of Object.entries(VERSIONS)) {
       assert.equal(v.status(model), statusOf[name].completed);
       assert.equal(v.exit(model), v.finishedExit);
       await close(s);
+      // Launched again, the attempt is still one the pupil finished.
+      const again = await openPlatform(v.setup(v.entryResume(model.suspend_data)));
+      assert.equal(v.status(await dataModel(again)), statusOf[name].completed);
+      await close(again);
     });
 
     test("a platform refusing every value: the quiz plays, said once", async () => {
