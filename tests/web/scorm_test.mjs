@@ -4,7 +4,8 @@
 // it; what the platform holds read from its data model itself (score,
 // status, every answer, session time, exit, the kept answers); the attempt
 // launched again and found as it was left; a mastery score passed and
-// failed; a platform refusing every value; and the page alone, as before.
+// failed; a platform refusing every value; one that opens the quiz in a
+// window of its own; and the page alone, as before.
 //
 // One small server gives the platform's page, scorm-again and the quiz
 // page from one origin, as a platform does (pages of file: URLs are of
@@ -69,11 +70,14 @@ api[setName] = (element, value) => {
   return setup.failing ? "false" : result;
 };
 window[is2004 ? "API_1484_11" : "API"] = api;
-const frame = document.createElement("iframe");
-frame.src = "/quiz.html";
-frame.width = 1000;
-frame.height = 800;
-document.body.append(frame);
+// Framed, or in a window of its own (setup.window), as platforms offer.
+if (!setup.window) {
+  const frame = document.createElement("iframe");
+  frame.src = "/quiz.html";
+  frame.width = 1000;
+  frame.height = 800;
+  document.body.append(frame);
+}
 </script></body></html>`;
 
 let server;
@@ -327,6 +331,22 @@ test("Oublier mes réponses inside a platform starts the attempt's data again", 
   assert.equal(model.suspend_data, "M10AA");
   assert.equal(await value(s, 1), "");
   await close(s);
+});
+
+test("a platform that opens the quiz in a window of its own is found through the opener", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${origin}/platform.html?setup=${encodeURIComponent(JSON.stringify({ version: "1.2", window: true }))}`);
+  const opened = new Promise((resolve) => context.once("targetcreated", resolve));
+  await page.evaluate(() => window.open("/quiz.html", "quiz"));
+  const quiz = await (await opened).page();
+  await quiz.waitForSelector("body[data-ready]");
+  await quiz.type("#answer-1", answers[0]);
+  await quiz.keyboard.press("Enter");
+  const model = await page.evaluate(() => JSON.parse(JSON.stringify(window.API.cmi)));
+  assert.equal(model.core.score.raw, "8");
+  assert.equal(Object.values(model.interactions).length, 1);
+  await context.close();
 });
 
 test("the page alone, from the same server: no platform, its own storage", async () => {
