@@ -166,6 +166,7 @@ const VERSIONS = {
     time: "time",
     timePattern: /^\d\d:\d\d:\d\d$/,
     wrong: "wrong",
+    marksTyped: "{lang=fr}x[,]y",
     finishedExit: "",
     unfinishedExit: "suspend",
   },
@@ -183,6 +184,8 @@ const VERSIONS = {
     time: "timestamp",
     timePattern: /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/,
     wrong: "incorrect",
+    // One response, not a language and two responses.
+    marksTyped: " {lang=fr}x[ ,]y",
     finishedExit: "normal",
     unfinishedExit: "suspend",
   },
@@ -225,6 +228,11 @@ for (const [name, v] of Object.entries(VERSIONS)) {
       model = await dataModel(s);
       assert.equal(Object.values(model.interactions).at(-1).result, v.wrong);
       await answer(s, 4, "");
+      // Typed texts that a fill-in response would read as its own marks.
+      await answer(s, 5, "{lang=fr}x[,]y");
+      const last = Object.values((await dataModel(s)).interactions);
+      assert.equal(last.length, 5);
+      assert.equal(last[4][v.response], v.marksTyped);
 
       assert.deepEqual(await messages(s), []);
       await settle();
