@@ -326,10 +326,18 @@ for (const [name, v] of Object.entries(VERSIONS)) {
   });
 }
 
-test("Oublier mes réponses inside a platform starts the attempt's data again", async () => {
+test("Sauver commits; Oublier mes réponses starts the attempt's data again", async () => {
   const s = await openPlatform(VERSIONS["1.2"].setup());
   await answer(s, 1, answers[0]);
   assert.equal(Number((await dataModel(s)).core.score.raw), 8);
+  // The field left first (which judges it again), then time for the
+  // commit waiting and a gap after it: the press on Sauver is what commits.
+  await s.quiz.$eval("#answer-1", (e) => e.blur());
+  await settle();
+  await settle();
+  const commits = await platformValue(s, "commits");
+  await s.quiz.click("#save");
+  assert.equal(await platformValue(s, "commits"), commits + 1);
   await s.quiz.click("#forget");
   await s.quiz.click("#forget-yes");
   await settle();
