@@ -1,9 +1,9 @@
 // Makes the quiz page template: web/page.html with its style, its two
 // scripts and the WebAssembly core put inline, each script allowed by its
 // hash alone: compile.js in the head, beginning the core's compilation
-// while the rest is parsed, and core.js, keeping.js, platform.js, game.js and
-// page.js as
-// one script, run as the page ends (before it is first drawn). The template keeps the marks
+// while the rest is parsed, and core.js, keeping.js, platform.js, game.js
+// and page.js as one script, run as the page ends (before it is first
+// drawn). The template keeps the marks
 // where a quiz's title, colours, header, questions, credits and data go
 // (tools/morvi/web/page_output.cpp).
 //
