@@ -55,6 +55,10 @@ OfficeDocument RecogniseOfficeDocument(std::string_view path, std::string_view b
   return OfficeDocument::kNone;
 }
 
+bool IsReadWorkbook(OfficeDocument kind) {
+  return kind == OfficeDocument::kExcel || kind == OfficeDocument::kOpenSheet;
+}
+
 std::string OfficeDocumentAdvice(OfficeDocument kind) {
   Msg what = Msg::kOfficeWord;
   switch (kind) {
