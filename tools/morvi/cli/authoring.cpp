@@ -176,10 +176,16 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
   std::string utf8;
   if (Utf16FileToUtf8(bytes, &utf8)) bytes = std::move(utf8);
   CsvTable table;
-  CsvError unused;
+  CsvError sheetError;
   bool twoAnswers = false;
-  const QuizMode mode =
-      ParseSheet(bytes, &table, &unused) ? ModeOfSheet(table, &twoAnswers) : QuizMode::kText;
+  const bool parsed = ParseSheet(bytes, &table, &sheetError);
+  // Nor beside a damaged workbook (a CSV file's faults are told with the
+  // rows read around them).
+  if (!parsed && IsReadWorkbook(kind)) {
+    *error = Say(Msg::kFileSays, {{"file", Utf8Of(sheet)}, {"message", sheetError.why}});
+    return false;
+  }
+  const QuizMode mode = parsed ? ModeOfSheet(table, &twoAnswers) : QuizMode::kText;
   const std::string name = Utf8Of(sheet.filename());
   std::string toml = "# Le quiz des questions " + Of(name) +
                      ", écrit par morvi : modifiez-le à votre guise\n"

@@ -59,7 +59,7 @@ bool IsReadWorkbook(OfficeDocument kind) {
   return kind == OfficeDocument::kExcel || kind == OfficeDocument::kOpenSheet;
 }
 
-std::string OfficeDocumentAdvice(OfficeDocument kind) {
+std::string OfficeDocumentName(OfficeDocument kind) {
   Msg what = Msg::kOfficeWord;
   switch (kind) {
     case OfficeDocument::kNone: return {};
@@ -75,5 +75,11 @@ std::string OfficeDocumentAdvice(OfficeDocument kind) {
     case OfficeDocument::kPages: what = Msg::kOfficePages; break;
     case OfficeDocument::kNumbersOrPages: what = Msg::kOfficeNumbersOrPages; break;
   }
-  return Say(IsSheet(kind) ? Msg::kOfficeSheetAdvice : Msg::kOfficeTextAdvice, {{"what", Say(what)}});
+  return Say(what);
+}
+
+std::string OfficeDocumentAdvice(OfficeDocument kind) {
+  if (kind == OfficeDocument::kNone) return {};
+  return Say(IsSheet(kind) ? Msg::kOfficeSheetAdvice : Msg::kOfficeTextAdvice,
+             {{"what", OfficeDocumentName(kind)}});
 }

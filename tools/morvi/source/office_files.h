@@ -31,6 +31,9 @@ OfficeDocument RecogniseOfficeDocument(std::string_view path, std::string_view b
 // (office_sheets.h): Excel's workbooks and OpenDocument's spreadsheets.
 bool IsReadWorkbook(OfficeDocument kind);
 
+// What such a file is ("an Excel workbook"); empty for kNone.
+std::string OfficeDocumentName(OfficeDocument kind);
+
 // What to say of such a file, named before: what it is and what to save it
 // as. Empty for kNone.
 std::string OfficeDocumentAdvice(OfficeDocument kind);

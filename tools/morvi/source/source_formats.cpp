@@ -79,9 +79,11 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
     AddRefusal(diagnostics, whole, why);
     return false;
   }
-  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(path, *text));
-  if (!office.empty()) {
-    AddRefusal(diagnostics, whole, office);
+  const OfficeDocument kind = RecogniseOfficeDocument(path, *text);
+  if (kind != OfficeDocument::kNone) {
+    AddRefusal(diagnostics, whole,
+               IsReadWorkbook(kind) ? Say(Msg::kWorkbookNotSource, {{"what", OfficeDocumentName(kind)}})
+                                    : OfficeDocumentAdvice(kind));
     return false;
   }
   // Notepad's "Unicode": UTF-16 with its mark, read as the UTF-8 of its text.
