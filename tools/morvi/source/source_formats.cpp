@@ -82,8 +82,10 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
   const OfficeDocument kind = RecogniseOfficeDocument(path, *text);
   if (kind != OfficeDocument::kNone) {
     AddRefusal(diagnostics, whole,
-               IsReadWorkbook(kind) ? Say(Msg::kWorkbookNotSource, {{"what", OfficeDocumentName(kind)}})
-                                    : OfficeDocumentAdvice(kind));
+               IsReadWorkbook(kind)
+                   ? Say(Msg::kWorkbookNotSource,
+                         {{"what", OfficeDocumentName(kind)}, {"file", Utf8Of(PathOf(path).filename())}})
+                   : OfficeDocumentAdvice(kind));
     return false;
   }
   // Notepad's "Unicode": UTF-16 with its mark, read as the UTF-8 of its text.
