@@ -405,7 +405,8 @@ TEST_F(WorkbookQuestions, AreReadAsFromCsvWithCellPlaces) {
 }
 
 // Dropped on the author window, or given to morvi build: a quiz source is
-// written beside it naming it, and the quiz is read from the workbook.
+// written beside it naming it, and the quiz is read from the workbook; the
+// same for a folder whose quiz source names one.
 TEST_F(WorkbookQuestions, MakeAQuizWhereverTheyAreGiven) {
   for (const char* name : {"capitales.xlsx", "pays.ods"}) {
     SCOPED_TRACE(name);
@@ -418,15 +419,20 @@ TEST_F(WorkbookQuestions, MakeAQuizWhereverTheyAreGiven) {
             : Ods("<table:table>" + OdsRow({"question", "réponse"}) + OdsRow({"Italie", "Rome"}) +
                   "</table:table>");
     const std::string path = Write(name, bytes);
-    std::string source, written, error;
-    ASSERT_TRUE(SourceFor(path, &source, &written, &error)) << error;
-    EXPECT_EQ(source, written);
-    QuizSource quiz;
-    const std::vector<Diagnostic> found = ReadAndCheckQuizSource(source, &quiz);
-    for (const Diagnostic& diagnostic : found)
-      EXPECT_NE(diagnostic.severity, Severity::kError) << diagnostic.Text();
-    ASSERT_EQ(quiz.questions.size(), 1u);
-    EXPECT_EQ(quiz.questions[0].answer, "Rome");
+    // The file itself; a folder whose quiz.toml names it.
+    Write(std::string("dossier/") + name, bytes);
+    const std::string folder = Write("dossier/quiz.toml", std::string("questions = \"") + name + "\"\n");
+    for (const std::string& given : {path, std::filesystem::path(folder).parent_path().string()}) {
+      std::string source, written, error;
+      ASSERT_TRUE(SourceFor(given, &source, &written, &error)) << error;
+      EXPECT_EQ(source, given == path ? written : folder);
+      QuizSource quiz;
+      const std::vector<Diagnostic> found = ReadAndCheckQuizSource(source, &quiz);
+      for (const Diagnostic& diagnostic : found)
+        EXPECT_NE(diagnostic.severity, Severity::kError) << diagnostic.Text();
+      ASSERT_EQ(quiz.questions.size(), 1u);
+      EXPECT_EQ(quiz.questions[0].answer, "Rome");
+    }
   }
 }
 
