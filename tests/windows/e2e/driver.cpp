@@ -1,13 +1,15 @@
 // Starts a player the way a person does and watches it from outside.
 //
-//   driver launch EXE WORKDIR READY CLOSE
+//   driver launch EXE WORKDIR READY CLOSE MARK
 //     starts EXE in WORKDIR, waits until its "Morvi" window is idle and laid out, writes
 //     the file READY ("x y" on the screen: the middle of the "Cacher" box,
 //     or -1 -1 without one; then in a media quiz "row Q PX PY FX FY", the
 //     middles of question Q's Play button and answer field, a line each;
-//     last "temp FOLDER", the temporary folder), waits for the file CLOSE, writes CLOSE.verdicts
+//     last "temp FOLDER", the temporary folder). Then, until the file CLOSE
+//     appears, it answers the handshakes asked by files MARK.1, MARK.2, ...
+//     (below). Then it writes CLOSE.verdicts
 //     (the score, the code and every verdict field, a line each, as the
-//     controls read), then closes the window as the close button does
+//     controls read), closes the window as the close button does
 //     (WM_CLOSE) and prints "exit N" with the player's exit code; exits 0
 //     when that code is 0.
 //   driver startup RUNS EXE...
@@ -118,7 +120,67 @@ std::string Places(const Dialogs& dialogs) {
   return where;
 }
 
-int Launch(const char* exe, const char* folder, const char* ready, const char* close) {
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The handshake that lets the script send a step only once the player has
+// handled the step before, however loaded the machine. The driver shares
+// the input state of the player's thread (AttachThreadInput). In that state
+// a key reads down only once the player's thread has taken the key's press
+// out of its queue, not when the key is typed: input leaves the queue in
+// the order it came, and only after the messages already posted to the
+// thread (the characters of the keys before, what handling them posted).
+// So when the marker key reads down, every key and click sent before it has
+// been handled. After each step the script holds the marker key down and
+// asks MARK.N with N odd (wait until it reads down), then releases it and
+// asks MARK.N+1 (wait until it reads up), so that every step starts with it
+// up. The player does nothing with this key. Each answer is an empty file,
+// MARK.N.done, or MARK.N.late when the limit ran out; the limit only bounds
+// a run whose input never reaches the player.
+constexpr int kMarkerKey = VK_PAUSE;
+constexpr DWORD kHandshakeLimitMilliseconds = 30000;
+constexpr DWORD kPollMilliseconds = 5;
+
+enum class Marker { kSeen, kLate, kPlayerEnded };
+
+Marker WaitForMarker(HANDLE process, bool down) {
+  const DWORD start = GetTickCount();
+  while (((GetKeyState(kMarkerKey) & 0x8000) != 0) != down) {
+    if (GetTickCount() - start > kHandshakeLimitMilliseconds) return Marker::kLate;
+    if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return Marker::kPlayerEnded;
+  }
+  return Marker::kSeen;
+}
+
+bool SayPlayerEnded() {
+  std::printf("the player ended by itself\n");
+  return false;
+}
+
+// Answers the handshakes MARK.1, MARK.2, ... in turn until the file CLOSE
+// appears; false when the player ended first.
+bool AnswerHandshakes(HANDLE process, const char* close, const char* mark) {
+  for (int n = 1; !FileExists(close);) {
+    const std::string asked = std::string(mark) + "." + std::to_string(n);
+    if (!FileExists(asked)) {
+      if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return SayPlayerEnded();
+      continue;
+    }
+    const bool down = n % 2 == 1;
+    const Marker marker = WaitForMarker(process, down);
+    if (marker == Marker::kPlayerEnded) return SayPlayerEnded();
+    if (marker == Marker::kLate) {
+      std::printf("handshake %d: the player did not take the marker key's %s within %lu ms\n", n,
+                  down ? "press" : "release", kHandshakeLimitMilliseconds);
+    }
+    WriteFileText(asked + (marker == Marker::kSeen ? ".done" : ".late"), "");
+    ++n;
+  }
+  return true;
+}
+
+int Launch(const char* exe, const char* folder, const char* ready, const char* close, const char* mark) {
   PROCESS_INFORMATION process;
   if (!Start(exe, folder, &process)) {
     std::printf("cannot start %s (%lu)\n", exe, GetLastError());
@@ -154,16 +216,21 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
     TerminateProcess(process.hProcess, 3);
     return 3;
   }
+  // Before READY: no input can reach the player until the script has it.
+  const DWORD self = GetCurrentThreadId(), player = GetWindowThreadProcessId(window, nullptr);
+  MSG none;
+  PeekMessageA(&none, nullptr, 0, 0, PM_NOREMOVE);  // the driver's own queue, to be attached
+  if (!AttachThreadInput(self, player, TRUE)) {
+    std::printf("cannot share the player's input state (%lu)\n", GetLastError());
+    TerminateProcess(process.hProcess, 3);
+    return 3;
+  }
   char temp[MAX_PATH] = "";
   GetTempPathA(sizeof temp, temp);
   where += std::string("temp ") + temp + "\n";
   WriteFileText(ready, where);
-  while (GetFileAttributesA(close) == INVALID_FILE_ATTRIBUTES) {
-    if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
-      std::printf("the player ended by itself\n");
-      return 4;
-    }
-  }
+  if (!AnswerHandshakes(process.hProcess, close, mark)) return 4;
+  AttachThreadInput(self, player, FALSE);
   std::string verdicts = ControlText(dialogs.header, 32) + "\n" + ControlText(dialogs.header, 30) + "\n";
   for (int id = 5001; GetDlgItem(dialogs.page, id) != nullptr; ++id)
     verdicts += ControlText(dialogs.page, id) + "\n";
@@ -279,12 +346,13 @@ int Pictures(int runs, int count, char** exes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && lstrcmpA(argv[1], "launch") == 0) return Launch(argv[2], argv[3], argv[4], argv[5]);
+  if (argc == 7 && lstrcmpA(argv[1], "launch") == 0)
+    return Launch(argv[2], argv[3], argv[4], argv[5], argv[6]);
   if (argc >= 4 && lstrcmpA(argv[1], "startup") == 0) return Startup(std::atoi(argv[2]), argc - 3, argv + 3);
   if (argc >= 4 && lstrcmpA(argv[1], "pictures") == 0)
     return Pictures(std::atoi(argv[2]), argc - 3, argv + 3);
   std::printf(
-      "usage: driver launch EXE WORKDIR READY CLOSE | driver startup RUNS EXE... | driver pictures RUNS "
+      "usage: driver launch EXE WORKDIR READY CLOSE MARK | driver startup RUNS EXE... | driver pictures RUNS "
       "EXE...\n");
   return 2;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end, as a person would: starts a real player executable under Wine,
 # waits for its window, plays it with real key and mouse events (xdotool),
-# takes screenshots, closes the window, and checks the exit code, the saved
+# each step once the player has handled the one before (a handshake with
+# the driver, no fixed wait), takes screenshots, closes the window, and checks the exit code, the saved
 # answers file byte for byte and the verdicts the page shows.
 #   run_player.sh DRIVER PLAYER ARTEFACTS EXPECTED_SAVED [ACTIONS EXPECTED_VERDICTS]
 # ACTIONS holds one step a line: "type TEXT", "key NAME" (xdotool key
@@ -41,7 +42,7 @@ shot() {
 # Through the CTest wrapper: on the Wine CPUs, and started again should Wine
 # fail to start it.
 "$root/cmake/wine-run" "$driver" launch "$(win "$player")" "$(win "$work")" "$(win "$work")\\ready" "$(win "$work")\\close" \
-  >"$work/driver.log" 2>&1 </dev/null &
+  "$(win "$work")\\mark" >"$work/driver.log" 2>&1 </dev/null &
 driver_pid=$!
 for _ in $(seq 1 300); do
   [ -f "$work/ready" ] && break
@@ -64,16 +65,41 @@ if [ -n "$actions" ]; then
     [ -n "$at" ] || { echo "no row $1 in the driver's places:" >&2; cat "$work/ready" >&2; exit 1; }
     echo "$at"
   }
+  # The next step is sent only once the player has handled the one before
+  # (no fixed wait): the marker key is held down, and the driver answers
+  # mark.N once the player's thread has taken that press, which it does
+  # only after every key and click sent before it (see driver.cpp); then
+  # the key is released and the driver answers once the release is taken
+  # too. The driver gives up after 30 s and answers mark.N.late.
+  marker=Pause  # the driver's marker key, VK_PAUSE
+  marks=0
+  handled() {
+    local half
+    for half in keydown keyup; do
+      xdotool "$half" "$marker"
+      marks=$((marks + 1))
+      : >"$work/mark.$marks"
+      local limit=$((SECONDS + 60))
+      until [ -e "$work/mark.$marks.done" ]; do
+        if [ -e "$work/mark.$marks.late" ] || ! kill -0 "$driver_pid" 2>/dev/null || [ "$SECONDS" -gt "$limit" ]; then
+          echo "the player did not handle the step \"$1\" (handshake $marks)"; cat "$work/driver.log"; exit 1
+        fi
+        sleep 0.01
+      done
+    done
+  }
   after_close=()
   while IFS= read -r line || [ -n "$line" ]; do
     step=${line%% *} argument=${line#* }
     case "$step" in
-      type) xdotool type --delay 40 "$argument" ;;
-      key) xdotool key "$argument" ;;
-      click-hide) xdotool mousemove "$hide_x" "$hide_y" click 1 ;;
+      type) xdotool type --delay 40 "$argument"; handled "$line" ;;
+      key) xdotool key "$argument"; handled "$line" ;;
+      click-hide) xdotool mousemove "$hide_x" "$hide_y" click 1; handled "$line" ;;
       shot) shot "$argument" ;;
-      click-play) x=$(row "$argument" 1); y=$(row "$argument" 2); xdotool mousemove "$x" "$y" click 1 ;;
-      click-field) x=$(row "$argument" 3); y=$(row "$argument" 4); xdotool mousemove "$x" "$y" click 1 ;;
+      click-play)
+        x=$(row "$argument" 1); y=$(row "$argument" 2); xdotool mousemove "$x" "$y" click 1; handled "$line" ;;
+      click-field)
+        x=$(row "$argument" 3); y=$(row "$argument" 4); xdotool mousemove "$x" "$y" click 1; handled "$line" ;;
       clip)
         for _ in $(seq 1 150); do [ -f "$temp/$argument" ] && break; sleep 0.1; done
         [ -f "$temp/$argument" ] || { echo "no clip file $argument in $temp"; ls -la "$temp"; exit 1; }
@@ -86,7 +112,6 @@ if [ -n "$actions" ]; then
       ''|'#'*) continue ;;
       *) echo "unknown step: $line"; exit 1 ;;
     esac
-    sleep 0.3
   done <"$actions"
 fi
 
