@@ -7,7 +7,8 @@
 //     middles of question Q's Play button and answer field, a line each;
 //     last "temp FOLDER", the temporary folder). Then, until the file CLOSE
 //     appears, it answers the handshakes asked by files MARK.1, MARK.2, ...
-//     (below). Then it writes CLOSE.verdicts
+//     and holds the player still once when asked by MARK.stall (below).
+//     Then it writes CLOSE.verdicts
 //     (the score, the code and every verdict field, a line each, as the
 //     controls read), closes the window as the close button does
 //     (WM_CLOSE) and prints "exit N" with the player's exit code; exits 0
@@ -142,15 +143,80 @@ constexpr int kMarkerKey = VK_PAUSE;
 constexpr DWORD kHandshakeLimitMilliseconds = 30000;
 constexpr DWORD kPollMilliseconds = 5;
 
+// The player's thread held still for a while (asked by the file
+// MARK.stall, answered by MARK.stall.done once it is suspended): input sent
+// meanwhile waits in its queue, and a handshake that did not wait for the
+// player would let the script run ahead. It resumes by itself after
+// kStallMilliseconds, or when the window is to be closed.
+constexpr DWORD kStallMilliseconds = 5000;
+
+class Stall {
+ public:
+  explicit Stall(DWORD threadId) : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId)) {}
+  ~Stall() {
+    End();
+    if (thread_ != nullptr) CloseHandle(thread_);
+  }
+  bool Begin() {
+    if (thread_ == nullptr || SuspendThread(thread_) == static_cast<DWORD>(-1)) return false;
+    stalled_ = true;
+    since_ = GetTickCount();
+    return true;
+  }
+  void EndWhenDue() {
+    if (stalled_ && GetTickCount() - since_ >= kStallMilliseconds) End();
+  }
+  void End() {
+    if (stalled_) ResumeThread(thread_);
+    stalled_ = false;
+  }
+
+ private:
+  HANDLE thread_;
+  bool stalled_ = false;
+  DWORD since_ = 0;
+};
+
 enum class Marker { kSeen, kLate, kPlayerEnded };
 
-Marker WaitForMarker(HANDLE process, bool down) {
+// Polls seen() until it holds, within the handshake's limit.
+template <typename Seen>
+Marker WaitFor(HANDLE process, Stall& stall, Seen seen) {
   const DWORD start = GetTickCount();
-  while (((GetKeyState(kMarkerKey) & 0x8000) != 0) != down) {
+  while (!seen()) {
+    stall.EndWhenDue();
     if (GetTickCount() - start > kHandshakeLimitMilliseconds) return Marker::kLate;
     if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return Marker::kPlayerEnded;
   }
   return Marker::kSeen;
+}
+
+// Under Wine a film plays in a window of its own, which comes to the front
+// some time after Play was pressed, taking the keyboard from the page. A
+// click sent before it came would be undone when it comes: so the script
+// asks for it (MARK.film.N) before going on. True when the foreground
+// window is the player's and not its main window.
+bool FilmInFront(DWORD process, HWND main) {
+  HWND front = GetForegroundWindow();
+  DWORD owner = 0;
+  GetWindowThreadProcessId(front, &owner);
+  return owner == process && front != main;
+}
+
+// Which window of which thread has the keyboard: where the marker key went
+// when the player's thread never took it.
+void SayWhereKeysGo(DWORD player) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  HWND foreground = GetForegroundWindow();
+  const DWORD thread = GetWindowThreadProcessId(foreground, nullptr);
+  GetGUIThreadInfo(thread, &info);
+  char foregroundClass[64] = "", focusClass[64] = "";
+  GetClassNameA(foreground, foregroundClass, sizeof foregroundClass);
+  GetClassNameA(info.hwndFocus, focusClass, sizeof focusClass);
+  std::printf(
+      "the player's thread %lu; the foreground window \"%s\" and the focus \"%s\" (id %d) are thread %lu's\n",
+      player, foregroundClass, focusClass, GetDlgCtrlID(info.hwndFocus), thread);
 }
 
 bool SayPlayerEnded() {
@@ -160,19 +226,41 @@ bool SayPlayerEnded() {
 
 // Answers the handshakes MARK.1, MARK.2, ... in turn until the file CLOSE
 // appears; false when the player ended first.
-bool AnswerHandshakes(HANDLE process, const char* close, const char* mark) {
+bool AnswerHandshakes(const PROCESS_INFORMATION& process, HWND window, Stall& stall, const char* close,
+                      const char* mark) {
+  const DWORD player = GetWindowThreadProcessId(window, nullptr);
+  const std::string stallAsked = std::string(mark) + ".stall";
+  bool stalled = false;
+  int films = 1;
   for (int n = 1; !FileExists(close);) {
+    const std::string film = std::string(mark) + ".film." + std::to_string(films);
+    if (FileExists(film)) {
+      const Marker marker =
+          WaitFor(process.hProcess, stall, [&] { return FilmInFront(process.dwProcessId, window); });
+      if (marker == Marker::kPlayerEnded) return SayPlayerEnded();
+      if (marker == Marker::kLate) std::printf("film %d: its window never came to the front\n", films);
+      WriteFileText(film + (marker == Marker::kSeen ? ".done" : ".late"), "");
+      ++films;
+    }
+    stall.EndWhenDue();
+    if (!stalled && FileExists(stallAsked)) {
+      stalled = true;
+      if (!stall.Begin()) std::printf("cannot suspend the player (%lu)\n", GetLastError());
+      WriteFileText(stallAsked + ".done", "");
+    }
     const std::string asked = std::string(mark) + "." + std::to_string(n);
     if (!FileExists(asked)) {
-      if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return SayPlayerEnded();
+      if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) return SayPlayerEnded();
       continue;
     }
     const bool down = n % 2 == 1;
-    const Marker marker = WaitForMarker(process, down);
+    const Marker marker = WaitFor(process.hProcess, stall,
+                                  [down] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down; });
     if (marker == Marker::kPlayerEnded) return SayPlayerEnded();
     if (marker == Marker::kLate) {
       std::printf("handshake %d: the player did not take the marker key's %s within %lu ms\n", n,
                   down ? "press" : "release", kHandshakeLimitMilliseconds);
+      SayWhereKeysGo(player);
     }
     WriteFileText(asked + (marker == Marker::kSeen ? ".done" : ".late"), "");
     ++n;
@@ -229,7 +317,9 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
   GetTempPathA(sizeof temp, temp);
   where += std::string("temp ") + temp + "\n";
   WriteFileText(ready, where);
-  if (!AnswerHandshakes(process.hProcess, close, mark)) return 4;
+  Stall stall(player);
+  if (!AnswerHandshakes(process, window, stall, close, mark)) return 4;
+  stall.End();
   AttachThreadInput(self, player, FALSE);
   std::string verdicts = ControlText(dialogs.header, 32) + "\n" + ControlText(dialogs.header, 30) + "\n";
   for (int id = 5001; GetDlgItem(dialogs.page, id) != nullptr; ++id)

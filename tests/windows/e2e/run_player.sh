@@ -8,10 +8,13 @@
 # ACTIONS holds one step a line: "type TEXT", "key NAME" (xdotool key
 # names), "click-hide" (the Cacher box), "shot NAME" (a screenshot); in a
 # media quiz "click-play Q" and "click-field Q" (question Q's Play button and
-# answer field), "clip FILE" (FILE is in the temporary folder within 15 s),
+# answer field), "clip FILE" (FILE is in the temporary folder within 15 s,
+# and a film's window has come to the front; it follows each click-play,
+# whose handling it waits for),
 # "alive" (the player still runs), and "gone FILE" / "kept FILE" (checked
 # after the window is closed: FILE is no longer / still in the temporary
-# folder).
+# folder). "stall" holds the player still for 5 s (once a run) while the
+# next steps are sent: they must still be handled in turn.
 set -euo pipefail
 driver=$1 player=$2 artefacts=$3 expected=$4 actions=${5:-} verdicts=${6:-}
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -72,20 +75,25 @@ if [ -n "$actions" ]; then
   # the key is released and the driver answers once the release is taken
   # too. The driver gives up after 30 s and answers mark.N.late.
   marker=Pause  # the driver's marker key, VK_PAUSE
-  marks=0
+  marks=0 films=0
+  # Asks the driver (the file $work/$1) and waits for its answer, $1.done;
+  # $1.late, or no answer within 60 s, fails the step $2.
+  ask() {
+    : >"$work/$1"
+    local limit=$((SECONDS + 60))
+    until [ -e "$work/$1.done" ]; do
+      if [ -e "$work/$1.late" ] || ! kill -0 "$driver_pid" 2>/dev/null || [ "$SECONDS" -gt "$limit" ]; then
+        echo "the step \"$2\" was not handled ($1)"; cat "$work/driver.log"; exit 1
+      fi
+      sleep 0.01
+    done
+  }
   handled() {
     local half
     for half in keydown keyup; do
       xdotool "$half" "$marker"
       marks=$((marks + 1))
-      : >"$work/mark.$marks"
-      local limit=$((SECONDS + 60))
-      until [ -e "$work/mark.$marks.done" ]; do
-        if [ -e "$work/mark.$marks.late" ] || ! kill -0 "$driver_pid" 2>/dev/null || [ "$SECONDS" -gt "$limit" ]; then
-          echo "the player did not handle the step \"$1\" (handshake $marks)"; cat "$work/driver.log"; exit 1
-        fi
-        sleep 0.01
-      done
+      ask "mark.$marks" "$1"
     done
   }
   after_close=()
@@ -96,14 +104,22 @@ if [ -n "$actions" ]; then
       key) xdotool key "$argument"; handled "$line" ;;
       click-hide) xdotool mousemove "$hide_x" "$hide_y" click 1; handled "$line" ;;
       shot) shot "$argument" ;;
-      click-play)
-        x=$(row "$argument" 1); y=$(row "$argument" 2); xdotool mousemove "$x" "$y" click 1; handled "$line" ;;
+      stall) ask mark.stall "$line"; echo "the player held still" ;;
+      # No marker after Play: under Wine a video clip's window takes the
+      # keyboard as it starts, and the marker would go there. The clip step
+      # that follows waits for the Play button's effect instead.
+      click-play) x=$(row "$argument" 1); y=$(row "$argument" 2); xdotool mousemove "$x" "$y" click 1 ;;
       click-field)
         x=$(row "$argument" 3); y=$(row "$argument" 4); xdotool mousemove "$x" "$y" click 1; handled "$line" ;;
       clip)
         for _ in $(seq 1 150); do [ -f "$temp/$argument" ] && break; sleep 0.1; done
         [ -f "$temp/$argument" ] || { echo "no clip file $argument in $temp"; ls -la "$temp"; exit 1; }
-        echo "clip file: $argument ($(stat -c %s "$temp/$argument") bytes)" ;;
+        echo "clip file: $argument ($(stat -c %s "$temp/$argument") bytes)"
+        # A film: until its window has come to the front (driver.cpp), a
+        # click on the page could be undone when it comes.
+        case "$argument" in
+          *.AVI|*.MPG|*.WMV) films=$((films + 1)); ask "mark.film.$films" "$line"; echo "the film is shown" ;;
+        esac ;;
       alive)
         kill -0 "$driver_pid" 2>/dev/null && ! grep -q 'ended by itself' "$work/driver.log" ||
           { echo "the player ended"; cat "$work/driver.log"; exit 1; }
