@@ -7,7 +7,8 @@
 //     middles of question Q's Play button and answer field, a line each;
 //     last "temp FOLDER", the temporary folder). Then, until the file CLOSE
 //     appears, it answers the handshakes asked by files MARK.1, MARK.2, ...
-//     and holds the player still once when asked by MARK.stall (below).
+//     and MARK.film.1, MARK.film.2, ..., and holds the player still once
+//     when asked by MARK.stall (below).
 //     Then it writes CLOSE.verdicts
 //     (the score, the code and every verdict field, a line each, as the
 //     controls read), closes the window as the close button does
@@ -136,7 +137,9 @@ bool FileExists(const std::string& path) {
 // been handled. After each step the script holds the marker key down and
 // asks MARK.N with N odd (wait until it reads down), then releases it and
 // asks MARK.N+1 (wait until it reads up), so that every step starts with it
-// up. The player does nothing with this key. Each answer is an empty file,
+// up. The player does nothing with this key. The key goes where the
+// keyboard is: after Play in a film quiz that is the film's own window
+// (FilmInFront below), so no marker follows Play. Each answer is an empty file,
 // MARK.N.done, or MARK.N.late when the limit ran out; the limit only bounds
 // a run whose input never reaches the player.
 constexpr int kMarkerKey = VK_PAUSE;
@@ -177,18 +180,18 @@ class Stall {
   DWORD since_ = 0;
 };
 
-enum class Marker { kSeen, kLate, kPlayerEnded };
+enum class Outcome { kSeen, kLate, kPlayerEnded };
 
 // Polls seen() until it holds, within the handshake's limit.
 template <typename Seen>
-Marker WaitFor(HANDLE process, Stall& stall, Seen seen) {
+Outcome WaitFor(HANDLE process, Stall& stall, Seen seen) {
   const DWORD start = GetTickCount();
   while (!seen()) {
     stall.EndWhenDue();
-    if (GetTickCount() - start > kHandshakeLimitMilliseconds) return Marker::kLate;
-    if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return Marker::kPlayerEnded;
+    if (GetTickCount() - start > kHandshakeLimitMilliseconds) return Outcome::kLate;
+    if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return Outcome::kPlayerEnded;
   }
-  return Marker::kSeen;
+  return Outcome::kSeen;
 }
 
 // Under Wine a film plays in a window of its own, which comes to the front
@@ -235,11 +238,11 @@ bool AnswerHandshakes(const PROCESS_INFORMATION& process, HWND window, Stall& st
   for (int n = 1; !FileExists(close);) {
     const std::string film = std::string(mark) + ".film." + std::to_string(films);
     if (FileExists(film)) {
-      const Marker marker =
+      const Outcome outcome =
           WaitFor(process.hProcess, stall, [&] { return FilmInFront(process.dwProcessId, window); });
-      if (marker == Marker::kPlayerEnded) return SayPlayerEnded();
-      if (marker == Marker::kLate) std::printf("film %d: its window never came to the front\n", films);
-      WriteFileText(film + (marker == Marker::kSeen ? ".done" : ".late"), "");
+      if (outcome == Outcome::kPlayerEnded) return SayPlayerEnded();
+      if (outcome == Outcome::kLate) std::printf("film %d: its window never came to the front\n", films);
+      WriteFileText(film + (outcome == Outcome::kSeen ? ".done" : ".late"), "");
       ++films;
     }
     stall.EndWhenDue();
@@ -254,15 +257,15 @@ bool AnswerHandshakes(const PROCESS_INFORMATION& process, HWND window, Stall& st
       continue;
     }
     const bool down = n % 2 == 1;
-    const Marker marker = WaitFor(process.hProcess, stall,
-                                  [down] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down; });
-    if (marker == Marker::kPlayerEnded) return SayPlayerEnded();
-    if (marker == Marker::kLate) {
+    const Outcome outcome = WaitFor(process.hProcess, stall,
+                                    [down] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down; });
+    if (outcome == Outcome::kPlayerEnded) return SayPlayerEnded();
+    if (outcome == Outcome::kLate) {
       std::printf("handshake %d: the player did not take the marker key's %s within %lu ms\n", n,
                   down ? "press" : "release", kHandshakeLimitMilliseconds);
       SayWhereKeysGo(player);
     }
-    WriteFileText(asked + (marker == Marker::kSeen ? ".done" : ".late"), "");
+    WriteFileText(asked + (outcome == Outcome::kSeen ? ".done" : ".late"), "");
     ++n;
   }
   return true;
@@ -304,7 +307,7 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
     TerminateProcess(process.hProcess, 3);
     return 3;
   }
-  // Before READY: no input can reach the player until the script has it.
+  // Shared before READY is written: the script sends no input before it has READY.
   const DWORD self = GetCurrentThreadId(), player = GetWindowThreadProcessId(window, nullptr);
   MSG none;
   PeekMessageA(&none, nullptr, 0, 0, PM_NOREMOVE);  // the driver's own queue, to be attached
