@@ -220,21 +220,20 @@ function addFillButton(list, games) {
 }
 
 // "Cacher" as it was before a reload of the tab; a new opening starts it
-// unchecked, as the program starts. Kept for the tab only, by page.
-const HIDE_BOX_KEY = `${STORAGE_PREFIX}hide ${location.pathname}`;
+// unchecked, as the program starts. Kept in the page's entry of the tab's
+// history, which a reload keeps and a new opening does not: reading it asks
+// nothing of the browser's storage, whose first use by a page holds up its
+// first frame by milliseconds.
+const HIDE_BOX_STATE = "morviHide";
 function keptHideBox(hideBox) {
-  try {
-    const kept = window.sessionStorage.getItem(HIDE_BOX_KEY);
-    if (kept !== null) hideBox.checked = kept === "1";
-  } catch {
-    // No storage for the tab: the box starts unchecked.
-  }
+  const kept = history.state instanceof Object ? history.state[HIDE_BOX_STATE] : undefined;
+  if (typeof kept === "boolean") hideBox.checked = kept;
 }
 function keepHideBox(hideBox) {
   try {
-    window.sessionStorage.setItem(HIDE_BOX_KEY, hideBox.checked ? "1" : "0");
+    history.replaceState({ ...(history.state instanceof Object ? history.state : {}), [HIDE_BOX_STATE]: hideBox.checked }, "");
   } catch {
-    // As above.
+    // A page whose history may not be written: the box starts unchecked.
   }
 }
 
@@ -264,12 +263,13 @@ function listenToPage(hideBox, games) {
   });
 }
 
-// Begun once the page is parsed, and its core compiled (meanwhile, as a
-// rule). Not from this script: work done while the parser stands at it
-// holds back the end of parsing by far more than the work takes.
+// Begun once the page is parsed, beginGame(atOnce) compiling the core.
+// Not from this script: work done while the parser stands at it holds back
+// the end of parsing by far more than the work takes.
 //
-// A page that may have answers kept from before begins then, before it is
-// first drawn, so that it never shows its fields empty and then filled. A
+// A page that may have answers kept from before begins then, at once,
+// before it is first drawn, so that it never shows its fields empty and
+// then filled. A
 // page opened for the first time already shows what the game would show,
 // and begins after its first frame: the fields are on screen sooner, and
 // what is typed meanwhile waits as above. A hidden page draws no frame: it
@@ -285,12 +285,12 @@ function beginWhenParsed(beginGame) {
     if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
     else byId(`${IDS.answerPrefix}1`).focus();
     if (mayHaveSavedAnswers()) {
-      beginGame();
+      beginGame(true);
       return;
     }
     let begun = false;
     const beginOnce = () => {
-      if (!begun) beginGame();
+      if (!begun) beginGame(false);
       begun = true;
     };
     requestAnimationFrame(() => setTimeout(beginOnce));
@@ -299,9 +299,8 @@ function beginWhenParsed(beginGame) {
 }
 
 // The page as it opens. What morvi wrote is shown and typed in at once;
-// the core is compiled meanwhile (morviCompiled, compile.js), and once it is
-// there the game begins (begin, game.js) and the actions asked for
-// meanwhile are done in order.
+// once the core is compiled (morviModule, compile.js) the game begins
+// (begin, game.js) and the actions asked for meanwhile are done in order.
 function start() {
   const list = byId(IDS.questions);
   const hideBox = byId(IDS.hide);
@@ -312,8 +311,8 @@ function start() {
   addFillButton(list, games);
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
-  beginWhenParsed(() =>
-    morviCompiled
+  beginWhenParsed((atOnce) =>
+    morviModule(atOnce)
       .then((module) => {
         games.begun(begin(MorviCoreOf(module), page));
         document.body.dataset.ready = "true";
