@@ -237,8 +237,7 @@ function keepHideBox(hideBox) {
   }
 }
 
-// The header's actions, forgetting's confirmation, and the page's own
-// events: another tab's answers, and the page put away.
+// The header's actions, forgetting's confirmation, and the page put away.
 function listenToPage(hideBox, games) {
   keptHideBox(hideBox);
   hideBox.addEventListener("change", () => {
@@ -255,11 +254,17 @@ function listenToPage(hideBox, games) {
     forgetDialog.close();
     games.whenReady((g) => g.forget());
   });
-  window.addEventListener("storage", (event) => {
-    if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
-  });
   window.addEventListener("pagehide", () => {
     if (games.current) games.current.closing();
+  });
+}
+
+// Another tab's answers. Listened to from the game's beginning, which reads
+// what is kept at that moment: a browser binds the page to its storage as
+// the listener is added, which held up the first frame.
+function listenToOtherTabs(games) {
+  window.addEventListener("storage", (event) => {
+    if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
   });
 }
 
@@ -311,13 +316,15 @@ function start() {
   addFillButton(list, games);
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
-  beginWhenParsed((atOnce) =>
+  beginWhenParsed((atOnce) => {
+    listenToOtherTabs(games);
     morviModule(atOnce)
       .then((module) => {
         games.begun(begin(MorviCoreOf(module), page));
         document.body.dataset.ready = "true";
       })
-      .catch(() => outputs.showMessage(cannotPlayText())));
+      .catch(() => outputs.showMessage(cannotPlayText()));
+  });
 }
 
 start();
