@@ -1,7 +1,8 @@
 // Makes the quiz page template: web/page.html with its style, its script
 // and the WebAssembly core put inline, the script allowed by its hash
 // alone: compile.js, core.js, keeping.js, game.js and page.js as one
-// script, run as the page ends (before it is first drawn). The template keeps the marks
+// script, run in the page's head, which sets the page up once it is parsed
+// (before it is first drawn). The template keeps the marks
 // where a quiz's title, colours, header, questions, credits and data go
 // (tools/morvi/web/page_output.cpp).
 //
@@ -28,6 +29,10 @@ const style = read("page.css");
 if (script.includes("</script") || style.includes("</style")) {
   throw new Error("a source closes its element");
 }
+// The script comes before the page's elements: a page read as text (a
+// test, morvi reading a page) finds each element by its id, never the
+// script's text about it.
+if (/id="morvi-/.test(script)) throw new Error("the script writes an element's id as the page does");
 const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
 const wasm = readFileSync(wasmFile).toString("base64");
 

@@ -3,7 +3,7 @@
 // row, F1 fill and saved line comes from the core. Read in order:
 // keeping.js (kept answers), game.js (the game on the core, drawn), then
 // this file (the page's events, and how the game begins), whose start()
-// runs as the page ends.
+// runs once the page is parsed.
 //
 // "morvi build -o QUIZ.html" writes the page as a new game shows it: its
 // title, colours and header bar with the program's own texts, and the
@@ -11,8 +11,8 @@
 // verdicts "verdict-F", rows or cells "question-Q"), each picture and clip
 // inline as a data URI (question pictures in src, reveal pictures and clips
 // in data-src until they are needed), and the three stored blocks of the
-// quiz's package, base64, in <script id="morvi-quiz" data-blocks="SIZE0
-// SIZE1 SIZE2">.
+// quiz's package, base64, in the data element "morvi-quiz", the blocks'
+// sizes in its data-blocks, "SIZE0 SIZE1 SIZE2".
 
 // The names and numbers the page shares with the program, as morvi wrote
 // them into the page from its table (src/page/page_names.h): the quiz
@@ -268,44 +268,39 @@ function listenToOtherTabs(games) {
   });
 }
 
-// Begun once the page is parsed, beginGame(atOnce) compiling the core.
-// Not from this script: work done while the parser stands at it holds back
-// the end of parsing by far more than the work takes.
-//
-// A page that may have answers kept from before begins then, at once,
+// The game begun, beginGame(atOnce) compiling the core, as the page is
+// parsed. A page that may have answers kept from before begins at once,
 // before it is first drawn, so that it never shows its fields empty and
-// then filled. A
-// page opened for the first time already shows what the game would show,
-// and begins after its first frame: the fields are on screen sooner, and
-// what is typed meanwhile waits as above. A hidden page draws no frame: it
-// begins after a while all the same.
-function beginWhenParsed(beginGame) {
-  document.addEventListener("DOMContentLoaded", () => {
-    // The first field has the focus, as in the program; given here rather
-    // than by autofocus, which gives it as the page is first drawn, the
-    // page is laid out for it while it waits for that frame. A page opened
-    // at one of its questions is shown there, once more after its first
-    // frame: the height of a question not yet drawn is only guessed.
-    const target = location.hash ? byId(location.hash.slice(1)) : null;
-    if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
-    else byId(`${IDS.answerPrefix}1`).focus();
-    if (mayHaveSavedAnswers()) {
-      beginGame(true);
-      return;
-    }
-    let begun = false;
-    const beginOnce = () => {
-      if (!begun) beginGame(false);
-      begun = true;
-    };
-    requestAnimationFrame(() => setTimeout(beginOnce));
-    setTimeout(beginOnce, HIDDEN_PAGE_WAIT_MS);
-  }, { once: true });
+// then filled. A page opened for the first time already shows what the
+// game would show, and begins after its first frame: the fields are on
+// screen sooner, and what is typed meanwhile waits as above. A hidden page
+// draws no frame: it begins after a while all the same.
+function beginWhenDue(beginGame) {
+  // The first field has the focus, as in the program; given here rather
+  // than by autofocus, which gives it as the page is first drawn, the page
+  // is laid out for it while it waits for that frame. A page opened at one
+  // of its questions is shown there, once more after its first frame: the
+  // height of a question not yet drawn is only guessed.
+  const target = location.hash ? byId(location.hash.slice(1)) : null;
+  if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
+  else byId(`${IDS.answerPrefix}1`).focus();
+  if (mayHaveSavedAnswers()) {
+    beginGame(true);
+    return;
+  }
+  let begun = false;
+  const beginOnce = () => {
+    if (!begun) beginGame(false);
+    begun = true;
+  };
+  requestAnimationFrame(() => setTimeout(beginOnce));
+  setTimeout(beginOnce, HIDDEN_PAGE_WAIT_MS);
 }
 
-// The page as it opens. What morvi wrote is shown and typed in at once;
-// once the core is compiled (morviModule, compile.js) the game begins
-// (begin, game.js) and the actions asked for meanwhile are done in order.
+// The page as it opens, once parsed. What morvi wrote is shown and typed
+// in at once; once the core is compiled (morviModule, compile.js) the game
+// begins (begin, game.js) and the actions asked for meanwhile are done in
+// order.
 function start() {
   const list = byId(IDS.questions);
   const hideBox = byId(IDS.hide);
@@ -316,7 +311,7 @@ function start() {
   addFillButton(list, games);
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
-  beginWhenParsed((atOnce) => {
+  beginWhenDue((atOnce) => {
     listenToOtherTabs(games);
     morviModule(atOnce)
       .then((module) => {
@@ -327,4 +322,8 @@ function start() {
   });
 }
 
-start();
+// This script runs as the page's head is parsed, and the page is set up
+// as the parsing ends: run from the end of the page instead, the parser
+// stops after it to finish in a later task, between which a browser may
+// draw the page once more before it is set up.
+document.addEventListener("DOMContentLoaded", start, { once: true });
