@@ -24,15 +24,16 @@ TEST(AuthorLayout, NoControlOverlapsAnotherOrLeavesTheWindow) {
     for (const Size size : {least, Size{least.width + 700, least.height + 300}}) {
       SCOPED_TRACE(std::to_string(font.line) + " " + std::to_string(size.width) + "x" +
                    std::to_string(size.height));
-      // Three lines of intro however narrow, as a long text wraps.
+      // Six lines of intro when narrow, as the intro with the columns'
+      // names wraps.
       const AuthorLayout layout = LayOutAuthorWindow(font, size.width, size.height, [&](int width) {
-        return width < 80 * font.character ? 3 * font.line : 2 * font.line;
+        return width < 80 * font.character ? 6 * font.line : 3 * font.line;
       });
       const std::vector<std::pair<const char*, Box>> boxes = {
-          {"intro", layout.intro},      {"file", layout.chooseFile}, {"folder", layout.chooseFolder},
-          {"again", layout.again},      {"list", layout.list},       {"detail", layout.detail},
-          {"status", layout.status},    {"play", layout.play},       {"open", layout.openFolder},
-          {"language", layout.language}};
+          {"intro", layout.intro},     {"file", layout.chooseFile},  {"folder", layout.chooseFolder},
+          {"again", layout.again},     {"list", layout.list},        {"detail", layout.detail},
+          {"status", layout.status},   {"play", layout.play},        {"open", layout.openFolder},
+          {"package", layout.package}, {"language", layout.language}};
       for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& box = boxes[i].second;
         EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.width > 0 && box.height > 0 &&

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "tool_test_support.h"
 
 namespace {
@@ -66,6 +68,86 @@ TEST_F(AuthorView_, AMakeSaidAgainInTheOtherLanguageReadsAsAMakeInIt) {
       EXPECT_GT(again.size(), 1u);
     }
   }
+  SetMessageLanguage(Language::kEnglish);
+}
+
+// The package is offered once the program and the page are made, and is
+// then the very file "morvi build SOURCE --scorm VERSION -o NAME.zip"
+// writes; never of a source changed since, never claimed when not written.
+TEST_F(AuthorView_, ThePackageIsOfferedOnceMadeAndIsTheOneTheBuildCommandWrites) {
+  SetMessageLanguage(Language::kFrench);
+  Write("cours/quiz.toml", "title = \"Capitales\"\n[[question]]\ntext = \"France ?\"\nanswer = \"Paris\"\n");
+  Write("faux.toml", "[[question]]\nanswer = 3\n");
+  const std::string source = Path("cours/quiz.toml");
+  AuthorView view;
+  {
+    const MessageRecorder recorder;
+    EXPECT_EQ(PackageBeside(ViewOfMade(Path("faux.toml"), CheckAndMakeBeside(Path("faux.toml")), recorder)),
+              "");
+    view = ViewOfMade(source, CheckAndMakeBeside(source), recorder);
+  }
+  const std::string zip = Path("cours/cours.zip");
+  ASSERT_EQ(PackageBeside(view), zip);
+  AuthorView onlyPage = view;  // a quiz whose program could not be made
+  onlyPage.program.clear();
+  EXPECT_EQ(PackageBeside(onlyPage), "");
+  for (const char* version : {"1.2", "2004"}) {
+    SCOPED_TRACE(version);
+    AuthorView packaged = view;
+    {
+      const MessageRecorder recorder;
+      MakePackageBeside(&packaged, version, recorder);
+    }
+    EXPECT_EQ(SayIn(Language::kFrench, packaged.status),
+              "Paquet SCORM " + std::string(version) + " fabriqué : " + zip);
+    EXPECT_EQ(packaged.rows.size(), view.rows.size());
+    const std::string expected = Path("attendu.zip");
+    ASSERT_EQ(RunBuild({source, "--scorm", version, "-o", expected}), 0);
+    EXPECT_EQ(ReadText(zip), ReadText(expected));
+  }
+  const std::string before = ReadText(zip);
+  // The source changed since the make, then the package's place taken by a
+  // folder: nothing is written, and the row says why.
+  Write("cours/quiz.toml", "title = \"Capitales\"\n[[question]]\ntext = \"Italie ?\"\nanswer = \"Rome\"\n");
+  AuthorView changed = view;
+  {
+    const MessageRecorder recorder;
+    MakePackageBeside(&changed, "1.2", recorder);
+  }
+  EXPECT_EQ(ReadText(zip), before);
+  ASSERT_EQ(changed.rows.size(), view.rows.size() + 1);
+  EXPECT_EQ(RowLine(Language::kFrench, changed.rows.back()),
+            "cours.zip: Erreur : cours.html n'est plus la page que donne quiz.toml : « Vérifier à nouveau », "
+            "puis refaites le paquet");
+  EXPECT_EQ(SayIn(Language::kEnglish, changed.status),
+            "The SCORM package is not made (" + zip + "): see the error above.");
+  {
+    const MessageRecorder recorder;
+    view = ViewOfMade(source, CheckAndMakeBeside(source), recorder);
+  }
+  // Made again, the quiz leaves the package of the last make as it was:
+  // the list says so.
+  ASSERT_FALSE(view.rows.empty());
+  EXPECT_EQ(
+      RowLine(Language::kFrench, view.rows.back()),
+      "cours.zip: Attention : ce paquet SCORM est celui d'une fabrication précédente : refaites-le avec "
+      "« Paquet SCORM… »");
+  EXPECT_EQ(SayIn(Language::kFrench, view.status), "Quiz fabriqué : " + Path("cours/cours.exe") + ", " +
+                                                       Path("cours/cours.html") +
+                                                       " (1 avertissement ci-dessus)");
+  std::filesystem::remove(zip);
+  std::filesystem::create_directories(std::filesystem::path(zip) / "occupé");
+  AuthorView blocked = view;
+  {
+    const MessageRecorder recorder;
+    MakePackageBeside(&blocked, "1.2", recorder);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(zip));
+  ASSERT_EQ(blocked.rows.size(), view.rows.size() + 1);
+  EXPECT_EQ(blocked.rows.back().file, zip);
+  EXPECT_EQ(blocked.rows.back().message.id, Msg::kAuthorErrorRow);
+  EXPECT_EQ(SayIn(Language::kFrench, blocked.status),
+            "Le paquet SCORM n'est pas fabriqué (" + zip + ") : voyez l'erreur ci-dessus.");
   SetMessageLanguage(Language::kEnglish);
 }
 

@@ -4,7 +4,8 @@
 # on its icon, with no console of its own), it checks the source, lists
 # its warning with file, line and column, and makes texte.exe and the quiz
 # page texte.html beside it, named after its folder, which its Play button
-# opens (from a temporary folder: nothing is left beside the source). A
+# opens (from a temporary folder: nothing is left beside the source); its
+# SCORM package button then writes texte.zip, in the version chosen. A
 # folder of photos dropped on it becomes a quiz.toml (as "morvi new --from"
 # writes it) and its program; the files that make no question are listed
 # with why, every message can be copied whole, and a photo added later
@@ -44,9 +45,16 @@ echo "not decoded" >"$photos/IMG_0001.HEIC"
 echo "mes notes" >"$photos/notes.txt"
 printf 'mode = "picture"\n[[question]]\nanswer = "Rond"\npicture = "absent.png"\n' >"$work/faux/quiz.toml"
 
+# The packages the build command makes of the same source, for the window's
+# to equal.
+for version in 1.2 2004; do
+  "$root/cmake/wine-run" "$morvi" --lang en build "$(win "$texte/quiz.toml")" --scorm $version \
+    -o "$(win "$work/expected-$version.zip")" </dev/null >/dev/null
+done
 "$root/cmake/wine-run" "$morvi" "$(win "$texte/quiz.toml")" </dev/null >"$work/morvi.log" 2>&1 &
 morvi_pid=$!
-if ! out=$("$root/cmake/wine-run" "$probe" 120 --layout "$(win "$photos")" --copy-messages \
+if ! out=$("$root/cmake/wine-run" "$probe" 120 --package 1 --copy "$(win "$texte/texte.zip")" "$(win "$work/texte-2004.zip")" \
+  --package 0 --layout "$(win "$photos")" --copy-messages \
   --copy "$(win "$work/zèbre.jpg")" "$(win "$photos/zèbre.jpg")" --key v \
   --run "$(win "$texte/texte.exe")" --copy "$(win "$texte/texte.html")" "$(win "$work/before.html")" \
   --copy "$(win "$work/texte2.toml")" "$(win "$texte/quiz.toml")" "$(win "$texte/quiz.toml")" \
@@ -67,6 +75,14 @@ expect() { grep -q -- "$1" <<<"$out" || { echo "not shown: $1"; exit 1; }; }
 expect '^row: quiz.toml|4|1|Attention : question 1, answer : contient une apostrophe'
 expect '^status: Quiz fabriqué : .*\\texte\\texte.exe, .*\\texte\\texte.html (1 avertissement ci-dessus)$'
 expect '^played: '
+# Once the program and the page are made, the SCORM package beside them, in
+# the version chosen in its button's menu: the bytes the build command writes.
+first=$(sed -n '/^status: /{n;p;q}' <<<"$out")
+[ "$first" = "package button: on" ] || { echo "the package is not offered once made: $first"; exit 1; }
+expect '^status: Paquet SCORM 2004 fabriqué : .*\\texte\\texte.zip$'
+expect '^status: Paquet SCORM 1.2 fabriqué : .*\\texte\\texte.zip$'
+cmp "$texte/texte.zip" "$work/expected-1.2.zip" || { echo "the window's package is not the build command's"; exit 1; }
+cmp "$work/texte-2004.zip" "$work/expected-2004.zip" || { echo "the window's 2004 package is not the build command's"; exit 1; }
 # At its least size and wide: the intro wraps to the width (more lines when
 # narrow), and no control runs into another or out of the window.
 intro=($(sed -n 's/^layout: [0-9]* intro \([0-9]*\)$/\1/p' <<<"$out"))
@@ -98,7 +114,7 @@ expect "^status: Le quiz n'est pas fabriqué (.*\\\\texte\\\\quiz.toml) : 1 erre
 cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written while texte.exe could not be"; exit 1; }
 # Nothing else: no temporary file, nothing of the quiz played; texte.txt
 # holds the answers of the quiz opened from the folder.
-[ "$(ls -A "$texte")" = "$(printf 'quiz.toml\ntexte.exe\ntexte.html\ntexte.txt')" ] || { ls -A "$texte"; exit 1; }
+[ "$(ls -A "$texte")" = "$(printf 'quiz.toml\ntexte.exe\ntexte.html\ntexte.txt\ntexte.zip')" ] || { ls -A "$texte"; exit 1; }
 # The language switched after a build: what was listed is said again in
 # English, not checked again (its source changed since), and no file made
 # is written again.
@@ -114,10 +130,12 @@ done
 expect '^row: quiz.toml|4|1|Erreur : question 1, picture : .*absent.png ne peut pas être lu'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
 [ ! -e "$work/faux/faux.exe" ]
+# Nothing made, nothing to package.
+[ "$(sed -n '/faux.quiz.toml) : 1 erreur/{n;p;q}' <<<"$out")" = "package button: off" ] || { echo "the package is offered with nothing made"; exit 1; }
 # The language button: everything in English, the faulty source's error
 # listed again in English; pressed again, French once more.
 expect '^title: morvi – make a quiz$'
-expect '^labels: Choose a &file…|Choose a fol&der…|Check &again|&Play the quiz|&Open the folder|F&rançais$'
+expect '^labels: Choose a &file…|Choose a fol&der…|Check &again|&Play the quiz|&Open the folder|&SCORM package…|F&rançais$'
 expect '^column: File|Line|Column|Message$'
 expect '^row: quiz.toml|4|1|Error: question 1: picture: .*absent.png cannot be read'
 expect "^status: The quiz is not made (.*\\\\faux\\\\quiz.toml): 1 error; mend"

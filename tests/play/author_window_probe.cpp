@@ -11,11 +11,14 @@
 //   --copy-messages  chooses every message and copies them (WM_COPY)
 //   --language       presses the button that switches the window's language
 //                    and waits for its status to be said again
+//   --package N      chooses the package's Nth version (0: SCORM 1.2, 1:
+//                    2004) in its button's menu and waits for it to be made
 //   --layout         sizes the window to its least size, then wide, and
 //                    prints where its controls lie
 //   author_window_probe SECONDS [PATH | STEP...]
 // Prints, in UTF-8:
 //   status: <the status line>                  (after each step)
+//   package button: on | off                   (after each status)
 //   row: <file>|<line>|<column>|<message>      (one per listed message)
 //   played: <the title of the player's window>
 //   running: <the title of the window of a quiz started with --run>
@@ -66,10 +69,11 @@ std::wstring Status(HWND window) {
 }
 
 // Whether the window is done: it says what it made, or that it made
-// nothing, in French or in English.
+// nothing, in French or in English; a quiz or its package.
 bool Done(const std::wstring& status) {
   for (const wchar_t* done :
-       {L"Quiz fabriqu\u00e9", L"Le quiz n'est pas fabriqu\u00e9", L"Quiz made", L"The quiz is not made"}) {
+       {L"Quiz fabriqu\u00e9", L"Le quiz n'est pas fabriqu\u00e9", L"Quiz made", L"The quiz is not made",
+        L"Paquet SCORM ", L"Le paquet SCORM n'est pas", L"SCORM ", L"The SCORM package is not"}) {
     if (status.rfind(done, 0) == 0) return true;
   }
   return false;
@@ -111,6 +115,7 @@ std::wstring Cell(HWND list, Remote& remote, int row, int column) {
 
 void Print(HWND window) {
   std::printf("status: %s\n", Utf8(Status(window)).c_str());
+  std::printf("package button: %s\n", IsWindowEnabled(GetDlgItem(window, kPackageButtonId)) ? "on" : "off");
   HWND list = GetDlgItem(window, kMessageListId);
   Remote remote(window);
   const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
@@ -373,6 +378,11 @@ int main(int argc, char** argv) {
       PostMessageW(window, WM_COMMAND, kLanguageButtonId, 0);
       if (!WaitDone(window, L"")) return 1;
       PrintTexts(window);
+      Print(window);
+    } else if (arg == L"--package" && i + 1 < count) {
+      SetWindowTextW(GetDlgItem(window, kStatusId), L"");
+      PostMessageW(window, WM_COMMAND, kPackageVersionId + _wtoi(args[++i]), 0);
+      if (!WaitDone(window, L"")) return 1;
       Print(window);
     } else if (arg == L"--copy-messages") {
       CopyMessages(window);

@@ -14,7 +14,7 @@ namespace {
 const QuizOutput kOutputs[] = {
     {{".exe"}, BuildQuizExecutable, ReadQuizExecutable, nullptr, nullptr},
     {{".html", ".htm"}, BuildQuizPage, ReadQuizPage, RemakeQuizPage, OpenQuizPage},
-    {{".zip"}, BuildScormPackage, ReadScormPackage, RemakeScormPackage, nullptr, false},
+    {{kScormPackageExtension}, BuildScormPackage, ReadScormPackage, RemakeScormPackage, nullptr, false},
 };
 
 // The row path's extension names, or null.

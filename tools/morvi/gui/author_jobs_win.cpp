@@ -28,6 +28,23 @@ DWORD WINAPI Make(LPVOID parameter) {
   return 0;
 }
 
+// The package of a made quiz to write, in a version.
+struct PackageJob {
+  std::unique_ptr<Made> made;
+  std::string version;
+};
+
+DWORD WINAPI Package(LPVOID parameter) {
+  std::unique_ptr<PackageJob> job(static_cast<PackageJob*>(parameter));
+  {
+    const MessageRecorder recorder;
+    MakePackageBeside(&job->made->view, job->version, recorder);
+  }
+  if (PostMessageW(job->made->window, kMadeMessage, 0, reinterpret_cast<LPARAM>(job->made.get())))
+    job->made.release();
+  return 0;
+}
+
 DWORD WINAPI Play(LPVOID parameter) {
   std::unique_ptr<PlayJob> job(static_cast<PlayJob*>(parameter));
   auto* why = new Said;
@@ -62,6 +79,13 @@ bool MakeInBackground(HWND window, const std::wstring& given) {
 bool PlayInBackground(HWND window, const std::wstring& program) {
   auto* job = new PlayJob{window, program};
   if (RunInBackground(Play, job)) return true;
+  delete job;
+  return false;
+}
+
+bool PackageInBackground(HWND window, const AuthorView& view, const std::string& version) {
+  auto* job = new PackageJob{std::make_unique<Made>(Made{window, L"", view}), version};
+  if (RunInBackground(Package, job)) return true;
   delete job;
   return false;
 }

@@ -44,6 +44,7 @@ AuthorLayout LayOutAuthorWindow(const FontMeasures& font, int width, int height,
   layout.status = {margin, statusTop, inner, statusHeight};
   layout.play = {margin, bottom, button, buttonHeight};
   layout.openFolder = {margin + button + margin, bottom, button, buttonHeight};
+  layout.package = {margin + 2 * (button + margin), bottom, button, buttonHeight};
   layout.language = {margin + inner - button, bottom, button, buttonHeight};
   int message = inner - font.scrollBar - kListBorder;
   for (int c = 0; c < 3; ++c) {
@@ -55,7 +56,10 @@ AuthorLayout LayOutAuthorWindow(const FontMeasures& font, int width, int height,
 }
 
 Size LeastAuthorWindow(const FontMeasures& font) {
-  return {std::max(3 * font.buttonWidth + 4 * Margin(font), kLeastCharacters * font.character),
+  // The language button stands a margin apart from the others, at the right.
+  constexpr int kBottomButtons = 4;
+  return {std::max(kBottomButtons * font.buttonWidth + (kBottomButtons + 1) * Margin(font),
+                   kLeastCharacters * font.character),
           kLeastLines * font.line};
 }
 

@@ -19,8 +19,8 @@ struct AuthorLayout {
   Box intro;
   Box chooseFile, chooseFolder, again;  // under the intro
   Box list, detail, status;
-  Box play, openFolder, language;  // at the bottom
-  int columns[4] = {};             // the list's: file, line, column, message
+  Box play, openFolder, package, language;  // at the bottom
+  int columns[4] = {};                      // the list's: file, line, column, message
 };
 
 // The layout of a client area of width x height; introHeight gives the
@@ -31,7 +31,7 @@ AuthorLayout LayOutAuthorWindow(const FontMeasures& font, int width, int height,
 struct Size {
   int width = 0, height = 0;
 };
-// The least client area: the three buttons of a row side by side, and room
+// The least client area: the four buttons of the bottom row side by side, and room
 // for the intro and a few messages.
 Size LeastAuthorWindow(const FontMeasures& font);
 // Its size when it opens.

@@ -78,6 +78,7 @@ void OnSize(Window& state, int width, int height) {
                                                {kStatusId, &layout.status},
                                                {kPlayId, &layout.play},
                                                {kOpenFolderId, &layout.openFolder},
+                                               {kPackageId, &layout.package},
                                                {kLanguageId, &layout.language}};
   for (const auto& [id, box] : placed) Place(state, id, *box);
   for (int c = 0; c < 4; ++c) ListView_SetColumnWidth(state.list, c, layout.columns[c]);

@@ -1,6 +1,12 @@
 #include "gui/author_view.h"
 
+#include <filesystem>
+
 #include "base/files.h"
+#include "check/source_check.h"
+#include "cli/quiz_outputs.h"
+#include "web/page_output.h"
+#include "web/scorm_package.h"
 
 namespace {
 
@@ -42,10 +48,20 @@ AuthorView ViewOfMade(const std::string& given, const MadeBeside& outcome, const
     return view;
   }
   // The executable is the one Play opens; the page is made beside it.
+  view.source = outcome.source;
   std::string files;
   for (const std::string& file : outcome.made) {
     if (view.program.empty() && LowerCaseExtension(file) == ".exe") view.program = file;
+    if (view.page.empty() && QuizOutputFor(file).make == BuildQuizPage) view.page = file;
     files += (files.empty() ? "" : Say(Msg::kListSeparator)) + file;
+  }
+  // A package made before is not made again with the others: said, so that
+  // no one takes it for this build's.
+  const std::string package = PackageBeside(view);
+  std::error_code failed;
+  if (!package.empty() && std::filesystem::exists(PathOf(package), failed)) {
+    ++warnings;
+    view.rows.push_back({package, 0, 0, RowMessage(Severity::kWarning, SaidAs(Msg::kAuthorPackageOlder))});
   }
   view.status = errors > 0
                     ? SaidAs(Msg::kAuthorMadeWithErrors, {{"files", SaidText(files)}, {"errors", errorCount}})
@@ -56,6 +72,41 @@ AuthorView ViewOfMade(const std::string& given, const MadeBeside& outcome, const
                           {"warnings", CountOf(warnings, Msg::kAuthorOneWarning, Msg::kAuthorWarnings)}});
   }
   return view;
+}
+
+std::string PackageBeside(const AuthorView& view) {
+  if (view.program.empty() || view.page.empty()) return "";
+  return view.page.substr(0, view.page.size() - LowerCaseExtension(view.page).size()) +
+         kScormPackageExtension;
+}
+
+void MakePackageBeside(AuthorView* view, const std::string& version, const MessageRecorder& recorder) {
+  const std::string package = PackageBeside(*view);
+  if (package.empty()) return;
+  // The source read again must give the very page beside it: a package of
+  // a source changed since would hold another quiz than the program's.
+  QuizSource quiz;
+  std::vector<uint8_t> page, made, bytes;
+  std::string error;
+  const bool same = !HasError(ReadAndCheckQuizSource(view->source, &quiz)) &&
+                    BuildQuizPage(quiz, BuildOptions{}, &page, &error) &&
+                    ReadWholeFile(view->page, &made, &error) && page == made;
+  BuildOptions options;
+  options.scorm = version;
+  Said why;
+  if (!same) {
+    why = SaidAs(Msg::kAuthorPackageSourceChanged, {{"page", SaidText(FileNameOf(view->page))},
+                                                    {"source", SaidText(FileNameOf(view->source))}});
+  } else if (BuildScormPackage(quiz, options, &bytes, &error) &&
+             WriteFileAtomically(package, bytes, &error)) {
+    view->status =
+        SaidAs(Msg::kAuthorPackageMade, {{"version", SaidText(version)}, {"file", SaidText(package)}});
+    return;
+  } else {
+    why = recorder.Recall(error);
+  }
+  view->rows.push_back({package, 0, 0, RowMessage(Severity::kError, why)});
+  view->status = SaidAs(Msg::kAuthorPackageNotMade, {{"file", SaidText(package)}});
 }
 
 std::string RowLine(Language language, const AuthorRow& row) {

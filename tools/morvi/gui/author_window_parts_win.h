@@ -19,9 +19,11 @@ enum ControlId {
   kOpenFolderId,
   kDetailId,
   kLanguageId,
+  kPackageId,
 };
 static_assert(kMessageListId == 102 && kStatusId == 103 && kPlayId == kPlayButtonId &&
-                  kDetailId == kMessageDetailId && kLanguageId == kLanguageButtonId,
+                  kDetailId == kMessageDetailId && kLanguageId == kLanguageButtonId &&
+                  kPackageId == kPackageButtonId,
               "the ids others read are these");
 
 // Messages from the worker threads, whose lParam is theirs to delete.
@@ -62,6 +64,9 @@ std::wstring Text(Msg id);
 // message when done. False when it could not start.
 bool MakeInBackground(HWND window, const std::wstring& given);
 bool PlayInBackground(HWND window, const std::wstring& program);
+// The package of view's quiz, in version, written beside it: view said
+// again with what became of it, as a make's (kMadeMessage).
+bool PackageInBackground(HWND window, const AuthorView& view, const std::string& version);
 
 // author_list_win.cpp: the list of messages, the pane under it, the status.
 void ShowView(Window& state);

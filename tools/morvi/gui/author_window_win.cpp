@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,7 @@ void EnableMadeButtons(Window& state) {
   const bool made = !state.view.program.empty();
   EnableWindow(GetDlgItem(state.window, kPlayId), made);
   EnableWindow(GetDlgItem(state.window, kOpenFolderId), made);
+  EnableWindow(GetDlgItem(state.window, kPackageId), !state.working && !PackageBeside(state.view).empty());
 }
 
 void Handle(Window& state, const std::wstring& given) {
@@ -47,6 +49,33 @@ void Handle(Window& state, const std::wstring& given) {
   EnableWindow(GetDlgItem(state.window, kAgainId), TRUE);
   ShowView(state);
   if (!MakeInBackground(state.window, given)) state.working = false;
+}
+
+// The package's versions, under its button; the one most platforms take
+// first, and in bold.
+void OfferPackage(const Window& state) {
+  HMENU menu = CreatePopupMenu();
+  for (size_t i = 0; i < std::size(kAuthorPackageVersions); ++i) {
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kPackageVersionId + i),
+                Text(kAuthorPackageVersions[i]).c_str());
+  }
+  SetMenuDefaultItem(menu, kPackageVersionId, FALSE);
+  RECT button;
+  GetWindowRect(GetDlgItem(state.window, kPackageId), &button);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, 0, state.window, nullptr);
+  DestroyMenu(menu);
+}
+
+void MakePackage(Window& state, const std::string& version) {
+  if (state.working || PackageBeside(state.view).empty()) return;
+  state.working = true;
+  state.view.status = SaidAs(Msg::kAuthorPackageWorking, {{"version", SaidText(version)}});
+  ShowView(state);
+  EnableMadeButtons(state);
+  if (!PackageInBackground(state.window, state.view, version)) {
+    state.working = false;
+    EnableMadeButtons(state);
+  }
 }
 
 void ChooseFile(Window& state) {
@@ -116,7 +145,8 @@ void SetLabels(Window& state) {
                                         {kChooseFolderId, Msg::kAuthorChooseFolder},
                                         {kAgainId, Msg::kAuthorCheckAgain},
                                         {kPlayId, Msg::kAuthorPlay},
-                                        {kOpenFolderId, Msg::kAuthorOpenFolder}};
+                                        {kOpenFolderId, Msg::kAuthorOpenFolder},
+                                        {kPackageId, Msg::kAuthorPackage}};
   for (const auto& [id, text] : labels) SetWindowTextW(GetDlgItem(state.window, id), Text(text).c_str());
   // The other language, named in itself.
   const Language other = MessageLanguage() == Language::kFrench ? Language::kEnglish : Language::kFrench;
@@ -155,7 +185,7 @@ void OnCreate(Window& state, HWND window) {
       state, L"Edit", WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
       kDetailId);
   state.status = MakeControl(state, L"Static", SS_NOPREFIX, kStatusId);
-  for (const int id : {kPlayId, kOpenFolderId, kLanguageId})
+  for (const int id : {kPlayId, kOpenFolderId, kPackageId, kLanguageId})
     MakeControl(state, L"Button", WS_TABSTOP | BS_PUSHBUTTON, id);
   state.view.status = SaidAs(Msg::kAuthorWaiting);
   SetLabels(state);
@@ -182,9 +212,14 @@ void OnCommand(Window& state, int id) {
     case kAgainId: Handle(state, state.given); break;
     case kOpenFolderId: OpenFolder(state); break;
     case kLanguageId: SwitchLanguage(state); break;
+    case kPackageId: OfferPackage(state); break;
     case IDCANCEL: PostMessageW(state.window, WM_CLOSE, 0, 0); break;  // Esc
     case kPlayId:
       if (!state.view.program.empty()) PlayInBackground(state.window, Program(state));
+      break;
+    default:
+      if (id >= kPackageVersionId && id < kPackageVersionId + static_cast<int>(std::size(kScormVersionNames)))
+        MakePackage(state, std::string(kScormVersionNames[id - kPackageVersionId].name));
       break;
   }
 }

@@ -10,6 +10,9 @@
 #include "pack/made_quiz.h"
 #include "source/quiz_source.h"
 
+// The extension of a package's file name.
+constexpr char kScormPackageExtension[] = ".zip";
+
 // The package of a quiz source already read and checked, in the version
 // options.scorm names: deterministic, the same source and files give the
 // same bytes.
