@@ -6,7 +6,8 @@
 # against, and for the web page: emscripten, Debian's chromium and firefox-esr (the
 # browser tests drive both, never a downloaded browser), pdftotext, and the Node packages
 # locked in tests/web; hunspell and its French dictionary, which check that
-# the French messages are French. Safe to run again: it only calls apt and npm when
+# the French messages are French; universal-ctags and Node's acorn, which
+# measure the sources' functions. Safe to run again: it only calls apt and npm when
 # something is missing.
 set -euo pipefail
 
@@ -20,6 +21,7 @@ packages=(
   python3 python3-pefile icoutils osslsigncode openssl
   emscripten chromium firefox-esr poppler-utils
   hunspell hunspell-fr
+  universal-ctags node-acorn
 )
 # Node.js may come from elsewhere (NodeSource's carries its own npm).
 command -v npm >/dev/null || packages+=(npm)
