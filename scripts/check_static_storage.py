@@ -23,6 +23,8 @@ EXEMPT = {
     "quizBlock0": "block 0 of the quiz, which \"morvi build\" patches into the executable's section",
     "chosenLanguage": "the language the tools speak, one for the whole process: taken from --lang or the "
     "system at the first message, or chosen in the author window",
+    "recordedMessages": "thread-local: the messages said on a thread while a MessageRecorder lives there, so "
+    "that what the author window shows can be said again in the other language without making it again",
 }
 
 # Object folders of first-party code: CMake's "<target>.dir" folders

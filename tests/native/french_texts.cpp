@@ -20,7 +20,8 @@ int main() {
         line += ' ';
         at = end;
       } else {
-        line += text[at] == '\n' ? ' ' : text[at];
+        // & marks a label's access key inside its word.
+        if (text[at] != '&') line += text[at] == '\n' ? ' ' : text[at];
       }
     }
     std::string kept, word;

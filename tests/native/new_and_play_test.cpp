@@ -105,6 +105,27 @@ TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "films" / "quiz.toml"));
 }
 
+// An office document among a folder's files gets the advice a lone one
+// gets, however large; a zip file that is none gets the common reason.
+TEST_F(NewAndPlay, AnOfficeDocumentInTheFolderIsToldForWhatItIs) {
+  Write("photos/chat.bmp", Bmp24(40, 40, '\x40'));
+  Write("photos/cours.docx",
+        "PK\x03\x04\x14\x00\x06\x00"s + std::string(3 << 20, 'x') + "PK\x01\x02word/document.xmlPK\x05\x06"s);
+  Write("photos/notes.ods", "PK\x03\x04\x14\x00mimetypeapplication/vnd.oasis.opendocument.spreadsheet"s);
+  Write("photos/vacances.zip", "PK\x03\x04\x14\x00plage.jpgPK\x05\x06"s);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / "photos").string()}), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::string photos = (dir_ / "photos").string() + "/";
+  for (const std::string& line :
+       {photos + "cours.docx: skipped: it is a Word document, which morvi does not read: put the questions",
+        photos + "notes.ods: skipped: it is an OpenDocument spreadsheet (LibreOffice Calc), which morvi does "
+                 "not read: open it and save the sheet as CSV",
+        photos + "vacances.zip: skipped: not a picture (.jpg"}) {
+    EXPECT_NE(("\n" + said).find("\n" + line), std::string::npos) << line << "\nin:\n" << said;
+  }
+}
+
 // A source that cannot be written leaves no folder behind: here the
 // folders fit the system's longest path, the source's name no longer does.
 TEST_F(NewAndPlay, NothingLeftWhenTheSourceCannotBeWritten) {

@@ -13,8 +13,9 @@
 # is listed with the error, and nothing is made of it; Esc closes the
 # window. The window speaks French, whatever the system, until its
 # language button switches it to English: its texts and what it lists are
-# then in English, and back in French at the next press; started with
-# --lang en, it speaks English from the first.
+# then in English, said again from what it showed (a source changed since
+# is not read again, no file is written again), and back in French at the
+# next press; started with --lang en, it speaks English from the first.
 set -euo pipefail
 morvi=$1 probe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +33,10 @@ mkdir -p "$texte" "$photos" "$work/faux"
 printf 'title = "Texte"\n[[question]]\ntext = "Qui ?"\nanswer = "l\xe2\x80\x99eau"\n[[question]]\nanswer = "Paris"\n' \
   >"$texte/quiz.toml"
 printf 'title = "Texte"\n[[question]]\nanswer = "Lyon"\n' >"$work/texte2.toml"
+bon="$work/bon"
+mkdir -p "$bon"
+printf 'title = "Bon"\n[[question]]\ntext = "Qui ?"\nanswer = "l\xe2\x80\x99eau"\n' >"$bon/quiz.toml"
+printf 'title = "Bon"\n[[question]]\nanswer = "Lyon"\n' >"$work/bon2.toml"
 convert -size 300x200 -seed 1 plasma:fractal "$photos/tour_eiffel.jpg"
 convert -size 200x300 -seed 2 plasma:fractal "$photos/forêt.jpg"
 convert -size 200x200 -seed 3 plasma:fractal "$work/zèbre.jpg"
@@ -45,6 +50,9 @@ if ! out=$("$root/cmake/wine-run" "$probe" 120 --layout "$(win "$photos")" --cop
   --copy "$(win "$work/zèbre.jpg")" "$(win "$photos/zèbre.jpg")" --key v \
   --run "$(win "$texte/texte.exe")" --copy "$(win "$texte/texte.html")" "$(win "$work/before.html")" \
   --copy "$(win "$work/texte2.toml")" "$(win "$texte/quiz.toml")" "$(win "$texte/quiz.toml")" \
+  "$(win "$bon/quiz.toml")" --copy "$(win "$bon/bon.exe")" "$(win "$work/bon-before.exe")" \
+  --copy "$(win "$bon/bon.html")" "$(win "$work/bon-before.html")" \
+  --copy "$(win "$work/bon2.toml")" "$(win "$bon/quiz.toml")" --language --language \
   "$(win "$work/faux/quiz.toml")" --language --language </dev/null); then
   echo "$out"
   kill "$morvi_pid" 2>/dev/null || true
@@ -91,6 +99,18 @@ cmp "$texte/texte.html" "$work/before.html" || { echo "texte.html was written wh
 # Nothing else: no temporary file, nothing of the quiz played; texte.txt
 # holds the answers of the quiz opened from the folder.
 [ "$(ls -A "$texte")" = "$(printf 'quiz.toml\ntexte.exe\ntexte.html\ntexte.txt')" ] || { ls -A "$texte"; exit 1; }
+# The language switched after a build: what was listed is said again in
+# English, not checked again (its source changed since), and no file made
+# is written again.
+expect "^status: Quiz fabriqué : .*\\\\bon\\\\bon.exe, .*\\\\bon\\\\bon.html (1 avertissement ci-dessus)$"
+expect '^row: quiz.toml|4|1|Warning: question 1: answer: holds a curly apostrophe'
+expect "^status: Quiz made: .*\\\\bon\\\\bon.exe, .*\\\\bon\\\\bon.html (1 warning above)$"
+for made in bon.exe bon.html; do
+  cmp "$bon/$made" "$work/bon-before.${made#bon.}" || { echo "$made made again at the language switch"; exit 1; }
+  # In Windows' steps of 100 ns, which the copy keeps.
+  written=$(stat -c %.7Y "$bon/$made" | tr -d .) copied=$(stat -c %.7Y "$work/bon-before.${made#bon.}" | tr -d .)
+  [ "$written" -le "$copied" ] || { echo "$made written again at the language switch"; exit 1; }
+done
 expect '^row: quiz.toml|4|1|Erreur : question 1, picture : .*absent.png ne peut pas être lu'
 expect "^status: Le quiz n'est pas fabriqué (.*\\\\faux\\\\quiz.toml) : 1 erreur ;"
 [ ! -e "$work/faux/faux.exe" ]

@@ -10,7 +10,7 @@
 //                    key) and waits for it to be done again
 //   --copy-messages  chooses every message and copies them (WM_COPY)
 //   --language       presses the button that switches the window's language
-//                    and waits for what is listed to be listed again
+//                    and waits for its status to be said again
 //   --layout         sizes the window to its least size, then wide, and
 //                    prints where its controls lie
 //   author_window_probe SECONDS [PATH | STEP...]

@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "messages/messages.h"
+#include "source/office_files.h"
 
 namespace {
 
@@ -50,6 +51,21 @@ std::string WhySkipped(FileKind kind, QuizMode mode) {
     case FileKind::kOther: break;
   }
   return Say(Msg::kSkipOther, {{"value", Say(Msg::kKnownFiles)}});
+}
+
+// Bytes read from each end of a file that may be an office document: the
+// names a zip file's members or an OLE file's streams have lie near one
+// end or the other, whatever its size.
+constexpr size_t kOfficeEndBytes = 1 << 20;
+
+// What a lone office document is told (a Word list of questions beside the
+// photos), for one in the folder; empty for any other file.
+std::string OfficeAdvice(const std::filesystem::path& entry) {
+  std::vector<uint8_t> head, tail;
+  if (!ReadFileEnds(Utf8Of(entry), kOfficeEndBytes, kOfficeEndBytes, &head, &tail)) return {};
+  std::string bytes(head.begin(), head.end());
+  bytes.append(tail.begin(), tail.end());
+  return OfficeDocumentAdvice(RecogniseOfficeDocument(Utf8Of(entry), bytes));
 }
 
 // Name order as a file manager shows it: capitals and small letters alike.
@@ -113,7 +129,8 @@ bool QuestionsFromFolder(const std::string& folder, const std::filesystem::path&
     if (kinds[i] == wanted) {
       files.push_back(entries[i]);
     } else if (skipped != nullptr) {
-      skipped->push_back({Utf8Of(entries[i]), WhySkipped(kinds[i], *mode)});
+      const std::string office = kinds[i] == FileKind::kOther ? OfficeAdvice(entries[i]) : "";
+      skipped->push_back({Utf8Of(entries[i]), office.empty() ? WhySkipped(kinds[i], *mode) : office});
     }
   }
   if (files.empty()) {

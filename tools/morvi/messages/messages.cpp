@@ -1,8 +1,10 @@
 #include "messages/messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -20,8 +22,9 @@ constexpr Entry kCatalogue[] = {
 static_assert(sizeof(kCatalogue) / sizeof(kCatalogue[0]) == static_cast<size_t>(Msg::kCount));
 
 // -1 until chosen: constant-initialised, so a choice made by another
-// file's static initialiser (the tests') is never undone.
-int chosenLanguage = -1;
+// file's static initialiser (the tests') is never undone. Atomic: the
+// author window switches it while its worker thread says messages.
+std::atomic<int> chosenLanguage{-1};
 
 bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
@@ -35,8 +38,12 @@ size_t PlaceholderEnd(std::string_view text, size_t at) {
 }  // namespace
 
 Language MessageLanguage() {
-  if (chosenLanguage < 0) chosenLanguage = static_cast<int>(SystemLanguage());
-  return static_cast<Language>(chosenLanguage);
+  int chosen = chosenLanguage.load();
+  if (chosen < 0) {
+    chosen = static_cast<int>(SystemLanguage());
+    chosenLanguage.store(chosen);
+  }
+  return static_cast<Language>(chosen);
 }
 
 void SetMessageLanguage(Language language) { chosenLanguage = static_cast<int>(language); }
@@ -123,8 +130,57 @@ bool ChooseWindowLanguage(std::vector<std::string>* args) {
   return understood;
 }
 
-std::string SayIn(Language language, Msg id, std::initializer_list<MessageParameter> parameters) {
-  const std::string_view text = MessageTemplate(language, id);
+namespace {
+
+// What the thread's MessageRecorder noted, by the text said; null when none
+// is alive.
+thread_local std::map<std::string, MessageRecorder::Noted, std::less<>>* recordedMessages = nullptr;
+
+// Deeper than any message nests: a text that names itself among its
+// parameters stops here.
+constexpr int kDeepestRecall = 16;
+
+}  // namespace
+
+MessageRecorder::MessageRecorder() { recordedMessages = new std::map<std::string, Noted, std::less<>>; }
+
+MessageRecorder::~MessageRecorder() {
+  delete recordedMessages;
+  recordedMessages = nullptr;
+}
+
+Said MessageRecorder::Recall(const std::string& text) const { return RecallWithin(text, 0); }
+
+Said MessageRecorder::RecallWithin(const std::string& text, int depth) const {
+  if (recordedMessages == nullptr || depth > kDeepestRecall) return SaidText(text);
+  const auto found = recordedMessages->find(text);
+  if (found == recordedMessages->end()) return SaidText(text);
+  Said said = SaidAs(found->second.id);
+  for (const auto& [name, value] : found->second.parameters) {
+    said.parameters.emplace_back(name, value == text ? SaidText(value) : RecallWithin(value, depth + 1));
+  }
+  return said;
+}
+
+Said SaidAs(Msg id, std::vector<std::pair<std::string, Said>> parameters) {
+  Said said;
+  said.id = id;
+  said.parameters = std::move(parameters);
+  return said;
+}
+
+Said SaidText(std::string text) {
+  Said said;
+  said.text = std::move(text);
+  return said;
+}
+
+namespace {
+
+// A message's text with each placeholder replaced by what value says of
+// its name.
+template <typename Value>
+std::string Fill(std::string_view text, Value value) {
   std::string said;
   said.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -133,11 +189,38 @@ std::string SayIn(Language language, Msg id, std::initializer_list<MessageParame
       said += text[i];
       continue;
     }
-    const std::string_view name = text.substr(i + 1, end - i - 1);
-    for (const MessageParameter& parameter : parameters) {
-      if (name == parameter.name) said += parameter.value;
-    }
+    said += value(text.substr(i + 1, end - i - 1));
     i = end;
+  }
+  return said;
+}
+
+}  // namespace
+
+std::string SayIn(Language language, const Said& said) {
+  if (said.id == Msg::kCount) return said.text;
+  return Fill(MessageTemplate(language, said.id), [&](std::string_view name) {
+    std::string value;
+    for (const auto& [parameter, kept] : said.parameters) {
+      if (name == parameter) value += SayIn(language, kept);
+    }
+    return value;
+  });
+}
+
+std::string SayIn(Language language, Msg id, std::initializer_list<MessageParameter> parameters) {
+  std::string said = Fill(MessageTemplate(language, id), [&](std::string_view name) {
+    std::string value;
+    for (const MessageParameter& parameter : parameters) {
+      if (name == parameter.name) value += parameter.value;
+    }
+    return value;
+  });
+  if (recordedMessages != nullptr && recordedMessages->find(said) == recordedMessages->end()) {
+    MessageRecorder::Noted note{id, {}};
+    for (const MessageParameter& parameter : parameters)
+      note.parameters.emplace_back(parameter.name, parameter.value);
+    recordedMessages->emplace(said, std::move(note));
   }
   return said;
 }

@@ -59,6 +59,42 @@ std::string Say(Msg id, std::initializer_list<MessageParameter> parameters = {})
 // The same, in a given language.
 std::string SayIn(Language language, Msg id, std::initializer_list<MessageParameter> parameters = {});
 
+// A message kept in the catalogue's form, to be said again in either
+// language: a message's id and its parameters, each itself kept so, or a
+// text to show as it is (id kCount: a file name, a system's own words).
+struct Said {
+  Msg id = Msg::kCount;
+  std::string text;  // when id is kCount
+  std::vector<std::pair<std::string, Said>> parameters;
+};
+Said SaidAs(Msg id, std::vector<std::pair<std::string, Said>> parameters = {});
+Said SaidText(std::string text);
+std::string SayIn(Language language, const Said& said);
+
+// While one is alive, every message said on its thread is noted, so that a
+// text made of messages can be taken back to their catalogue form and said
+// again in the other language. One at a time on a thread.
+class MessageRecorder {
+ public:
+  MessageRecorder();
+  ~MessageRecorder();
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+  // The message that first said exactly this text, its parameters recalled
+  // in turn; the text as it is when no message said it whole (a file name,
+  // or words joined to a message outside the catalogue).
+  Said Recall(const std::string& text) const;
+
+  struct Noted {
+    Msg id;
+    std::vector<std::pair<std::string, std::string>> parameters;
+  };
+
+ private:
+  Said RecallWithin(const std::string& text, int depth) const;
+};
+
 // For the catalogue's own tests: a message's text as written, with its
 // placeholders, and the names of its parameters, separated by blanks.
 std::string_view MessageTemplate(Language language, Msg id);
