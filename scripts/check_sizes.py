@@ -35,7 +35,6 @@ JS_EXTENSIONS = (".js", ".mjs")
 # "path" (a file over the line limit) or "path:function", each with why.
 REWORKED = "being reworked on another branch"
 EXEMPT = {
-    "tools/morvi/gui/author_window_win.cpp": "being split by job on another branch",
     "tools/morvi/source/gift_questions.cpp:GiftReader::ReadQuestion": REWORKED,
     "tools/morvi/source/toml_source.cpp:ParseQuizSource": REWORKED,
     "tools/morvi/source/card_questions.cpp:FindSeparators": REWORKED,
