@@ -5,9 +5,11 @@
 # media player needs, the readers of PE files the PE tests check our writer
 # against, and for the web page: emscripten, Debian's chromium and firefox-esr (the
 # browser tests drive both, never a downloaded browser), pdftotext, and the Node packages
-# locked in tests/web; hunspell and its French dictionary, which check that
-# the French messages are French; universal-ctags and Node's acorn, which
-# measure the sources' functions. Safe to run again: it only calls apt and npm when
+# locked in tests/web; xmllint, which checks SCORM manifests against the
+# schemas one of those packages ships; hunspell and its French dictionary,
+# which check that the French messages are French; universal-ctags and
+# Node's acorn, which measure the sources' functions. Safe to run again: it
+# only calls apt and npm when
 # something is missing.
 set -euo pipefail
 
@@ -19,7 +21,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
   python3 python3-pefile icoutils osslsigncode openssl
-  emscripten chromium firefox-esr poppler-utils
+  emscripten chromium firefox-esr poppler-utils libxml2-utils
   hunspell hunspell-fr
   universal-ctags node-acorn
 )

@@ -86,6 +86,7 @@ function morviGameOf(exports) {
     ...morviHidingAndClips(x, heap),
     ...morviSaving(x, heap),
     ...morviGrading(x, heap),
+    ...morviPlatform(x, heap),
   };
 }
 
@@ -310,5 +311,26 @@ function morviGrading(x, { text, put }) {
     editDistance: (a, b) => x.morvi_edit_distance(...put(a, b)),
     findInside: (accepted, typed) => x.morvi_find_inside(...put(accepted, typed)),
     wordCountHint: (hidden) => text(x.morvi_word_count_hint(put(hidden)[0])),
+  };
+}
+
+// For a learning platform: the score in percent; [completed, success] for a
+// mastery score in percent (negative for none); a field's record; the kept
+// answers' text and what it left out; a kept text read back.
+function morviPlatform(x, { bytes, ints, text, put, bool }) {
+  return {
+    scorePercent: () => x.morvi_score_percent(),
+    outcome: (mastery, declared) => ints(x.morvi_outcome(mastery, declared ? 1 : 0), 2),
+    answerRecordId: (field) => text(x.morvi_answer_record_id(field)),
+    answerResult: (field) => x.morvi_answer_result(field),
+    keptText: (limit, declared) => text(x.morvi_kept_text(limit, declared ? 1 : 0)),
+    keptLeftOut: () => x.morvi_kept_left_out(),
+    readKeptText: (kept) => bool(x.morvi_read_kept_text(put(kept)[0])),
+    keptSaved() {
+      const pointer = x.morvi_kept_saved();
+      return bytes().slice(pointer, pointer + x.morvi_kept_saved_size());
+    },
+    keptDeclared: () => bool(x.morvi_kept_declared()),
+    keptLeftOutField: (field) => bool(x.morvi_kept_left_out_field(field)),
   };
 }

@@ -119,7 +119,7 @@ function savingOf(core, entries, parts, drawing, showMessage) {
   let synced = [];
   const typedTexts = () => Array.from({ length: fieldCount }, (_, i) => core.typed(i + 1));
   function takeKept() {
-    if (!entries.storage) return;
+    if (!entries.storage || entries.alone) return;
     const texts = entries.linesOf(entries.keptNow(), fieldCount);
     let changed = false;
     for (let field = 1; field <= fieldCount; ++field) {
@@ -169,9 +169,11 @@ function begin(core, page) {
     for (const id of [IDS.hideBox, IDS.save, "fill", IDS.forget]) byId(id).hidden = true;
   }
   const parts = loaded ? pageParts(list) : { fields: [null], cells: [] };
-  const storage = loaded ? storageOrNull() : null;
-  if (loaded && !storage) showMessage(TEXTS.storageRefused);
-  const entries = keptEntriesOf(core, storage, loaded);
+  // Inside a learning platform the platform keeps the answers (platform.js).
+  const platform = loaded ? platformOf(core, page) : null;
+  const storage = loaded && !platform ? storageOrNull() : null;
+  if (loaded && !platform && !storage) showMessage(TEXTS.storageRefused);
+  const entries = platform ? platform.entries : keptEntriesOf(core, storage, loaded);
   const drawing = drawingOf(core, parts, hideBox);
   const saving = savingOf(core, entries, parts, drawing, showMessage);
   const fields = parts.fields;
@@ -201,8 +203,9 @@ function begin(core, page) {
   saving.syncedWith(kept);
   // Answers kept by a page this one replaced move to this page's entry.
   if (storage && entries.replacedKeys().length > 0) saving.save();
+  if (platform) platform.begun(fields.length - 1);
 
-  const actions = playingOf(core, parts, drawing, saving, page);
+  const actions = playingOf(core, parts, drawing, saving, { ...page, platform });
   return {
     ...actions,
     save: saving.save,
@@ -224,6 +227,7 @@ function begin(core, page) {
       makeFields(null);
       saving.syncedWith();
       for (let field = 1; field < fields.length; ++field) drawing.showVerdict(field);
+      if (platform) platform.forgotten(fields.length - 1);
       showStatus(TEXTS.forgotten);
     },
     clipFailed() {
@@ -259,6 +263,7 @@ function playingOf(core, parts, drawing, saving, page) {
                       `${drawing.verdictText(core.verdict(field))}` +
                       (score !== before ? ` (${core.scoreText().trim()})` : ""));
       }
+      if (page.platform) page.platform.judged([field]);
       if (core.savesAt("judged")) saving.save();
     },
     // F1, carried out by the core: the field's text in every field it
@@ -273,6 +278,7 @@ function playingOf(core, parts, drawing, saving, page) {
         if (j.field !== field) fields[j.field].input.value = core.typed(j.field);
       }
       for (const j of turn.judgements) drawing.show(j.field, j);
+      if (page.platform) page.platform.judged(turn.judgements.map((j) => j.field));
       if (turn.changed) {
         drawing.updateScore();
         showScoreWhenSolved(before);

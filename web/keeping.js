@@ -43,9 +43,11 @@ const stringToBytes = (value) =>
 
 // Whether the browser keeps answers of this page (its fingerprints are
 // known only once the core is there), or from before keys had paths.
-// True when storage cannot be asked: the game then begins at once, as
-// before.
+// True when storage cannot be asked, or inside a learning platform: the
+// game then begins at once, as before.
 function mayHaveSavedAnswers() {
+  // Inside a learning platform its kept answers may come back.
+  if (platformInterface()) return true;
   const storage = storageOrNull();
   if (!storage) return true;
   const prefix = pageEntryPrefix();

@@ -1,8 +1,9 @@
 // Makes the quiz page template: web/page.html with its style, its two
 // scripts and the WebAssembly core put inline, each script allowed by its
 // hash alone: compile.js in the head, beginning the core's compilation
-// while the rest is parsed, and core.js, keeping.js, game.js and page.js as
-// one script, run as the page ends (before it is first drawn). The template keeps the marks
+// while the rest is parsed, and core.js, keeping.js, platform.js, game.js
+// and page.js as one script, run as the page ends (before it is first
+// drawn). The template keeps the marks
 // where a quiz's title, colours, header, questions, credits and data go
 // (tools/morvi/web/page_output.cpp).
 //
@@ -25,7 +26,7 @@ const read = (name) => readFileSync(join(here, name), "utf8");
 // same in strings, comments and regular expressions alike.
 const ascii = (text) => text.replace(/[^\0-\x7f]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
 const compile = ascii(read("compile.js"));
-const script = ascii(["core.js", "keeping.js", "game.js", "page.js"].map(read).join("\n"));
+const script = ascii(["core.js", "keeping.js", "platform.js", "game.js", "page.js"].map(read).join("\n"));
 const style = read("page.css");
 if ([compile, script].some((s) => s.includes("</script")) || style.includes("</style")) {
   throw new Error("a source closes its element");

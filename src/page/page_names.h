@@ -191,4 +191,18 @@ constexpr NamedText kPageTexts[] = {
      "Ce quiz est endommag\xE9 : il ne peut pas juger vos r\xE9ponses. "
      "T\xE9l\xE9"
      "chargez la page de nouveau, ou demandez \xE0 son auteur de la refaire."},
+    // Inside a learning platform.
+    {"finish", "J'ai termin\xE9"},
+    {"finishHint", "Dit \xE0 la plateforme que vous avez fini ce quiz, avec le score atteint"},
+    {"finished", "Quiz termin\xE9 : votre score est envoy\xE9 \xE0 la plateforme."},
+    {"platformFailing",
+     "La plateforme refuse ce que le quiz lui envoie : le quiz se joue, mais vos r\xE9sultats pourraient ne "
+     "pas y \xEAtre enregistr\xE9s."},
+    {"keptLeftOut",
+     "La plateforme n'avait pas la place de garder toutes vos r\xE9ponses fausses : elles manquent aux "
+     "questions"},
+    {"forgetOnPlatform",
+     "Oublier toutes vos r\xE9ponses \xE0 ce quiz ? La plateforme recommence la tentative \xE0 z\xE9ro ; "
+     "les r\xE9ponses d\xE9j\xE0 envoy\xE9"
+     "es restent dans son historique."},
 };

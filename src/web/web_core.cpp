@@ -7,6 +7,7 @@
 
 #include "checking/grading.h"
 #include "checking/hiding.h"
+#include "checking/platform_attempt.h"
 #include "checking/quiz_session.h"
 #include "checking/saved_answer_lines.h"
 #include "common/colours.h"
@@ -61,6 +62,15 @@ struct MorviGame {
   char normalised[kTextSize];
   char hint[kWordCountHintSize];
 
+  RecentFields recent;
+  // The order of the kept text last read, which the next morvi_begin takes.
+  bool keptOrderPending = false;
+  KeptAnswers* kept = nullptr;
+  char* keptText = nullptr;
+  int32_t keptLeftOut = 0;
+  char recordId[kAnswerRecordIdSize];
+  int32_t outcome[2];
+
   MorviGame() : quiz(new Quiz()), session(new QuizSession(*quiz)) {}
   MorviGame(const MorviGame&) = delete;
   MorviGame& operator=(const MorviGame&) = delete;
@@ -69,6 +79,8 @@ struct MorviGame {
     delete quiz;
     std::free(linesData);
     std::free(scratch);
+    delete kept;
+    delete[] keptText;
   }
 };
 
@@ -272,7 +284,12 @@ void morvi_reset(MorviGame* game) { game->session->Reset(); }
 void morvi_restore(MorviGame* game, const uint8_t* bytes, uint32_t size) {
   game->session->RestoreSavedAnswers(bytes, size);
 }
-void morvi_begin(MorviGame* game, const uint8_t* bytes, uint32_t size) { game->session->Begin(bytes, size); }
+void morvi_begin(MorviGame* game, const uint8_t* bytes, uint32_t size) {
+  game->session->Begin(bytes, size);
+  game->recent.Clear();
+  if (game->keptOrderPending && game->kept != nullptr) game->recent = game->kept->recent;
+  game->keptOrderPending = false;
+}
 void morvi_typed_before_ready(MorviGame* game, int32_t field, const char* text) {
   if (IsField(game, field)) game->session->TypedBeforeReady(field, text);
 }
@@ -287,6 +304,7 @@ const int32_t* morvi_make_field(MorviGame* game, int32_t field) {
   return JudgementArray(game, IsField(game, field) ? game->session->MakeField(field) : Judgement{});
 }
 const int32_t* morvi_judge(MorviGame* game, int32_t field) {
+  if (IsField(game, field)) game->recent.Touch(field);
   return JudgementArray(game, IsField(game, field) ? game->session->Judge(field) : Judgement{});
 }
 int32_t morvi_verdict(const MorviGame* game, int32_t field) {
@@ -349,6 +367,7 @@ const int32_t* morvi_fill(MorviGame* game, int32_t field) {
   for (int i = 0; i < turn.judgedCount; ++i) {
     int32_t* at = out + kFillHead + i * (1 + kJudgementInts);
     at[0] = turn.judgedFields[i];
+    game->recent.Touch(turn.judgedFields[i]);
     WriteJudgement(turn.judgements[i], at + 1);
   }
   return out;
@@ -435,4 +454,56 @@ int32_t morvi_find_inside(const char* accepted, const char* typed) { return Find
 const char* morvi_word_count_hint(MorviGame* game, const char* hiddenAnswer) {
   WordCountHint(hiddenAnswer, game->hint);
   return game->hint;
+}
+
+int32_t morvi_score_percent(const MorviGame* game) {
+  return ScorePercent(game->session->Score(), game->quiz->questionCount);
+}
+const int32_t* morvi_outcome(MorviGame* game, double mastery, int32_t declared) {
+  const QuizSession& session = *game->session;
+  const AttemptOutcome outcome =
+      OutcomeOf(session.Score(), game->quiz->questionCount, session.AllSolved(), mastery, declared != 0);
+  game->outcome[0] = outcome.completed ? 1 : 0;
+  game->outcome[1] = static_cast<int32_t>(outcome.success);
+  return game->outcome;
+}
+const char* morvi_answer_record_id(MorviGame* game, int32_t field) {
+  AnswerRecordId(field, game->quiz->answersPerQuestion, game->quiz->questionCount, game->recordId);
+  return game->recordId;
+}
+int32_t morvi_answer_result(const MorviGame* game, int32_t field) {
+  return static_cast<int32_t>(IsField(game, field) ? ResultOf(game->session->VerdictOf(field))
+                                                   : AnswerResult::kNone);
+}
+
+const char* morvi_kept_text(MorviGame* game, uint32_t limit, int32_t declared) {
+  if (game->keptText == nullptr) game->keptText = new (std::nothrow) char[kKeptTextRoom];
+  if (game->keptText == nullptr) return "";
+  const size_t room = limit < kKeptTextMin        ? kKeptTextMin
+                      : limit > kKeptTextRoom - 1 ? kKeptTextRoom - 1
+                                                  : limit;
+  EncodeKeptAnswers(*game->session, game->recent, declared != 0, room, game->keptText, &game->keptLeftOut);
+  return game->keptText;
+}
+int32_t morvi_kept_left_out(const MorviGame* game) { return game->keptLeftOut; }
+
+int32_t morvi_read_kept_text(MorviGame* game, const char* text) {
+  if (game->kept == nullptr) game->kept = new (std::nothrow) KeptAnswers();
+  if (game->kept == nullptr) return 0;
+  DecodeKeptAnswers(*game->quiz, text, *game->kept);
+  game->keptOrderPending = game->kept->valid;
+  return game->kept->valid ? 1 : 0;
+}
+const uint8_t* morvi_kept_saved(const MorviGame* game) {
+  return game->kept != nullptr ? reinterpret_cast<const uint8_t*>(game->kept->saved) : nullptr;
+}
+uint32_t morvi_kept_saved_size(const MorviGame* game) {
+  return game->kept != nullptr && game->kept->valid ? static_cast<uint32_t>(game->kept->savedSize) : 0;
+}
+int32_t morvi_kept_declared(const MorviGame* game) {
+  return game->kept != nullptr && game->kept->valid && game->kept->declaredFinished ? 1 : 0;
+}
+int32_t morvi_kept_left_out_field(const MorviGame* game, int32_t field) {
+  return game->kept != nullptr && game->kept->valid && IsField(game, field) && game->kept->leftOut[field] ? 1
+                                                                                                          : 0;
 }

@@ -200,3 +200,27 @@ MORVI_WEB const char* morvi_normalise(MorviGame* game, const char* text, uint32_
 MORVI_WEB int32_t morvi_edit_distance(const char* a, const char* b);
 MORVI_WEB int32_t morvi_find_inside(const char* accepted, const char* typed);
 MORVI_WEB const char* morvi_word_count_hint(MorviGame* game, const char* hiddenAnswer);
+
+// What the page tells a learning platform (platform_attempt.h). The
+// score as a percentage; the attempt's outcome for a mastery score in
+// percent (negative for none) and whether the pupil declared it finished:
+// [completed, success (0 unknown, 1 passed, 2 failed)]; field f's record:
+// its identifier and result (0 none, 1 correct, 2 wrong).
+MORVI_WEB int32_t morvi_score_percent(const MorviGame* game);
+MORVI_WEB const int32_t* morvi_outcome(MorviGame* game, double mastery, int32_t declared);
+MORVI_WEB const char* morvi_answer_record_id(MorviGame* game, int32_t field);
+MORVI_WEB int32_t morvi_answer_result(const MorviGame* game, int32_t field);
+// The answers kept by the platform: their text in at most limit characters
+// (the fields judged most recently kept first), and how many typed texts
+// it left out for room.
+MORVI_WEB const char* morvi_kept_text(MorviGame* game, uint32_t limit, int32_t declared);
+MORVI_WEB int32_t morvi_kept_left_out(const MorviGame* game);
+// A kept text read back: whether it was one, then the saved answers' bytes
+// to begin with (morvi_begin, which also takes back the order the fields
+// were judged in), whether the pupil had declared the attempt finished,
+// and whether field f's text was left out.
+MORVI_WEB int32_t morvi_read_kept_text(MorviGame* game, const char* text);
+MORVI_WEB const uint8_t* morvi_kept_saved(const MorviGame* game);
+MORVI_WEB uint32_t morvi_kept_saved_size(const MorviGame* game);
+MORVI_WEB int32_t morvi_kept_declared(const MorviGame* game);
+MORVI_WEB int32_t morvi_kept_left_out_field(const MorviGame* game, int32_t field);

@@ -50,7 +50,7 @@ TEST_F(AtomicWrite, AWriteThatFailsHalfWayKeepsTheOldOutputAndLeavesNoTemporaryF
   const std::string quiz = Write("quiz.toml", "[[question]]\nanswer = \"Paris\"\n");
   // Each output first exists, smaller than the limit, then is rewritten
   // with more than the limit: directly, and by the command that writes a
-  // quiz executable or a page.
+  // quiz executable, a page or a package.
   const struct {
     const char* output;
     std::function<bool(const std::string& path)> rewrite;  // true when it reported success
@@ -69,6 +69,10 @@ TEST_F(AtomicWrite, AWriteThatFailsHalfWayKeepsTheOldOutputAndLeavesNoTemporaryF
       {"quiz.html",
        [&](const std::string& path) {
          return RunBuild({quiz, "-o", path}) == 0;
+       }},
+      {"quiz.zip",
+       [&](const std::string& path) {
+         return RunBuild({quiz, "-o", path, "--scorm", "2004"}) == 0;
        }},
   };
   for (const auto& c : cases) {
@@ -91,7 +95,7 @@ TEST_F(AtomicWrite, AWriteThatFailsHalfWayKeepsTheOldOutputAndLeavesNoTemporaryF
     EXPECT_EQ(names.size(), 2u + (&c - cases)) << "only the source and the outputs so far";
   }
   // Without the limit the same writes succeed: the limit was what failed them.
-  for (const char* output : {"quiz.exe", "quiz.html"}) {
+  for (const char* output : {"quiz.exe", "quiz.html", "quiz.zip"}) {
     EXPECT_EQ(RunBuild({quiz, "-o", (dir_ / output).string()}), 0) << output;
     EXPECT_GT(std::filesystem::file_size(dir_ / output), kLimit) << output;
   }

@@ -31,6 +31,8 @@ class Checker : Findings {
     CheckUnshownTexts();
     CheckAnswers();
     CheckRewards();
+    if (quiz_.passMark == 0)
+      Add(quiz_.SpotOf("pass_mark"), Severity::kWarning, "pass_mark", Say(Msg::kPassMarkZero));
     CheckMedia(quiz_, this);
     CheckPackage(quiz_, this);
     return Take();

@@ -36,6 +36,7 @@ bool MakeQuizBeside(const QuizSource& quiz, const std::string& source, std::vect
     path += PathOf(extension);
     Output output;
     output.name = Utf8Of(path);
+    if (!QuizOutputFor(output.name).madeBeside) continue;
     std::string error;
     if (QuizOutputFor(output.name).make(quiz, BuildOptions{}, &output.bytes, &error)) {
       outputs.push_back(std::move(output));

@@ -19,6 +19,8 @@
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
 #include "source/source_reading.h"
+#include "web/scorm_manifest.h"
+#include "web/scorm_package.h"
 
 namespace {
 
@@ -143,10 +145,15 @@ int RunBuild(const Arguments& arguments) {
   const bool haveOutput = TakeOption(&args, "-o", &output);
   TakeOption(&args, "--arch", &options.arch);
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
+  const bool scormGiven = TakeOption(&args, "--scorm", &options.scorm);
   if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) return UsageError("build");
   if (options.arch != "i686" && options.arch != "x86_64") return Fail(Say(Msg::kArchChoices));
+  ScormVersion version = ScormVersion::k12;
+  if (!ScormVersionOfName(options.scorm, &version)) return Fail(Say(Msg::kScormChoices));
   const std::string& given = args[0];
   const QuizOutput& kind = QuizOutputFor(output);
+  if (scormGiven && kind.make != BuildScormPackage)
+    return Fail(Say(Msg::kScormNeedsZip, {{"output", output}}));
   std::string error;
   std::vector<uint8_t> made;
   if (IsMadeQuizName(given)) {

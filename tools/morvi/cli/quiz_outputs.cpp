@@ -6,6 +6,7 @@
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
 #include "web/page_output.h"
+#include "web/scorm_package.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ namespace {
 const QuizOutput kOutputs[] = {
     {{".exe"}, BuildQuizExecutable, ReadQuizExecutable, nullptr, nullptr},
     {{".html", ".htm"}, BuildQuizPage, ReadQuizPage, RemakeQuizPage, OpenQuizPage},
+    {{".zip"}, BuildScormPackage, ReadScormPackage, RemakeScormPackage, nullptr, false},
 };
 
 // The row path's extension names, or null.

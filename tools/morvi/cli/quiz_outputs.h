@@ -27,6 +27,8 @@ struct QuizOutput {
   // -1 with a reason. Null for a program, which morvi runs from a folder
   // of its own.
   int (*open)(const std::string& path, std::string* error);
+  // Whether the author window of morvi.exe makes it beside the source.
+  bool madeBeside = true;
 };
 
 // The kind of the file at path, by its extension; a Windows program for a

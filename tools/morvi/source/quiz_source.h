@@ -24,6 +24,10 @@ constexpr size_t kSourceTextMax = kTextSize - 1;
 constexpr size_t kLinkAndCreditsAlwaysFit = kLinkBlockSize * 8 / kLzwFirstWidth - 1 - 4;
 constexpr size_t kSourceMaxQuestions = kMaxQuestions;
 constexpr size_t kTypableAnswerMax = kTypedAnswerMax;
+// pass_mark: the score, as a percentage of questions right, that passes
+// the quiz on a learning platform.
+constexpr int kPassMarkMost = 100;
+constexpr int kNoPassMark = -1;
 
 // Where a key or a spreadsheet cell is: line and column from 1 (a
 // spreadsheet's row and column); 0 when the whole file is meant.
@@ -75,6 +79,8 @@ struct QuizSource {
                                          kDefaultPageColour[2]};  // red, green, blue
   std::vector<std::string> rewards;
   std::vector<QuizQuestion> questions;
+  // 0 to kPassMarkMost; only a SCORM package's manifest holds it.
+  int passMark = kNoPassMark;
   std::string icon;  // an .ico file for the program's icon; relative ones resolved like pictures
   SourceSpot spot;   // the source file itself
   std::map<std::string, SourceSpot, std::less<>> spots;  // of each top-level key given

@@ -227,7 +227,7 @@ void ReadQuestionsKey(SourceReader& reader, const toml::table& root, QuizSource*
 constexpr std::string_view kQuizKeys[] = {
     "title",  "author",        "description", "link",    "credits",  "mode",      "answers_per_question",
     "labels", "question_type", "page_colour", "rewards", "question", "questions", "answer_side",
-    "icon"};
+    "icon",   "pass_mark"};
 
 }  // namespace
 
@@ -266,6 +266,9 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   layoutKnown =
       reader.Integer(root, "answers_per_question", 1, kMaxAnswersPerQuestion, &perQuestion) && layoutKnown;
   reader.Integer(root, "question_type", 0, static_cast<int64_t>(QuestionType::kShownThenAllAtEnd), &type);
+  int64_t passMark = kNoPassMark;
+  reader.Integer(root, "pass_mark", 0, kPassMarkMost, &passMark);
+  quiz->passMark = static_cast<int>(passMark);
   quiz->answersPerQuestion = static_cast<int>(perQuestion);
   if (quiz->answersPerQuestion == 2 && quiz->mode == QuizMode::kText) {
     layoutKnown = reader.Fail(reader.Spot(root, "answers_per_question"), "answers_per_question",
