@@ -40,7 +40,7 @@ morvi_camera_photos "$root/build/measure/photos"
 size() { stat -c %s "$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 script=0
-for file in web/compile.js web/core.js web/keeping.js web/game.js web/page.js; do
+for file in web/compile.js web/core.js web/keeping.js web/platform.js web/game.js web/page.js; do
   script=$((script + $(size "$file")))
 done
 echo "template: $(size "$template/morvi-template.html") bytes (WebAssembly $(size "$template/morvi-core.wasm")," \

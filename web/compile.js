@@ -1,7 +1,8 @@
-// Run as the page's head is parsed, before its questions: the core's bytes
-// decoded and their compilation begun, so that it is done away from the
-// page's thread while the rest of the page is parsed. The page's script
-// (page.js) takes morviCompiled once the page is parsed.
+// The core's module, compiled when the game begins (page.js): for a page
+// opened anew, after its first frame, so that decoding and compiling it
+// never hold that frame up; for a page with answers kept, which shows them
+// in its first frame, at once before it (the module is small, and compiled
+// lazily, function by function as the game first calls each).
 
 // Decoded by the browser where it can. Also the page's way to its quiz
 // package.
@@ -13,8 +14,12 @@ function base64Bytes(text) {
   return bytes;
 }
 
-// The compiled module, or why it failed (said by the page's script; a
-// failure is not reported as unhandled before that script takes it).
-const morviCompiled = new Promise((resolve) =>
-  resolve(WebAssembly.compile(base64Bytes(document.getElementById("morvi-core").textContent))));
-morviCompiled.catch(() => {});
+// The core's bytes, as morvi wrote them.
+const morviCoreBytes = () => base64Bytes(document.getElementById("morvi-core").textContent);
+// The compiled module, or why it cannot be (no WebAssembly in this
+// browser, or the page's core damaged): compiled at once, on the page's
+// thread, when the game begins before the first frame; otherwise away from
+// it.
+const morviModule = (atOnce) =>
+  new Promise((resolve) =>
+    resolve(atOnce ? new WebAssembly.Module(morviCoreBytes()) : WebAssembly.compile(morviCoreBytes())));

@@ -1,9 +1,8 @@
-// Makes the quiz page template: web/page.html with its style, its two
-// scripts and the WebAssembly core put inline, each script allowed by its
-// hash alone: compile.js in the head, beginning the core's compilation
-// while the rest is parsed, and core.js, keeping.js, platform.js, game.js
-// and page.js as one script, run as the page ends (before it is first
-// drawn). The template keeps the marks
+// Makes the quiz page template: web/page.html with its style, its script
+// and the WebAssembly core put inline, the script allowed by its hash
+// alone: compile.js, core.js, keeping.js, platform.js, game.js and page.js as one
+// script, run in the page's head, which sets the page up once it is parsed
+// (before it is first drawn). The template keeps the marks
 // where a quiz's title, colours, header, questions, credits and data go
 // (tools/morvi/web/page_output.cpp).
 //
@@ -25,20 +24,22 @@ const read = (name) => readFileSync(join(here, name), "utf8");
 // faster): the scripts' other characters go in as escapes, which mean the
 // same in strings, comments and regular expressions alike.
 const ascii = (text) => text.replace(/[^\0-\x7f]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
-const compile = ascii(read("compile.js"));
-const script = ascii(["core.js", "keeping.js", "platform.js", "game.js", "page.js"].map(read).join("\n"));
+const script = ascii(["compile.js", "core.js", "keeping.js", "platform.js", "game.js", "page.js"].map(read).join("\n"));
 const style = read("page.css");
-if ([compile, script].some((s) => s.includes("</script")) || style.includes("</style")) {
+if (script.includes("</script") || style.includes("</style")) {
   throw new Error("a source closes its element");
 }
+// The script comes before the page's elements: a page read as text (a
+// test, morvi reading a page) finds each element by its id, never the
+// script's text about it.
+if (/id="morvi-/.test(script)) throw new Error("the script writes an element's id as the page does");
 const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
 const wasm = readFileSync(wasmFile).toString("base64");
 
 const marks = {
   "/*MORVI-STYLE*/": style,
-  "/*MORVI-COMPILE*/": compile,
   "/*MORVI-SCRIPT*/": script,
-  "MORVI-SCRIPT-HASHES": `${hash(compile)} ${hash(script)}`,
+  "MORVI-SCRIPT-HASHES": hash(script),
   "MORVI-CORE": wasm,
 };
 const template = read("page.html");
@@ -48,7 +49,7 @@ for (const mark of Object.keys(marks)) {
 }
 // One pass, so that nothing put in is read again as a mark.
 const page = template.replace(
-  /\/\*MORVI-STYLE\*\/|\/\*MORVI-COMPILE\*\/|\/\*MORVI-SCRIPT\*\/|MORVI-SCRIPT-HASHES|MORVI-CORE/g,
+  /\/\*MORVI-STYLE\*\/|\/\*MORVI-SCRIPT\*\/|MORVI-SCRIPT-HASHES|MORVI-CORE/g,
   (mark) => marks[mark]);
 for (const mark of ["TITLE", "COLOURS", "HEADER", "QUESTIONS", "CREDITS", "QUIZ"].map((m) => `<!--MORVI-${m}-->`)) {
   if (page.split(mark).length !== 2) throw new Error(`page.html must hold ${mark} once`);

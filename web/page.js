@@ -3,7 +3,7 @@
 // row, F1 fill and saved line comes from the core. Read in order:
 // keeping.js (kept answers), game.js (the game on the core, drawn), then
 // this file (the page's events, and how the game begins), whose start()
-// runs as the page ends.
+// runs once the page is parsed.
 //
 // "morvi build -o QUIZ.html" writes the page as a new game shows it: its
 // title, colours and header bar with the program's own texts, and the
@@ -11,8 +11,8 @@
 // verdicts "verdict-F", rows or cells "question-Q"), each picture and clip
 // inline as a data URI (question pictures in src, reveal pictures and clips
 // in data-src until they are needed), and the three stored blocks of the
-// quiz's package, base64, in <script id="morvi-quiz" data-blocks="SIZE0
-// SIZE1 SIZE2">.
+// quiz's package, base64, in the data element "morvi-quiz", the blocks'
+// sizes in its data-blocks, "SIZE0 SIZE1 SIZE2".
 
 // The names and numbers the page shares with the program, as morvi wrote
 // them into the page from its table (src/page/page_names.h): the quiz
@@ -220,26 +220,24 @@ function addFillButton(list, games) {
 }
 
 // "Cacher" as it was before a reload of the tab; a new opening starts it
-// unchecked, as the program starts. Kept for the tab only, by page.
-const HIDE_BOX_KEY = `${STORAGE_PREFIX}hide ${location.pathname}`;
+// unchecked, as the program starts. Kept in the page's entry of the tab's
+// history, which a reload keeps and a new opening does not: reading it asks
+// nothing of the browser's storage, whose first use by a page holds up its
+// first frame by milliseconds.
+const HIDE_BOX_STATE = "morviHide";
 function keptHideBox(hideBox) {
-  try {
-    const kept = window.sessionStorage.getItem(HIDE_BOX_KEY);
-    if (kept !== null) hideBox.checked = kept === "1";
-  } catch {
-    // No storage for the tab: the box starts unchecked.
-  }
+  const kept = history.state instanceof Object ? history.state[HIDE_BOX_STATE] : undefined;
+  if (typeof kept === "boolean") hideBox.checked = kept;
 }
 function keepHideBox(hideBox) {
   try {
-    window.sessionStorage.setItem(HIDE_BOX_KEY, hideBox.checked ? "1" : "0");
+    history.replaceState({ ...(history.state instanceof Object ? history.state : {}), [HIDE_BOX_STATE]: hideBox.checked }, "");
   } catch {
-    // As above.
+    // A page whose history may not be written: the box starts unchecked.
   }
 }
 
-// The header's actions, forgetting's confirmation, and the page's own
-// events: another tab's answers, and the page put away.
+// The header's actions, forgetting's confirmation, and the page put away.
 function listenToPage(hideBox, games) {
   keptHideBox(hideBox);
   hideBox.addEventListener("change", () => {
@@ -256,52 +254,53 @@ function listenToPage(hideBox, games) {
     forgetDialog.close();
     games.whenReady((g) => g.forget());
   });
-  window.addEventListener("storage", (event) => {
-    if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
-  });
   window.addEventListener("pagehide", () => {
     if (games.current) games.current.closing();
   });
 }
 
-// Begun once the page is parsed, and its core compiled (meanwhile, as a
-// rule). Not from this script: work done while the parser stands at it
-// holds back the end of parsing by far more than the work takes.
-//
-// A page that may have answers kept from before begins then, before it is
-// first drawn, so that it never shows its fields empty and then filled. A
-// page opened for the first time already shows what the game would show,
-// and begins after its first frame: the fields are on screen sooner, and
-// what is typed meanwhile waits as above. A hidden page draws no frame: it
-// begins after a while all the same.
-function beginWhenParsed(beginGame) {
-  document.addEventListener("DOMContentLoaded", () => {
-    // The first field has the focus, as in the program; given here rather
-    // than by autofocus, which gives it as the page is first drawn, the
-    // page is laid out for it while it waits for that frame. A page opened
-    // at one of its questions is shown there, once more after its first
-    // frame: the height of a question not yet drawn is only guessed.
-    const target = location.hash ? byId(location.hash.slice(1)) : null;
-    if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
-    else byId(`${IDS.answerPrefix}1`).focus();
-    if (mayHaveSavedAnswers()) {
-      beginGame();
-      return;
-    }
-    let begun = false;
-    const beginOnce = () => {
-      if (!begun) beginGame();
-      begun = true;
-    };
-    requestAnimationFrame(() => setTimeout(beginOnce));
-    setTimeout(beginOnce, HIDDEN_PAGE_WAIT_MS);
-  }, { once: true });
+// Another tab's answers. Listened to from the game's beginning, which reads
+// what is kept at that moment: a browser binds the page to its storage as
+// the listener is added, which held up the first frame.
+function listenToOtherTabs(games) {
+  window.addEventListener("storage", (event) => {
+    if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
+  });
 }
 
-// The page as it opens. What morvi wrote is shown and typed in at once;
-// the core is compiled meanwhile (morviCompiled, compile.js), and once it is
-// there the game begins (begin, game.js) and the actions asked for
-// meanwhile are done in order.
+// The game begun, beginGame(atOnce) compiling the core, as the page is
+// parsed. A page that may have answers kept from before begins at once,
+// before it is first drawn, so that it never shows its fields empty and
+// then filled. A page opened for the first time already shows what the
+// game would show, and begins after its first frame: the fields are on
+// screen sooner, and what is typed meanwhile waits as above. A hidden page
+// draws no frame: it begins after a while all the same.
+function beginWhenDue(beginGame) {
+  // The first field has the focus, as in the program; given here rather
+  // than by autofocus, which gives it as the page is first drawn, the page
+  // is laid out for it while it waits for that frame. A page opened at one
+  // of its questions is shown there, once more after its first frame: the
+  // height of a question not yet drawn is only guessed.
+  const target = location.hash ? byId(location.hash.slice(1)) : null;
+  if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
+  else byId(`${IDS.answerPrefix}1`).focus();
+  if (mayHaveSavedAnswers()) {
+    beginGame(true);
+    return;
+  }
+  let begun = false;
+  const beginOnce = () => {
+    if (!begun) beginGame(false);
+    begun = true;
+  };
+  requestAnimationFrame(() => setTimeout(beginOnce));
+  setTimeout(beginOnce, HIDDEN_PAGE_WAIT_MS);
+}
+
+// The page as it opens, once parsed. What morvi wrote is shown and typed
+// in at once; once the core is compiled (morviModule, compile.js) the game
+// begins (begin, game.js) and the actions asked for meanwhile are done in
+// order.
 function start() {
   const list = byId(IDS.questions);
   const hideBox = byId(IDS.hide);
@@ -312,13 +311,19 @@ function start() {
   addFillButton(list, games);
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
-  beginWhenParsed(() =>
-    morviCompiled
+  beginWhenDue((atOnce) => {
+    listenToOtherTabs(games);
+    morviModule(atOnce)
       .then((module) => {
         games.begun(begin(MorviCoreOf(module), page));
         document.body.dataset.ready = "true";
       })
-      .catch(() => outputs.showMessage(cannotPlayText())));
+      .catch(() => outputs.showMessage(cannotPlayText()));
+  });
 }
 
-start();
+// This script runs as the page's head is parsed, and the page is set up
+// as the parsing ends: run from the end of the page instead, the parser
+// stops after it to finish in a later task, between which a browser may
+// draw the page once more before it is set up.
+document.addEventListener("DOMContentLoaded", start, { once: true });

@@ -1,6 +1,6 @@
 // Office documents where morvi reads text: each is named for what it is,
 // with what to save it as, in every way a file of questions is given, and
-// whatever its name says.
+// whatever its name says. Workbooks morvi reads are office_sheets_test.cpp's.
 #include "source/office_files.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +41,12 @@ struct OfficeCase {
 const OfficeCase kCases[] = {
     {"cours.docx", Zip("[Content_Types].xml_rels/.relsword/document.xml"), "a Word document",
      "put the questions in a spreadsheet"},
-    {"notes.xlsx", Zip("[Content_Types].xml_rels/.relsxl/workbook.xmlxl/worksheets/sheet1.xml"),
-     "an Excel workbook", "open it and save the sheet as CSV"},
     {"cours.doc", Ole("WordDocument"), "a Word document of the old format",
      "put the questions in a spreadsheet"},
     {"notes.xls", Ole("Workbook"), "an Excel workbook of the old format",
      "open it and save the sheet as CSV"},
     {"cours.odt", Zip("mimetypeapplication/vnd.oasis.opendocument.textcontent.xml"), "an OpenDocument text",
      "put the questions in a spreadsheet"},
-    {"notes.ods", Zip("mimetypeapplication/vnd.oasis.opendocument.spreadsheetcontent.xml"),
-     "an OpenDocument spreadsheet", "open it and save the sheet as CSV"},
     {"notes.numbers", Zip("Index/Document.iwaIndex/CalculationEngine.iwa"), "a Numbers spreadsheet",
      "open it and save the sheet as CSV", "a Numbers or Pages document"},
     {"cours.pages", Zip("Index/Document.iwa"), "a Pages document", "put the questions in a spreadsheet",

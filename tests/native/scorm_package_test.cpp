@@ -61,7 +61,7 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 TEST_F(ZipWriter, AnotherReaderFindsEveryMemberWholeInOrderAndDatedTheFixedDay) {
   std::string everyByte;
   for (int i = 0; i < 256 * 3; ++i) everyByte += static_cast<char>(i);
-  const std::vector<ZipMember> members = {
+  const std::vector<ZipFileToWrite> members = {
       {"imsmanifest.xml", Bytes("<manifest/>\n")},
       {"index.html", Bytes(everyByte)},
       {"empty.txt", {}},
@@ -76,7 +76,7 @@ TEST_F(ZipWriter, AnotherReaderFindsEveryMemberWholeInOrderAndDatedTheFixedDay) 
             "index.html (1980, 1, 1, 0, 0, 0) 0 768\n"
             "empty.txt (1980, 1, 1, 0, 0, 0) 0 0\n"
             "dossier/élève.txt (1980, 1, 1, 0, 0, 0) 0 2\n");
-  for (const ZipMember& member : members) {
+  for (const ZipFileToWrite& member : members) {
     EXPECT_EQ(ReadText(dir_ / "out" / std::filesystem::u8path(member.name)),
               std::string(member.bytes.begin(), member.bytes.end()))
         << member.name;
@@ -93,7 +93,7 @@ TEST_F(ZipWriter, AnotherReaderFindsEveryMemberWholeInOrderAndDatedTheFixedDay) 
 }
 
 TEST_F(ZipWriter, MoreMembersThanAZipCountsAreRefused) {
-  std::vector<ZipMember> members(65535, ZipMember{"a", {}});
+  std::vector<ZipFileToWrite> members(65535, ZipFileToWrite{"a", {}});
   std::vector<uint8_t> archive;
   std::string error;
   EXPECT_TRUE(WriteZipArchive(members, &archive, &error)) << error;
@@ -209,4 +209,47 @@ TEST_F(ScormPackage, WhatIsRefusedLeavesNoFile) {
   });
   EXPECT_NE(warned, found.end());
   EXPECT_EQ(read.passMark, 0);
+}
+
+TEST_F(ScormPackage, IsReadBackAsItsPageAndKeepsItsPassMark) {
+  const std::string quiz = Quiz("quiz.toml", "title = \"Fractions\"\npass_mark = 70");
+  for (const char* scorm : {"1.2", "2004"}) {
+    SCOPED_TRACE(scorm);
+    const std::filesystem::path zip = dir_ / (std::string("quiz-") + scorm + ".zip");
+    ASSERT_EQ(RunBuild({quiz, "-o", zip.string(), "--scorm", scorm}), 0);
+    // Extracted, then built again: the same package, pass mark included.
+    const std::filesystem::path out = dir_ / (std::string("out-") + scorm);
+    ASSERT_EQ(RunExtract({zip.string(), "-o", out.string()}), 0);
+    EXPECT_NE(ReadText(out / "quiz.toml").find("\npass_mark = 70\n"), std::string::npos);
+    const std::filesystem::path again = dir_ / (std::string("again-") + scorm + ".zip");
+    ASSERT_EQ(RunBuild({(out / "quiz.toml").string(), "-o", again.string(), "--scorm", scorm}), 0);
+    EXPECT_EQ(ReadText(again), ReadText(zip));
+    // A package made from the package, as from a page.
+    const std::filesystem::path remade = dir_ / (std::string("remade-") + scorm + ".zip");
+    ASSERT_EQ(RunBuild({zip.string(), "-o", remade.string(), "--scorm", scorm}), 0);
+    EXPECT_EQ(ReadText(remade), ReadText(zip));
+  }
+
+  // A platform that packs the package again, deflating it: still read.
+  const std::filesystem::path zip = dir_ / "quiz-1.2.zip", deflated = dir_ / "deflated.zip";
+  const std::string command =
+      "python3 -c 'import sys, zipfile\n"
+      "src = zipfile.ZipFile(sys.argv[1])\n"
+      "with zipfile.ZipFile(sys.argv[2], \"w\", zipfile.ZIP_DEFLATED) as out:\n"
+      "  [out.writestr(n, src.read(n)) for n in src.namelist()]' '" +
+      zip.string() + "' '" + deflated.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_LT(std::filesystem::file_size(deflated), std::filesystem::file_size(zip));
+  const std::filesystem::path fromDeflated = dir_ / "from-deflated.html", page = dir_ / "quiz.html";
+  ASSERT_EQ(RunBuild({deflated.string(), "-o", fromDeflated.string()}), 0);
+  ASSERT_EQ(RunBuild({quiz, "-o", page.string()}), 0);
+  EXPECT_EQ(ReadText(fromDeflated), ReadText(page));
+
+  // A zip that holds no quiz page is refused, and says so.
+  std::vector<uint8_t> archive;
+  std::string error;
+  ASSERT_TRUE(WriteZipArchive({{"notes.txt", Bytes("rien")}}, &archive, &error));
+  const std::string other = Write("other.zip", std::string(archive.begin(), archive.end()));
+  EXPECT_EQ(RunExtract({other, "-o", (dir_ / "out-other").string()}), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out-other" / "quiz.toml"));
 }

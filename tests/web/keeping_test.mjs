@@ -212,6 +212,35 @@ describe("kept answers", () => {
     await context.close();
   });
 
+  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game begins", async () => {
+    const { url } = buildQuiz("first-frame", QUESTIONS);
+    const context = await openContext(browser);
+    // What the first frame shows: read as it begins, before it is drawn.
+    context.addInitScript(() => {
+      document.addEventListener("DOMContentLoaded", () => requestAnimationFrame(() => {
+        window.morviFirstFrame = {
+          value: document.getElementById("answer-1").value,
+          verdict: document.getElementById("verdict-1").textContent,
+          ready: Boolean(document.body.dataset.ready),
+        };
+      }));
+    });
+    const firstFrame = async (page) => {
+      await page.waitForFunction(() => window.morviFirstFrame !== undefined);
+      return page.evaluate(() => window.morviFirstFrame);
+    };
+    const anew = await openPage(context, url);
+    assert.deepEqual(await firstFrame(anew), { value: "", verdict: "?", ready: false });
+    await answer(anew, 1, "Paris");
+    await anew.close();
+    for (let opening = 0; opening < 3; ++opening) {
+      const again = await openPage(context, url);
+      assert.deepEqual(await firstFrame(again), { value: "Paris", verdict: "BRAVO", ready: true }, `opening ${opening}`);
+      await again.close();
+    }
+    await context.close();
+  });
+
   test("forgets only once confirmed in the page, also framed in a sandbox; Sauver shows that it saved", async () => {
     const { html } = buildQuiz("forget", QUESTIONS);
     // Framed as a learning platform frames it: the browser's own dialogs

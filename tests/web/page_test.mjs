@@ -478,6 +478,10 @@ describe("picture rows", () => {
     await reload(page);
     assert.ok(await page.$eval("#hide", (box) => box.checked), "Cacher kept over a reload");
     for (let q = 1; q <= quiz.questions.length; ++q) assert.equal(await pictureShown(q), ![1, 2, 3, 5].includes(q), `row ${q} after a reload`);
+    // Opened anew, beside it, the box starts unchecked.
+    const opened = await openPage(context, url);
+    assert.equal(await opened.$eval("#hide", (box) => box.checked), false, "Cacher unchecked in a new opening");
+    await opened.close();
 
     const pdf = join(args.out, "hiding-print.pdf");
     const printed = await printedText(page, pdf);

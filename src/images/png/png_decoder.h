@@ -94,6 +94,14 @@ bool PngOpenMemory(PngInfo* info, const uint8_t* data, uint32_t size);
 // for PngRelease. Needs stage kOpened; true: stage kDecoded.
 bool PngDecodeImage(PngInfo* info, const PngAllocator* allocator = &kPngStandardAllocator);
 
+// Inflates a raw DEFLATE stream (RFC 1951, no zlib header), the size bytes
+// at data, into exactly outSize bytes at out. False for a damaged stream,
+// one that ends early, or one whose blocks would make more or fewer than
+// outSize bytes: nothing is ever written past out + outSize, so a caller
+// that bounds outSize bounds the work too. Bytes after the final block are
+// not looked at.
+bool PngInflateRaw(const uint8_t* data, size_t size, uint8_t* out, size_t outSize);
+
 // Frees rawData in stage kDecoded and zero-fills the record.
 void PngRelease(PngInfo* info);
 

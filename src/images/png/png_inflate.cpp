@@ -1,11 +1,12 @@
 // zlib (RFC 1950) and DEFLATE (RFC 1951) decoding of the IDAT data into
-// rawData, one function per part of the format: Inflate (the zlib header and
-// the blocks), Stored, Fixed and Dynamic (the three kinds of block), Codes
-// (the literals and matches of a Huffman-coded block) and Decode (one
-// Huffman code). Nothing is allocated: code lengths and the decoding tables
-// of a block live on the stack. Huffman codes are decoded bit by bit against
-// the per-length limits of the canonical code (png_huffman.cpp); there are
-// no lookup tables. The IDAT data comes from png_idat_reader.cpp.
+// rawData, one function per part of the format: Inflate (the zlib header),
+// Blocks (the blocks, the whole of a raw DEFLATE stream), Stored, Fixed and
+// Dynamic (the three kinds of block), Codes (the literals and matches of a
+// Huffman-coded block) and Decode (one Huffman code). Nothing is allocated:
+// code lengths and the decoding tables of a block live on the stack.
+// Huffman codes are decoded bit by bit against the per-length limits of the
+// canonical code (png_huffman.cpp); there are no lookup tables. The IDAT
+// data comes from png_idat_reader.cpp.
 #include <cstring>
 
 #include "images/png/png_internal.h"
@@ -363,20 +364,10 @@ InflateResult Dynamic(Inflater& s) {
   return Codes(s, lengthCode, distanceCode);
 }
 
-// The zlib stream: a header naming method 8 (DEFLATE) with a window field
-// of 7 or less and no preset dictionary, then blocks up to the final one.
-// The header's check value (a multiple of 31) and the Adler-32 trailer are
-// not verified, so a stream cut right after its final block is accepted.
-// rawData is entirely defined after a successful inflate: the blocks must
-// fill it exactly.
-InflateResult Inflate(Inflater& s) {
+// The DEFLATE blocks up to the final one, which must fill the output
+// exactly.
+InflateResult Blocks(Inflater& s) {
   BitReader& in = s.in;
-  if (!Need(in, 16)) return InflateResult::kInputEnded;
-  const uint32_t method = Take(in, 8);
-  const uint32_t flags = Take(in, 8);
-  if ((method & 0x0F) != 8) return InflateResult::kNotDeflate;
-  if ((method >> 4) > 7) return InflateResult::kWindowTooLarge;
-  if ((flags & 0x20) != 0) return InflateResult::kPresetDictionary;
   uint32_t last;
   do {
     if (!Need(in, 3)) return InflateResult::kInputEnded;
@@ -393,6 +384,23 @@ InflateResult Inflate(Inflater& s) {
   return s.out == s.outEnd ? InflateResult::kOk : InflateResult::kOutputShort;
 }
 
+// The zlib stream: a header naming method 8 (DEFLATE) with a window field
+// of 7 or less and no preset dictionary, then blocks up to the final one.
+// The header's check value (a multiple of 31) and the Adler-32 trailer are
+// not verified, so a stream cut right after its final block is accepted.
+// rawData is entirely defined after a successful inflate: the blocks must
+// fill it exactly.
+InflateResult Inflate(Inflater& s) {
+  BitReader& in = s.in;
+  if (!Need(in, 16)) return InflateResult::kInputEnded;
+  const uint32_t method = Take(in, 8);
+  const uint32_t flags = Take(in, 8);
+  if ((method & 0x0F) != 8) return InflateResult::kNotDeflate;
+  if ((method >> 4) > 7) return InflateResult::kWindowTooLarge;
+  if ((flags & 0x20) != 0) return InflateResult::kPresetDictionary;
+  return Blocks(s);
+}
+
 }  // namespace
 
 // Whatever a failure seemed to be, once bits beyond the stream's end have
@@ -407,6 +415,21 @@ InflateResult PngInflateIdat(PngInfo* info) {
   s.outEnd = info->rawData + info->rawSize;
   const InflateResult result = Inflate(s);
   return RanOut(s.in) ? InflateResult::kInputEnded : result;
+}
+
+bool PngInflateRaw(const uint8_t* data, size_t size, uint8_t* out, size_t outSize) {
+  Inflater s;
+  s.in.bits = 0;
+  s.in.count = 0;
+  // One span and no chunks after it: inputEnd null ends the stream there.
+  s.in.source.next = data;
+  s.in.source.end = data + size;
+  s.in.source.inputEnd = nullptr;
+  s.in.source.phantom = 0;
+  s.out = s.outStart = out;
+  s.outEnd = out + outSize;
+  const InflateResult result = Blocks(s);
+  return !RanOut(s.in) && result == InflateResult::kOk;
 }
 
 bool PngInflate(PngInfo* info) {

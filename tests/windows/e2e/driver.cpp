@@ -1,13 +1,17 @@
 // Starts a player the way a person does and watches it from outside.
 //
-//   driver launch EXE WORKDIR READY CLOSE
+//   driver launch EXE WORKDIR READY CLOSE MARK
 //     starts EXE in WORKDIR, waits until its "Morvi" window is idle and laid out, writes
 //     the file READY ("x y" on the screen: the middle of the "Cacher" box,
 //     or -1 -1 without one; then in a media quiz "row Q PX PY FX FY", the
 //     middles of question Q's Play button and answer field, a line each;
-//     last "temp FOLDER", the temporary folder), waits for the file CLOSE, writes CLOSE.verdicts
+//     last "temp FOLDER", the temporary folder). Then, until the file CLOSE
+//     appears, it answers the handshakes asked by files MARK.1, MARK.2, ...
+//     and MARK.film.1, MARK.film.2, ..., and holds the player still once
+//     when asked by MARK.stall (below).
+//     Then it writes CLOSE.verdicts
 //     (the score, the code and every verdict field, a line each, as the
-//     controls read), then closes the window as the close button does
+//     controls read), closes the window as the close button does
 //     (WM_CLOSE) and prints "exit N" with the player's exit code; exits 0
 //     when that code is 0.
 //   driver startup RUNS EXE...
@@ -118,7 +122,156 @@ std::string Places(const Dialogs& dialogs) {
   return where;
 }
 
-int Launch(const char* exe, const char* folder, const char* ready, const char* close) {
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The handshake that lets the script send a step only once the player has
+// handled the step before, however loaded the machine. The driver shares
+// the input state of the player's thread (AttachThreadInput). In that state
+// a key reads down only once the player's thread has taken the key's press
+// out of its queue, not when the key is typed: input leaves the queue in
+// the order it came, and only after the messages already posted to the
+// thread (the characters of the keys before, what handling them posted).
+// So when the marker key reads down, every key and click sent before it has
+// been handled. After each step the script holds the marker key down and
+// asks MARK.N with N odd (wait until it reads down), then releases it and
+// asks MARK.N+1 (wait until it reads up), so that every step starts with it
+// up. The player does nothing with this key. The key goes where the
+// keyboard is: after Play in a film quiz that is the film's own window
+// (FilmInFront below), so no marker follows Play. Each answer is an empty file,
+// MARK.N.done, or MARK.N.late when the limit ran out; the limit only bounds
+// a run whose input never reaches the player.
+constexpr int kMarkerKey = VK_PAUSE;
+constexpr DWORD kHandshakeLimitMilliseconds = 30000;
+constexpr DWORD kPollMilliseconds = 5;
+
+// The player's thread held still for a while (asked by the file
+// MARK.stall, answered by MARK.stall.done once it is suspended): input sent
+// meanwhile waits in its queue, and a handshake that did not wait for the
+// player would let the script run ahead. It resumes by itself after
+// kStallMilliseconds, or when the window is to be closed.
+constexpr DWORD kStallMilliseconds = 5000;
+
+class Stall {
+ public:
+  explicit Stall(DWORD threadId) : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId)) {}
+  ~Stall() {
+    End();
+    if (thread_ != nullptr) CloseHandle(thread_);
+  }
+  bool Begin() {
+    if (thread_ == nullptr || SuspendThread(thread_) == static_cast<DWORD>(-1)) return false;
+    stalled_ = true;
+    since_ = GetTickCount();
+    return true;
+  }
+  void EndWhenDue() {
+    if (stalled_ && GetTickCount() - since_ >= kStallMilliseconds) End();
+  }
+  void End() {
+    if (stalled_) ResumeThread(thread_);
+    stalled_ = false;
+  }
+
+ private:
+  HANDLE thread_;
+  bool stalled_ = false;
+  DWORD since_ = 0;
+};
+
+enum class Outcome { kSeen, kLate, kPlayerEnded };
+
+// Polls seen() until it holds, within the handshake's limit.
+template <typename Seen>
+Outcome WaitFor(HANDLE process, Stall& stall, Seen seen) {
+  const DWORD start = GetTickCount();
+  while (!seen()) {
+    stall.EndWhenDue();
+    if (GetTickCount() - start > kHandshakeLimitMilliseconds) return Outcome::kLate;
+    if (WaitForSingleObject(process, kPollMilliseconds) == WAIT_OBJECT_0) return Outcome::kPlayerEnded;
+  }
+  return Outcome::kSeen;
+}
+
+// Under Wine a film plays in a window of its own, which comes to the front
+// some time after Play was pressed, taking the keyboard from the page. A
+// click sent before it came would be undone when it comes: so the script
+// asks for it (MARK.film.N) before going on. True when the foreground
+// window is the player's and not its main window.
+bool FilmInFront(DWORD process, HWND main) {
+  HWND front = GetForegroundWindow();
+  DWORD owner = 0;
+  GetWindowThreadProcessId(front, &owner);
+  return owner == process && front != main;
+}
+
+// Which window of which thread has the keyboard: where the marker key went
+// when the player's thread never took it.
+void SayWhereKeysGo(DWORD player) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  HWND foreground = GetForegroundWindow();
+  const DWORD thread = GetWindowThreadProcessId(foreground, nullptr);
+  GetGUIThreadInfo(thread, &info);
+  char foregroundClass[64] = "", focusClass[64] = "";
+  GetClassNameA(foreground, foregroundClass, sizeof foregroundClass);
+  GetClassNameA(info.hwndFocus, focusClass, sizeof focusClass);
+  std::printf(
+      "the player's thread %lu; the foreground window \"%s\" and the focus \"%s\" (id %d) are thread %lu's\n",
+      player, foregroundClass, focusClass, GetDlgCtrlID(info.hwndFocus), thread);
+}
+
+bool SayPlayerEnded() {
+  std::printf("the player ended by itself\n");
+  return false;
+}
+
+// Answers the handshakes MARK.1, MARK.2, ... in turn until the file CLOSE
+// appears; false when the player ended first.
+bool AnswerHandshakes(const PROCESS_INFORMATION& process, HWND window, Stall& stall, const char* close,
+                      const char* mark) {
+  const DWORD player = GetWindowThreadProcessId(window, nullptr);
+  const std::string stallAsked = std::string(mark) + ".stall";
+  bool stalled = false;
+  int films = 1;
+  for (int n = 1; !FileExists(close);) {
+    const std::string film = std::string(mark) + ".film." + std::to_string(films);
+    if (FileExists(film)) {
+      const Outcome outcome =
+          WaitFor(process.hProcess, stall, [&] { return FilmInFront(process.dwProcessId, window); });
+      if (outcome == Outcome::kPlayerEnded) return SayPlayerEnded();
+      if (outcome == Outcome::kLate) std::printf("film %d: its window never came to the front\n", films);
+      WriteFileText(film + (outcome == Outcome::kSeen ? ".done" : ".late"), "");
+      ++films;
+    }
+    stall.EndWhenDue();
+    if (!stalled && FileExists(stallAsked)) {
+      stalled = true;
+      if (!stall.Begin()) std::printf("cannot suspend the player (%lu)\n", GetLastError());
+      WriteFileText(stallAsked + ".done", "");
+    }
+    const std::string asked = std::string(mark) + "." + std::to_string(n);
+    if (!FileExists(asked)) {
+      if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) return SayPlayerEnded();
+      continue;
+    }
+    const bool down = n % 2 == 1;
+    const Outcome outcome = WaitFor(process.hProcess, stall,
+                                    [down] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down; });
+    if (outcome == Outcome::kPlayerEnded) return SayPlayerEnded();
+    if (outcome == Outcome::kLate) {
+      std::printf("handshake %d: the player did not take the marker key's %s within %lu ms\n", n,
+                  down ? "press" : "release", kHandshakeLimitMilliseconds);
+      SayWhereKeysGo(player);
+    }
+    WriteFileText(asked + (outcome == Outcome::kSeen ? ".done" : ".late"), "");
+    ++n;
+  }
+  return true;
+}
+
+int Launch(const char* exe, const char* folder, const char* ready, const char* close, const char* mark) {
   PROCESS_INFORMATION process;
   if (!Start(exe, folder, &process)) {
     std::printf("cannot start %s (%lu)\n", exe, GetLastError());
@@ -154,16 +307,23 @@ int Launch(const char* exe, const char* folder, const char* ready, const char* c
     TerminateProcess(process.hProcess, 3);
     return 3;
   }
+  // Shared before READY is written: the script sends no input before it has READY.
+  const DWORD self = GetCurrentThreadId(), player = GetWindowThreadProcessId(window, nullptr);
+  MSG none;
+  PeekMessageA(&none, nullptr, 0, 0, PM_NOREMOVE);  // the driver's own queue, to be attached
+  if (!AttachThreadInput(self, player, TRUE)) {
+    std::printf("cannot share the player's input state (%lu)\n", GetLastError());
+    TerminateProcess(process.hProcess, 3);
+    return 3;
+  }
   char temp[MAX_PATH] = "";
   GetTempPathA(sizeof temp, temp);
   where += std::string("temp ") + temp + "\n";
   WriteFileText(ready, where);
-  while (GetFileAttributesA(close) == INVALID_FILE_ATTRIBUTES) {
-    if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
-      std::printf("the player ended by itself\n");
-      return 4;
-    }
-  }
+  Stall stall(player);
+  if (!AnswerHandshakes(process, window, stall, close, mark)) return 4;
+  stall.End();
+  AttachThreadInput(self, player, FALSE);
   std::string verdicts = ControlText(dialogs.header, 32) + "\n" + ControlText(dialogs.header, 30) + "\n";
   for (int id = 5001; GetDlgItem(dialogs.page, id) != nullptr; ++id)
     verdicts += ControlText(dialogs.page, id) + "\n";
@@ -279,12 +439,13 @@ int Pictures(int runs, int count, char** exes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && lstrcmpA(argv[1], "launch") == 0) return Launch(argv[2], argv[3], argv[4], argv[5]);
+  if (argc == 7 && lstrcmpA(argv[1], "launch") == 0)
+    return Launch(argv[2], argv[3], argv[4], argv[5], argv[6]);
   if (argc >= 4 && lstrcmpA(argv[1], "startup") == 0) return Startup(std::atoi(argv[2]), argc - 3, argv + 3);
   if (argc >= 4 && lstrcmpA(argv[1], "pictures") == 0)
     return Pictures(std::atoi(argv[2]), argc - 3, argv + 3);
   std::printf(
-      "usage: driver launch EXE WORKDIR READY CLOSE | driver startup RUNS EXE... | driver pictures RUNS "
+      "usage: driver launch EXE WORKDIR READY CLOSE MARK | driver startup RUNS EXE... | driver pictures RUNS "
       "EXE...\n");
   return 2;
 }

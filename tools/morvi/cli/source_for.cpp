@@ -15,6 +15,7 @@
 #include "source/csv_reader.h"
 #include "source/new_quiz.h"
 #include "source/office_files.h"
+#include "source/office_sheets.h"
 #include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
@@ -146,7 +147,8 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
   std::string bytes;
   if (!ReadWholeFile(Utf8Of(sheet), &bytes, error)) return false;
   // No quiz source is left beside a file morvi cannot read.
-  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(Utf8Of(sheet), bytes));
+  const OfficeDocument kind = RecogniseOfficeDocument(Utf8Of(sheet), bytes);
+  const std::string office = IsReadWorkbook(kind) ? std::string() : OfficeDocumentAdvice(kind);
   if (!office.empty()) {
     *error = Say(Msg::kFileSays, {{"file", Utf8Of(sheet)}, {"message", office}});
     return false;
@@ -154,9 +156,16 @@ bool WriteSheetQuiz(const std::filesystem::path& sheet, const std::filesystem::p
   std::string utf8;
   if (Utf16FileToUtf8(bytes, &utf8)) bytes = std::move(utf8);
   CsvTable table;
-  CsvError unused;
+  CsvError sheetError;
   bool twoAnswers = false;
-  const QuizMode mode = ParseCsv(bytes, &table, &unused) ? ModeOfSheet(table, &twoAnswers) : QuizMode::kText;
+  const bool parsed = ParseSheet(bytes, &table, &sheetError);
+  // Nor beside a damaged workbook (a CSV file's faults are told with the
+  // rows read around them).
+  if (!parsed && IsReadWorkbook(kind)) {
+    *error = Say(Msg::kFileSays, {{"file", Utf8Of(sheet)}, {"message", sheetError.why}});
+    return false;
+  }
+  const QuizMode mode = parsed ? ModeOfSheet(table, &twoAnswers) : QuizMode::kText;
   const std::string name = Utf8Of(sheet.filename());
   std::string toml = "# Le quiz des questions " + Of(name) +
                      ", écrit par morvi : modifiez-le à votre guise\n"

@@ -32,7 +32,7 @@ void Put32(std::vector<uint8_t>* out, uint32_t value) {
 
 // What the local and the central header of a member have in common, from
 // "version needed" to "extra field length".
-void PutCommonFields(std::vector<uint8_t>* out, const ZipMember& member, uint32_t crc) {
+void PutCommonFields(std::vector<uint8_t>* out, const ZipFileToWrite& member, uint32_t crc) {
   bool ascii = true;
   for (const char c : member.name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   Put16(out, kVersionStored);
@@ -49,16 +49,16 @@ void PutCommonFields(std::vector<uint8_t>* out, const ZipMember& member, uint32_
 
 }  // namespace
 
-bool WriteZipArchive(const std::vector<ZipMember>& members, std::vector<uint8_t>* archive,
+bool WriteZipArchive(const std::vector<ZipFileToWrite>& members, std::vector<uint8_t>* archive,
                      std::string* error) {
   if (members.size() > kMost16) {
-    *error = Say(Msg::kZipTooLarge);
+    *error = Say(Msg::kZipArchiveTooLarge);
     return false;
   }
   std::vector<uint8_t> out, directory;
-  for (const ZipMember& member : members) {
+  for (const ZipFileToWrite& member : members) {
     if (member.name.size() > kMost16 || member.bytes.size() >= kMost32 || out.size() >= kMost32) {
-      *error = Say(Msg::kZipTooLarge);
+      *error = Say(Msg::kZipArchiveTooLarge);
       return false;
     }
     const uint32_t crc = PackageCrc(0, member.bytes.data(), member.bytes.size());
@@ -79,7 +79,7 @@ bool WriteZipArchive(const std::vector<ZipMember>& members, std::vector<uint8_t>
     directory.insert(directory.end(), member.name.begin(), member.name.end());
   }
   if (out.size() + directory.size() >= kMost32) {
-    *error = Say(Msg::kZipTooLarge);
+    *error = Say(Msg::kZipArchiveTooLarge);
     return false;
   }
   const uint32_t directoryAt = static_cast<uint32_t>(out.size());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct ZipMember {
+struct ZipFileToWrite {
   std::string name;  // a path in the archive, '/' between folders; UTF-8
   std::vector<uint8_t> bytes;
 };
@@ -15,5 +15,5 @@ struct ZipMember {
 // The archive of members, in their order; false with a reason when they do
 // not fit one (a member or the whole archive of 4 GiB or more, more than
 // 65,535 members, a name longer than 65,535 bytes).
-bool WriteZipArchive(const std::vector<ZipMember>& members, std::vector<uint8_t>* archive,
+bool WriteZipArchive(const std::vector<ZipFileToWrite>& members, std::vector<uint8_t>* archive,
                      std::string* error);

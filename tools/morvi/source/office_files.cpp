@@ -55,7 +55,11 @@ OfficeDocument RecogniseOfficeDocument(std::string_view path, std::string_view b
   return OfficeDocument::kNone;
 }
 
-std::string OfficeDocumentAdvice(OfficeDocument kind) {
+bool IsReadWorkbook(OfficeDocument kind) {
+  return kind == OfficeDocument::kExcel || kind == OfficeDocument::kOpenSheet;
+}
+
+std::string OfficeDocumentName(OfficeDocument kind) {
   Msg what = Msg::kOfficeWord;
   switch (kind) {
     case OfficeDocument::kNone: return {};
@@ -71,5 +75,11 @@ std::string OfficeDocumentAdvice(OfficeDocument kind) {
     case OfficeDocument::kPages: what = Msg::kOfficePages; break;
     case OfficeDocument::kNumbersOrPages: what = Msg::kOfficeNumbersOrPages; break;
   }
-  return Say(IsSheet(kind) ? Msg::kOfficeSheetAdvice : Msg::kOfficeTextAdvice, {{"what", Say(what)}});
+  return Say(what);
+}
+
+std::string OfficeDocumentAdvice(OfficeDocument kind) {
+  if (kind == OfficeDocument::kNone) return {};
+  return Say(IsSheet(kind) ? Msg::kOfficeSheetAdvice : Msg::kOfficeTextAdvice,
+             {{"what", OfficeDocumentName(kind)}});
 }

@@ -1,7 +1,8 @@
 // Documents of office programs given where morvi reads text: a Word
-// document named as questions, an Excel workbook saved as "questions.csv"
-// in name only. morvi reads none of them; it says what they are and how to
-// have a file it reads, rather than what their bytes look like as text.
+// document named as questions, an old Excel workbook saved as
+// "questions.csv" in name only. Of these morvi reads only the workbooks of
+// IsReadWorkbook; of the others it says what they are and how to have a
+// file it reads, rather than what their bytes look like as text.
 #pragma once
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ enum class OfficeDocument {
 // is, by its content: a zip file with the members each program writes, or
 // an OLE compound file and the streams Word and Excel name.
 OfficeDocument RecogniseOfficeDocument(std::string_view path, std::string_view bytes);
+
+// Whether morvi reads the first sheet of such a file as a spreadsheet
+// (office_sheets.h): Excel's workbooks and OpenDocument's spreadsheets.
+bool IsReadWorkbook(OfficeDocument kind);
+
+// What such a file is ("an Excel workbook"); empty for kNone.
+std::string OfficeDocumentName(OfficeDocument kind);
 
 // What to say of such a file, named before: what it is and what to save it
 // as. Empty for kNone.

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "messages/messages.h"
 #include "source/csv_reader.h"
+#include "source/office_sheets.h"
 #include "source/quiz_keys.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string ColumnName(const std::string& cell) {
 bool SheetNamesColumns(std::string_view bytes) {
   CsvTable sheet;
   CsvError unused;
-  if (!ParseCsv(bytes, &sheet, &unused) || sheet.rows.empty()) return false;
+  if (!ParseSheet(bytes, &sheet, &unused) || sheet.rows.empty()) return false;
   for (const CsvCell& cell : sheet.rows[0]) {
     if (FindQuestionColumn(ColumnName(cell.text)) != nullptr) return true;
   }
@@ -35,7 +36,7 @@ void ReadSheetQuestions(const QuestionFile& file, SourceRefusals& refusals, Quiz
   const std::string& path = file.path;
   CsvTable sheet;
   CsvError csvError;
-  if (!ParseCsv(file.bytes, &sheet, &csvError)) {
+  if (!ParseSheet(file.bytes, &sheet, &csvError)) {
     refusals.Fail({path, csvError.row, csvError.column}, Say(Msg::kSpreadsheet), csvError.why);
     return;
   }

@@ -1,4 +1,5 @@
-// Questions from a spreadsheet saved as CSV (csv_reader.h): one question
+// Questions from a spreadsheet saved as CSV (csv_reader.h), or from the
+// first sheet of a workbook (office_sheets.h): one question
 // per row after the header row, whose cells name the columns (quiz_keys.h),
 // in any order. Messages point at the cell, by its row and column.
 #pragma once

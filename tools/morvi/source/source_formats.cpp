@@ -17,7 +17,14 @@ namespace {
 // it opens with Anki's header lines.
 const SourceFormat kFormats[] = {
     {{{".toml", nullptr}}, ParseQuizSource, nullptr, false},
-    {{{".csv", nullptr}, {".txt", SheetNamesColumns}}, nullptr, ReadSheetQuestions, false},
+    {{{".csv", nullptr},
+      {".xlsx", nullptr},
+      {".xlsm", nullptr},
+      {".ods", nullptr},
+      {".txt", SheetNamesColumns}},
+     nullptr,
+     ReadSheetQuestions,
+     false},
     {{{".gift", nullptr}, {".txt", LooksLikeGift}}, nullptr, ReadGiftQuestions, false},
     {{{".tsv", nullptr}, {".txt", nullptr}, {".csv", HasCardHeaders}}, nullptr, ReadCardQuestions, true},
 };
@@ -72,9 +79,13 @@ bool ReadSourceText(const std::string& path, std::vector<Diagnostic>* diagnostic
     AddRefusal(diagnostics, whole, why);
     return false;
   }
-  const std::string office = OfficeDocumentAdvice(RecogniseOfficeDocument(path, *text));
-  if (!office.empty()) {
-    AddRefusal(diagnostics, whole, office);
+  const OfficeDocument kind = RecogniseOfficeDocument(path, *text);
+  if (kind != OfficeDocument::kNone) {
+    AddRefusal(diagnostics, whole,
+               IsReadWorkbook(kind)
+                   ? Say(Msg::kWorkbookNotSource,
+                         {{"what", OfficeDocumentName(kind)}, {"file", Utf8Of(PathOf(path).filename())}})
+                   : OfficeDocumentAdvice(kind));
     return false;
   }
   // Notepad's "Unicode": UTF-16 with its mark, read as the UTF-8 of its text.
@@ -142,7 +153,7 @@ std::string ReadQuestionBytes(QuestionFile* file) {
   // "PATH: cannot be read: WHY", said of the file itself.
   if (!ReadWholeFile(file->path, &file->bytes, &error)) return error.substr(file->path.size() + 2);
   const OfficeDocument office = RecogniseOfficeDocument(file->path, file->bytes);
-  if (office != OfficeDocument::kNone) return OfficeDocumentAdvice(office);
+  if (office != OfficeDocument::kNone && !IsReadWorkbook(office)) return OfficeDocumentAdvice(office);
   std::string utf8;
   if (Utf16FileToUtf8(file->bytes, &utf8)) file->bytes = std::move(utf8);
   if (file->bytes.empty()) return Say(Msg::kFileEmptyPlain);

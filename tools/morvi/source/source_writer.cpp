@@ -62,6 +62,7 @@ std::string QuizSourceToml(const QuizSource& quiz) {
   line("question_type", std::to_string(static_cast<int>(quiz.questionType)));
   line("page_colour", ColourList(quiz.pageColour));
   if (!quiz.icon.empty()) line("icon", TomlString(quiz.icon));
+  if (quiz.passMark != kNoPassMark) line("pass_mark", std::to_string(quiz.passMark));
   out += "rewards = [";
   for (size_t i = 0; i < quiz.rewards.size(); ++i) out += (i == 0 ? "\n  " : ",\n  ") + Text(quiz.rewards[i]);
   out += quiz.rewards.empty() ? "]\n" : ",\n]\n";

@@ -1,5 +1,6 @@
 #include "web/scorm_manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/cp1252.h"
@@ -207,4 +208,40 @@ std::string ScormManifest(const QuizSource& quiz, ScormVersion version) {
          std::string(words.scormTypeAttribute) + "=\"sco\" href=\"" + kScormPageName +
          "\">\n      <file href=\"" + kScormPageName + "\"/>\n    </resource>\n  </resources>\n</manifest>\n";
   return xml;
+}
+
+int ScormPassMark(std::string_view manifest) {
+  // Each version's element, and how many hundredths of a percent a unit of
+  // its number is: 1.2 gives a percentage, 2004 a measure from 0 to 1.
+  struct Kept {
+    std::string_view open, close;
+    int scale;
+  };
+  static constexpr Kept kKept[] = {{"<adlcp:masteryscore>", "</adlcp:masteryscore>", 100},
+                                   {"<imsss:minNormalizedMeasure>", "</imsss:minNormalizedMeasure>", 10000}};
+  for (const Kept& kept : kKept) {
+    const size_t start = manifest.find(kept.open);
+    if (start == std::string_view::npos) continue;
+    const size_t from = start + kept.open.size();
+    const size_t end = manifest.find(kept.close, from);
+    if (end == std::string_view::npos) return kNoPassMark;
+    // Digits with at most one point, at most four places after it.
+    long long whole = 0, hundredths = 0;
+    int places = -1;
+    for (const char c : manifest.substr(from, end - from)) {
+      if (c == '.' && places < 0) {
+        places = 0;
+      } else if (c >= '0' && c <= '9' && whole < 1000 && places < 4) {
+        whole = whole * 10 + (c - '0');
+        if (places >= 0) ++places;
+      } else {
+        return kNoPassMark;
+      }
+    }
+    hundredths = whole * kept.scale;
+    for (int p = 0; p < std::max(places, 0); ++p) hundredths /= 10;
+    if (hundredths % 100 != 0 || hundredths / 100 > kPassMarkMost) return kNoPassMark;
+    return static_cast<int>(hundredths / 100);
+  }
+  return kNoPassMark;
 }

@@ -30,3 +30,8 @@ constexpr char kScormPageName[] = "index.html";
 // The manifest, in UTF-8, of a package holding quiz's page as
 // kScormPageName. Deterministic: the same quiz gives the same text.
 std::string ScormManifest(const QuizSource& quiz, ScormVersion version);
+
+// The pass mark a manifest such as ScormManifest writes gives (1.2's
+// mastery score, 2004's minimum normalized measure), or kNoPassMark when it
+// gives none or one that is no whole percentage from 0 to 100.
+int ScormPassMark(std::string_view manifest);

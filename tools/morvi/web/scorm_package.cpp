@@ -1,5 +1,6 @@
 #include "web/scorm_package.h"
 
+#include "base/zip_reader.h"
 #include "messages/messages.h"
 #include "pack/zip_writer.h"
 #include "web/page_output.h"
@@ -15,12 +16,18 @@ bool PackagePage(const QuizSource& quiz, const BuildOptions& options, std::vecto
     return false;
   }
   const std::string manifest = ScormManifest(quiz, version);
-  const std::vector<ZipMember> members = {
+  const std::vector<ZipFileToWrite> members = {
       {kScormManifestName, {manifest.begin(), manifest.end()}},
       {kScormPageName, std::move(page)},
   };
   return WriteZipArchive(members, package, error);
 }
+
+// What the package's page may inflate to: a platform that packs the
+// package again deflates the page's base64 to about three quarters, so
+// sixteen times the archive is far above any real page and still bounds
+// what a forged size makes us allocate.
+size_t PageLimit(size_t packageSize) { return 16 * packageSize + 1024 * 1024; }
 
 }  // namespace
 
@@ -38,9 +45,27 @@ bool RemakeScormPackage(const MadeQuiz& quiz, const BuildOptions& options, std::
          PackagePage(quiz.source, options, std::move(page), package, error);
 }
 
-bool ReadScormPackage(const std::vector<uint8_t>&, MadeQuiz*, std::string* error) {
-  // Reading a package back is the zip reader's part: find kScormPageName
-  // in the archive and give its bytes to ReadQuizPage.
-  *error = Say(Msg::kPackageNotReadYet);
-  return false;
+bool ReadScormPackage(const std::vector<uint8_t>& package, MadeQuiz* quiz, std::string* error) {
+  const std::string_view bytes(reinterpret_cast<const char*>(package.data()), package.size());
+  ZipReader zip;
+  ZipError failure = zip.Open(bytes);
+  if (failure != ZipError::kNone) {
+    *error = ZipErrorText(failure);
+    return false;
+  }
+  if (zip.Find(kScormPageName) == nullptr) {
+    *error = Say(Msg::kPackageNoPage);
+    return false;
+  }
+  std::string page;
+  failure = zip.Read(kScormPageName, PageLimit(package.size()), &page);
+  if (failure != ZipError::kNone) {
+    *error = ZipErrorText(failure, kScormPageName, PageLimit(package.size()));
+    return false;
+  }
+  if (!ReadQuizPage({page.begin(), page.end()}, quiz, error)) return false;
+  std::string manifest;
+  if (zip.Read(kScormManifestName, PageLimit(package.size()), &manifest) == ZipError::kNone)
+    quiz->source.passMark = ScormPassMark(manifest);
+  return true;
 }

@@ -19,5 +19,6 @@ bool BuildScormPackage(const QuizSource& quiz, const BuildOptions& options, std:
 // page): its page is the page the same quiz gives.
 bool RemakeScormPackage(const MadeQuiz& quiz, const BuildOptions& options, std::vector<uint8_t>* package,
                         std::string* error);
-// A package read back: not yet, with the reason.
+// A package read back: its page read as ReadQuizPage reads one, and the
+// pass mark its manifest gives.
 bool ReadScormPackage(const std::vector<uint8_t>& package, MadeQuiz* quiz, std::string* error);
