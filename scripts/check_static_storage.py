@@ -21,12 +21,6 @@ import sys
 # Symbols allowed to be writable, each with why.
 EXEMPT = {
     "quizBlock0": "block 0 of the quiz, which \"morvi build\" patches into the executable's section",
-    "lzwMemory": "the unpacker's allocator hook, set once by the Win32 layer and by tests that make "
-    "allocations fail (to become a parameter of what loads)",
-    "pngAllocator": "the PNG decoder's allocator hook, set once by the Win32 layer (to become a parameter "
-    "of what loads)",
-    "jpegAllocator": "the JPEG decoder's allocator hook, set once by the Win32 layer (to become a parameter "
-    "of what loads)",
     "chosenLanguage": "the language the tools speak, one for the whole process: taken from --lang or the "
     "system at the first message, or chosen in the author window",
     "recordedMessages": "thread-local: the messages said on a thread while a MessageRecorder lives there, so "

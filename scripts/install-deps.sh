@@ -7,7 +7,9 @@
 # browser tests drive both, never a downloaded browser), pdftotext, and the Node packages
 # locked in tests/web; xmllint, which checks SCORM manifests against the
 # schemas one of those packages ships; hunspell and its French dictionary,
-# which check that the French messages are French. Safe to run again: it only calls apt and npm when
+# which check that the French messages are French; universal-ctags and
+# Node's acorn, which measure the sources' functions. Safe to run again: it
+# only calls apt and npm when
 # something is missing.
 set -euo pipefail
 
@@ -21,6 +23,7 @@ packages=(
   python3 python3-pefile icoutils osslsigncode openssl
   emscripten chromium firefox-esr poppler-utils libxml2-utils
   hunspell hunspell-fr
+  universal-ctags node-acorn
 )
 # Node.js may come from elsewhere (NodeSource's carries its own npm).
 command -v npm >/dev/null || packages+=(npm)

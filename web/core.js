@@ -41,8 +41,6 @@ async function MorviCore(wasmBytes) {
   return MorviCoreOf(await WebAssembly.compile(wasmBytes));
 }
 
-// At once: the module is small, and instantiating it once compiled takes
-// no time worth a turn of the event loop.
 // The core's functions that take no game (web_core.h).
 const MORVI_GAMELESS = new Set([
   "morvi_new", "morvi_free", "morvi_typed_answer_max", "morvi_interface_text", "morvi_interface_colour",
@@ -53,6 +51,8 @@ const MORVI_GAMELESS = new Set([
 // The moments at which a screen may save (SaveMoment, quiz_session.h).
 const MORVI_SAVE_MOMENTS = { saveAsked: 0, saveKey: 1, closing: 2, judged: 3 };
 
+// At once: the module is small, and instantiating it once compiled takes
+// no time worth a turn of the event loop.
 function MorviCoreOf(module) {
   // The module needs nothing from outside: whatever it imports (only the
   // exit of a failed assertion, which never returns) fails loudly.
@@ -76,16 +76,37 @@ function MorviCoreOf(module) {
 function morviGameOf(exports) {
   const game = exports.morvi_new();
   if (game === 0) throw new Error("morvi core: no memory");
-  // The core's functions with this game's handle put first where they take
-  // one (those whose names are in MORVI_GAMELESS take none).
+  const x = morviBoundCalls(exports, game);
+  const heap = morviHeapOf(x);
+  return {
+    free: () => exports.morvi_free(game),
+    another: () => morviGameOf(exports),
+    ...morviQuizReading(x, heap),
+    ...morviAnswering(x, heap),
+    ...morviHidingAndClips(x, heap),
+    ...morviSaving(x, heap),
+    ...morviGrading(x, heap),
+    ...morviPlatform(x, heap),
+  };
+}
+
+// The core's functions with this game's handle put first where they take
+// one (those whose names are in MORVI_GAMELESS take none), and its memory.
+function morviBoundCalls(exports, game) {
   const x = { memory: exports.memory };
   for (const [name, f] of Object.entries(exports)) {
     if (typeof f !== "function" || !name.startsWith("morvi_")) continue;
     x[name] = MORVI_GAMELESS.has(name) ? f : (...args) => f(game, ...args);
   }
+  return x;
+}
+
+// Reading and writing the module's memory: texts, integers, and the
+// scratch area the calls take their texts from. The views are made anew
+// at each use, as the memory may grow between calls.
+function morviHeapOf(x) {
   const bytes = () => new Uint8Array(x.memory.buffer);
   const ints = (pointer, count) => Array.from(new Int32Array(x.memory.buffer, pointer, count));
-
   const text = (pointer) => {
     const heap = bytes();
     let end = pointer;
@@ -116,10 +137,12 @@ function morviGameOf(exports) {
     return { changed: changed !== 0, verdict, question, hideReveal: hideReveal !== 0, reveal, revealAll: revealAll !== 0 };
   };
   const bool = (value) => value !== 0;
+  return { bytes, ints, text, put, judgement, bool };
+}
 
+// The quiz as loaded, and the page's fixed texts, colours and sizes.
+function morviQuizReading(x, { bytes, ints, text, bool }) {
   return {
-    free: () => exports.morvi_free(game),
-    another: () => morviGameOf(exports),
     // Loads the three stored blocks; -1 when all loaded, else the block
     // that failed.
     load(blocks) {
@@ -164,7 +187,13 @@ function morviGameOf(exports) {
       return { question, answer };
     },
     fieldShown: (field) => bool(x.morvi_field_shown(field)),
+  };
+}
 
+// The start, the fields' texts and their judgements, the score and what
+// each question reveals; F1.
+function morviAnswering(x, { ints, text, put, judgement, bool }) {
+  return {
     reset: () => x.morvi_reset(),
     // The start: the saved answers' bytes (or null), then each field's
     // text typed before the game was ready (beating its saved line when
@@ -219,6 +248,12 @@ function morviGameOf(exports) {
       }
       return { focusMoves: moves !== 0, changed: changed !== 0, judgements };
     },
+  };
+}
+
+// The "Cacher" box and the rows it hides; one clip at a time.
+function morviHidingAndClips(x, { ints, bool }) {
+  return {
     setHideBox: (checked) => x.morvi_set_hide_box(checked ? 1 : 0),
     hideBox: () => bool(x.morvi_hide_box()),
     // The pass's steps: [question from 1, kind (0 hidden, 1 collapsed), on].
@@ -239,6 +274,12 @@ function morviGameOf(exports) {
       const [stopAll, stop, play] = ints(x.morvi_clip_stop(), 3);
       return { stopAll: stopAll !== 0, stop, play };
     },
+  };
+}
+
+// When the page saves, the saved answers' bytes, and their lines read back.
+function morviSaving(x, { bytes, put, bool }) {
+  return {
     // Whether the page saves at a moment: SAVE_MOMENT's names.
     savesAt: (moment) => bool(x.morvi_saves_at(MORVI_SAVE_MOMENTS[moment])),
     // The saved answers' bytes (empty while no field is made).
@@ -257,17 +298,27 @@ function morviGameOf(exports) {
       const pointer = x.morvi_lines_next();
       return morviDecode(bytes().slice(pointer, pointer + x.morvi_lines_size()));
     },
+  };
+}
 
+// The grading functions on their own, for the tests that compare them with
+// the executable's.
+function morviGrading(x, { text, put }) {
+  return {
     grade: (accepted, typed) => text(x.morvi_grade(...put(accepted, typed))),
     judgeTyped: (accepted, typed) => x.morvi_judge_typed(...put(accepted, typed)),
     normalise: (typed, size) => text(x.morvi_normalise(put(typed)[0], size)),
     editDistance: (a, b) => x.morvi_edit_distance(...put(a, b)),
     findInside: (accepted, typed) => x.morvi_find_inside(...put(accepted, typed)),
     wordCountHint: (hidden) => text(x.morvi_word_count_hint(put(hidden)[0])),
+  };
+}
 
-    // For a learning platform: the score in percent; [completed, success]
-    // for a mastery score in percent (negative for none); a field's record;
-    // the kept answers' text and what it left out; a kept text read back.
+// For a learning platform: the score in percent; [completed, success] for a
+// mastery score in percent (negative for none); a field's record; the kept
+// answers' text and what it left out; a kept text read back.
+function morviPlatform(x, { bytes, ints, text, put, bool }) {
+  return {
     scorePercent: () => x.morvi_score_percent(),
     outcome: (mastery, declared) => ints(x.morvi_outcome(mastery, declared ? 1 : 0), 2),
     answerRecordId: (field) => text(x.morvi_answer_record_id(field)),

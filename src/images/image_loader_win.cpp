@@ -83,7 +83,6 @@ uint8_t* PlainJpeg(const void* bytes, DWORD size) {
       RotateNibbles(stored[1]) != kJpegStartOfImage) {
     return nullptr;
   }
-  UseJpegProcessHeap();
   uint8_t* plain = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, size));
   if (plain != nullptr) RotateNibbles(stored, plain, size);
   return plain;
@@ -110,7 +109,7 @@ bool FittedSizeFromHeader(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWid
   if (loaded != nullptr) FreeResource(loaded);
   if (plain == nullptr) return false;
   JpegSize image;
-  const bool read = JpegReadSize(plain, stored, &image) == kJpegOk;
+  const bool read = JpegReadSize(plain, stored, &image, kJpegProcessHeap) == kJpegOk;
   HeapFree(GetProcessHeap(), 0, plain);
   if (!read) return false;
   const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
@@ -121,11 +120,10 @@ bool FittedSizeFromHeader(HINSTANCE module, LPCSTR name, LPCSTR type, int boxWid
 }
 
 HBITMAP LoadPngPicture(HINSTANCE module, LPCSTR name) {
-  UsePngProcessHeap();
   PngInfo info;
   PngReset(&info);
   if (!PngOpenResource(&info, module, name)) return nullptr;
-  if (!PngDecodeImage(&info)) {
+  if (!PngDecodeImage(&info, &kPngProcessHeap)) {
     PngRelease(&info);
     MessageBoxA(nullptr, "Error: couldn't decode PNG resource", "Information", MB_ICONERROR);
     return nullptr;

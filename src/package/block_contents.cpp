@@ -123,12 +123,13 @@ uint32_t PackageCrc(uint32_t crc, const uint8_t* bytes, size_t size) {
   return ~crc;
 }
 
-int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output) {
-  const int32_t plain = LzwDecode(bytes, size, output);
+int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output,
+                          const LzwMemory& memory) {
+  const int32_t plain = LzwDecode(bytes, size, output, memory);
   if (plain == kLzwOk) return plain;
   const bool unavailable = output->outputUnavailable;
   key.Apply(bytes, size);
-  const int32_t deciphered = LzwDecode(bytes, size, output);
+  const int32_t deciphered = LzwDecode(bytes, size, output, memory);
   output->outputUnavailable |= unavailable;
   return deciphered;
 }
@@ -165,7 +166,7 @@ int ReadQuizBlocks(StoredBlocks& blocks, BlockContents& contents, bool* outOfMem
         }
         intact = workSize >= kPackageCheckSize && PackageCrc(crc, work, covered) == kept;
       }
-      if (intact) unpackResult = UnpackStoredBlock(work, workSize, key, &unpacked);
+      if (intact) unpackResult = UnpackStoredBlock(work, workSize, key, &unpacked, blocks.Memory());
       if (outOfMemory != nullptr && unpacked.outputUnavailable) *outOfMemory = true;
     }
     blocks.Release(index);

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-LzwMemory lzwMemory = {std::malloc, std::free, nullptr};
-
 namespace {
+
+void* StandardAllocate(size_t size) { return std::malloc(size); }
+void StandardRelease(void* block) { std::free(block); }
 
 constexpr uint32_t kDictionarySize = kLzwLastCode + 1;
 
@@ -53,31 +54,35 @@ class CodeReader {
 // All memory of one call, released by the destructor on every return.
 class Workspace {
  public:
+  explicit Workspace(const LzwMemory& memory) : memory_(memory) {}
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
   ~Workspace() {
     if (dictionary != nullptr) {
-      for (uint32_t i = 0; i < kDictionarySize; ++i) lzwMemory.release(dictionary[i].bytes);
-      lzwMemory.release(dictionary);
+      for (uint32_t i = 0; i < kDictionarySize; ++i) memory_.release(dictionary[i].bytes);
+      memory_.release(dictionary);
     }
-    lzwMemory.release(previous);
-    lzwMemory.release(input);
-    lzwMemory.release(output);
+    memory_.release(previous);
+    memory_.release(input);
+    memory_.release(output);
   }
 
   // The dictionary with its 256 one-byte strings, the previous-string
   // buffer and the input buffer; then the output buffer.
   int32_t Obtain() {
-    dictionary = static_cast<DictionaryEntry*>(lzwMemory.allocate(kDictionarySize * sizeof(DictionaryEntry)));
+    dictionary = static_cast<DictionaryEntry*>(memory_.allocate(kDictionarySize * sizeof(DictionaryEntry)));
     if (dictionary == nullptr) return kLzwNoMemory;
     std::memset(dictionary, 0, kDictionarySize * sizeof(DictionaryEntry));
     for (uint32_t i = 0; i < 256; ++i) {
       if (!Store(i, nullptr, 0, static_cast<uint8_t>(i))) return kLzwNoMemory;
     }
-    previous = static_cast<uint8_t*>(lzwMemory.allocate(kLzwMaxString));
-    input = static_cast<uint8_t*>(lzwMemory.allocate(kLzwMaxPacked));
+    previous = static_cast<uint8_t*>(memory_.allocate(kLzwMaxString));
+    input = static_cast<uint8_t*>(memory_.allocate(kLzwMaxPacked));
     if (previous == nullptr || input == nullptr) return kLzwNoMemory;
-    output = static_cast<uint8_t*>(lzwMemory.allocate(kLzwMaxUnpacked));
+    output = static_cast<uint8_t*>(memory_.allocate(kLzwMaxUnpacked));
     if (output == nullptr) {
-      if (lzwMemory.outputUnavailable != nullptr) lzwMemory.outputUnavailable();
+      if (memory_.outputUnavailable != nullptr) memory_.outputUnavailable();
       return kLzwNoMemory;
     }
     return kLzwOk;
@@ -87,8 +92,8 @@ class Workspace {
   // before is released first.
   bool Store(uint32_t code, const uint8_t* prefix, uint32_t prefixLength, uint8_t last) {
     DictionaryEntry& entry = dictionary[code];
-    lzwMemory.release(entry.bytes);
-    entry.bytes = static_cast<uint8_t*>(lzwMemory.allocate(prefixLength + 1));
+    memory_.release(entry.bytes);
+    entry.bytes = static_cast<uint8_t*>(memory_.allocate(prefixLength + 1));
     entry.length = 0;
     if (entry.bytes == nullptr) return false;
     if (prefixLength > 0) std::memcpy(entry.bytes, prefix, prefixLength);
@@ -101,14 +106,19 @@ class Workspace {
   uint8_t* previous = nullptr;
   uint8_t* input = nullptr;
   uint8_t* output = nullptr;
+
+ private:
+  const LzwMemory& memory_;
 };
 
 }  // namespace
 
-int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* result) {
+const LzwMemory kLzwStandardMemory = {StandardAllocate, StandardRelease, nullptr};
+
+int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* result, const LzwMemory& memory) {
   *result = LzwOutput{};
   if (length > kLzwMaxPacked) return kLzwMalformed;  // larger than the input buffer
-  Workspace work;
+  Workspace work(memory);
   const int32_t obtained = work.Obtain();
   result->outputUnavailable = obtained == kLzwNoMemory && work.input != nullptr && work.output == nullptr;
   if (obtained != kLzwOk) return obtained;
@@ -130,6 +140,7 @@ int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* result) {
       std::memcpy(work.output + produced, work.previous, previousLength);
       result->bytes = work.output;
       result->size = produced + previousLength;
+      result->release = memory.release;
       work.output = nullptr;
       return kLzwOk;
     }
@@ -162,6 +173,6 @@ int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* result) {
 }
 
 void LzwFreeOutput(LzwOutput* output) {
-  lzwMemory.release(output->bytes);
+  if (output->release != nullptr) output->release(output->bytes);
   *output = LzwOutput{};
 }

@@ -28,24 +28,27 @@ constexpr uint32_t kLzwFirstFreeCode = 259;
 constexpr int kLzwFirstWidth = 9;
 constexpr int kLzwMaxWidth = 32;
 
-// Where the decoder's memory comes from. The Win32 layer sets
-// outputUnavailable to show its message; tests swap the allocator to make
-// allocations fail.
+// Where one call's memory comes from, and who is told when the output
+// buffer cannot be had (the Win32 layer shows its message there). allocate
+// returns null on failure; release accepts null.
 struct LzwMemory {
   void* (*allocate)(size_t size);
   void (*release)(void* block);
   void (*outputUnavailable)();  // may be null
 };
-extern LzwMemory lzwMemory;
+// malloc and free, telling no one.
+extern const LzwMemory kLzwStandardMemory;
 
 // On success, bytes holds size unpacked bytes; the caller owns them and
-// gives them back with LzwFreeOutput.
+// gives them back with LzwFreeOutput, which hands them to release (the
+// memory they came from).
 // outputUnavailable: the output buffer could not be had (what
 // LzwMemory::outputUnavailable is told), for a caller that keeps no hook.
 struct LzwOutput {
   uint8_t* bytes = nullptr;
   uint32_t size = 0;
   bool outputUnavailable = false;
+  void (*release)(void* block) = nullptr;
 };
 
 // Unpacks one whole block. Returns kLzwOk, or a negative result with output
@@ -53,6 +56,7 @@ struct LzwOutput {
 // bytes, unpacked data over 30000 bytes, a dictionary string over 4096 bytes,
 // an entry beyond code 4095, a code above the next free code, a width grown
 // past 32 bits, and input that ends before the end code.
-int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* output);
+int32_t LzwDecode(const uint8_t* block, uint32_t length, LzwOutput* output,
+                  const LzwMemory& memory = kLzwStandardMemory);
 
 void LzwFreeOutput(LzwOutput* output);

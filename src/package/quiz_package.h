@@ -58,6 +58,8 @@ class StoredBlocks {
   // block (size 0) when it is missing.
   virtual void Fetch(int index, const uint8_t** bytes, uint32_t* size) = 0;
   virtual void Release(int index) { (void)index; }
+  // Where the unpacker's memory comes from while these blocks load.
+  virtual const LzwMemory& Memory() const { return kLzwStandardMemory; }
 };
 
 // A text of an unpacked block as it is stored: its bytes up to the '|' that
@@ -132,7 +134,8 @@ QuizLoadResult LoadQuizBlocks(Quiz& quiz, StoredBlocks& blocks);
 // Unpacks one stored block as the loader does: as stored, or, when that
 // fails, after deciphering it in place with the running key (which moves on
 // only then). Returns the result of the last LzwDecode.
-int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output);
+int32_t UnpackStoredBlock(uint8_t* bytes, uint32_t size, CipherKey& key, LzwOutput* output,
+                          const LzwMemory& memory = kLzwStandardMemory);
 
 // The unpacked blocks read into the record; false when the data does not
 // match the layout (see above). Block 2 gives as many codes as the record

@@ -2,10 +2,16 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "common/interface_texts.h"
 #include "common/resource_ids.h"
 
 namespace {
+
+void* StandardAllocate(size_t size) { return std::malloc(size); }
+void StandardRelease(void* block) { std::free(block); }
+void ShowOutOfMemory() { MessageBoxA(nullptr, kOutOfMemoryText, "information", MB_OK); }
 
 class ResourceBlocks : public StoredBlocks {
  public:
@@ -33,16 +39,17 @@ class ResourceBlocks : public StoredBlocks {
     loaded_ = nullptr;
   }
 
+  const LzwMemory& Memory() const override { return kQuizPackageMemory; }
+
  private:
   HGLOBAL loaded_ = nullptr;
 };
 
-void ShowOutOfMemory() { MessageBoxA(nullptr, kOutOfMemoryText, "information", MB_OK); }
-
 }  // namespace
 
+const LzwMemory kQuizPackageMemory = {StandardAllocate, StandardRelease, ShowOutOfMemory};
+
 bool LoadQuizPackage(Quiz& quiz) {
-  lzwMemory.outputUnavailable = ShowOutOfMemory;
   ResourceBlocks blocks;
   const QuizLoadResult result = LoadQuizBlocks(quiz, blocks);
   if (!result.ok) MessageBoxA(nullptr, kLoadFailedText, "Morvi", MB_OK);

@@ -9,6 +9,11 @@
 // executable defines it.
 extern uint8_t quizBlock0[kLinkBlockSize];
 
+// The unpacker's memory while the package loads: the C library's heap, and
+// "Impossible d'allouer la memoire" in a message box when an output buffer
+// cannot be had.
+extern const LzwMemory kQuizPackageMemory;
+
 // Fills state from the package. A block that unpacks neither as stored nor
 // deciphered (or breaks its layout) shows "Erreur dans le déchiffrage",
 // leaves the question count 0 and stops the load. True when block 1 gave

@@ -143,24 +143,21 @@ class MemoryTest : public ::testing::Test {
   static void Notice() { ++notices; }
 
   void SetUp() override {
-    saved_ = lzwMemory;
-    lzwMemory = {Allocate, Release, Notice};
     live = 0;
     notices = 0;
   }
-  void TearDown() override { lzwMemory = saved_; }
 
-  LzwMemory saved_{};
+  const LzwMemory counted_ = {Allocate, Release, Notice};
 };
 
 TEST_F(MemoryTest, EveryCallReleasesItsWorkingMemory) {
   failSize = 0;
   LzwOutput out;
-  ASSERT_EQ(LzwDecode(Hex("30 98 A0 70 00").data(), 5, &out), kLzwOk);
+  ASSERT_EQ(LzwDecode(Hex("30 98 A0 70 00").data(), 5, &out, counted_), kLzwOk);
   EXPECT_EQ(live, 1);  // only the output, which the caller now owns
   LzwFreeOutput(&out);
   EXPECT_EQ(live, 0);
-  EXPECT_EQ(LzwDecode(Hex("30 80").data(), 2, &out), kLzwMalformed);
+  EXPECT_EQ(LzwDecode(Hex("30 80").data(), 2, &out, counted_), kLzwMalformed);
   EXPECT_EQ(live, 0);
 }
 
@@ -178,7 +175,7 @@ TEST_F(MemoryTest, MissingMemoryGivesMinus4AndOnlyTheOutputIsReported) {
     failSize = c.failSize;
     notices = 0;
     LzwOutput out;
-    EXPECT_EQ(LzwDecode(Hex("30 98 A0 70 00").data(), 5, &out), kLzwNoMemory);
+    EXPECT_EQ(LzwDecode(Hex("30 98 A0 70 00").data(), 5, &out, counted_), kLzwNoMemory);
     EXPECT_EQ(out.bytes, nullptr);
     EXPECT_EQ(notices, c.notices);
     EXPECT_EQ(live, 0);

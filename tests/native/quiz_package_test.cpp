@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -450,4 +451,33 @@ TEST(LoadQuizBlocks, StoredBlockUpToTheDecodersInputSize) {
     EXPECT_EQ(result.ok, size == kLzwMaxPacked);
     EXPECT_EQ(result.failedBlock, size == kLzwMaxPacked ? -1 : 1);
   }
+}
+
+namespace {
+
+// Blocks whose unpacker memory has no room for an output buffer, and
+// counts who was told.
+class NoOutputBlocks : public TestBlocks {
+ public:
+  static inline int told = 0;
+  static void* Allocate(size_t size) { return size == kLzwMaxUnpacked ? nullptr : std::malloc(size); }
+  static void Tell() { ++told; }
+  const LzwMemory& Memory() const override { return memory_; }
+
+ private:
+  const LzwMemory memory_ = {Allocate, std::free, Tell};
+};
+
+}  // namespace
+
+TEST(LoadQuizBlocks, TheBlocksSayWhereTheUnpackersMemoryComesFrom) {
+  NoOutputBlocks blocks;
+  static_cast<TestBlocks&>(blocks) = MakeBlocks(false, false, false);
+  NoOutputBlocks::told = 0;
+  Quiz state;
+  const QuizLoadResult result = LoadQuizBlocks(state, blocks);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedBlock, 0);
+  EXPECT_TRUE(result.outOfMemory);
+  EXPECT_EQ(NoOutputBlocks::told, 2) << "as stored, then deciphered";
 }

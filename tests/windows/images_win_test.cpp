@@ -275,10 +275,9 @@ namespace {
 struct Decoded {
   PngInfo info;
   explicit Decoded(int id) {
-    UsePngProcessHeap();
     PngReset(&info);
     EXPECT_TRUE(PngOpenResource(&info, kModule, Id(id)));
-    EXPECT_TRUE(PngDecodeImage(&info));
+    EXPECT_TRUE(PngDecodeImage(&info, &kPngProcessHeap));
   }
   ~Decoded() { PngRelease(&info); }
 };

@@ -86,9 +86,9 @@ TEST(FlippedBit, IsRefusedWithTheLoadersMessage) {
 }
 
 TEST_F(Loaded, OutOfMemoryMessageGoesThroughARealMessageBox) {
-  ASSERT_NE(lzwMemory.outputUnavailable, nullptr);
+  ASSERT_NE(kQuizPackageMemory.outputUnavailable, nullptr);
   MessageBoxWatcher watcher;
-  lzwMemory.outputUnavailable();
+  kQuizPackageMemory.outputUnavailable();
   ASSERT_EQ(watcher.shown().size(), 1u);
   EXPECT_EQ(watcher.shown()[0].caption, "information");
   EXPECT_EQ(watcher.shown()[0].text, "Impossible d'allouer la memoire");

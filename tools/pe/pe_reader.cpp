@@ -199,8 +199,12 @@ std::string ResourceNameText(const ResourceName& name) {
   return name.named ? Utf16ToUtf8(name.text) : std::to_string(name.id);
 }
 
-bool ReadPeHeaders(const std::vector<uint8_t>& file, PeImage* image, std::string* error) {
-  *image = PeImage();
+namespace {
+
+// The DOS header's pointer to the PE signature, and the COFF header after
+// it, with the two counts the rest is read by.
+bool ReadCoffHeader(const std::vector<uint8_t>& file, PeImage* image, uint32_t* numberOfSections,
+                    uint32_t* sizeOfOptionalHeader, std::string* error) {
   const uint8_t* data = file.data();
   const size_t size = file.size();
   if (!InRange(size, 0, kDosHeaderSize) || data[0] != 'M' || data[1] != 'Z') {
@@ -216,13 +220,21 @@ bool ReadPeHeaders(const std::vector<uint8_t>& file, PeImage* image, std::string
   image->coffHeaderOffset = peOffset + 4;
   const uint8_t* coff = data + image->coffHeaderOffset;
   image->machine = Get16(coff);
-  const uint32_t numberOfSections = Get16(coff + 2);
+  *numberOfSections = Get16(coff + 2);
   image->timeDateStamp = Get32(coff + kCoffTimeDateStamp);
   image->pointerToSymbolTable = Get32(coff + 8);
   image->numberOfSymbols = Get32(coff + 12);
-  const uint32_t sizeOfOptionalHeader = Get16(coff + 16);
+  *sizeOfOptionalHeader = Get16(coff + 16);
   image->characteristics = Get16(coff + 18);
 
+  return true;
+}
+
+// The optional header, PE32 or PE32+, with its data directories.
+bool ReadOptionalHeader(const std::vector<uint8_t>& file, uint32_t sizeOfOptionalHeader, PeImage* image,
+                        std::string* error) {
+  const uint8_t* data = file.data();
+  const size_t size = file.size();
   image->optionalHeaderOffset = image->coffHeaderOffset + kCoffHeaderSize;
   if (!InRange(size, image->optionalHeaderOffset, sizeOfOptionalHeader)) {
     return Fail(error, "the optional header runs past the end of the file");
@@ -264,6 +276,14 @@ bool ReadPeHeaders(const std::vector<uint8_t>& file, PeImage* image, std::string
   if (!InRange(size, 0, image->sizeOfHeaders))
     return Fail(error, "SizeOfHeaders runs past the end of the file");
 
+  return true;
+}
+
+// The section table, after the optional header.
+bool ReadSectionTable(const std::vector<uint8_t>& file, uint32_t numberOfSections,
+                      uint32_t sizeOfOptionalHeader, PeImage* image, std::string* error) {
+  const uint8_t* data = file.data();
+  const size_t size = file.size();
   image->sectionTableOffset = image->optionalHeaderOffset + sizeOfOptionalHeader;
   if (numberOfSections > kMaxSections) {
     return Fail(error, std::to_string(numberOfSections) + " sections, more than the format allows");
@@ -292,6 +312,17 @@ bool ReadPeHeaders(const std::vector<uint8_t>& file, PeImage* image, std::string
     image->sections.push_back(section);
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadPeHeaders(const std::vector<uint8_t>& file, PeImage* image, std::string* error) {
+  *image = PeImage();
+  uint32_t numberOfSections = 0;
+  uint32_t sizeOfOptionalHeader = 0;
+  return ReadCoffHeader(file, image, &numberOfSections, &sizeOfOptionalHeader, error) &&
+         ReadOptionalHeader(file, sizeOfOptionalHeader, image, error) &&
+         ReadSectionTable(file, numberOfSections, sizeOfOptionalHeader, image, error);
 }
 
 bool ReadPeImage(const std::vector<uint8_t>& file, PeImage* image, std::string* error) {

@@ -176,16 +176,14 @@ void SetField32(std::vector<uint8_t>* file, uint64_t offset, uint32_t value) {
   Put32(&(*file)[offset], value);
 }
 
-}  // namespace
-
-bool BuildResourceSection(const std::vector<Resource>& resources, uint32_t sectionRva,
-                          std::vector<uint8_t>* section, std::string* error) {
-  TypeMap tree;
+// The resources by type, name and language, as the section's tables list
+// them; false when a name is too long or a resource is given twice.
+bool SortIntoTree(const std::vector<Resource>& resources, TypeMap* tree, std::string* error) {
   for (const Resource& resource : resources) {
     if (resource.type.text.size() > 0xFFFF || resource.name.text.size() > 0xFFFF) {
       return Fail(error, "a resource name is longer than 65535 code units");
     }
-    const Resource*& slot = tree[resource.type][resource.name][resource.language];
+    const Resource*& slot = (*tree)[resource.type][resource.name][resource.language];
     if (slot != nullptr) {
       return Fail(error, "resource " + ResourceNameText(resource.type) + "/" +
                              ResourceNameText(resource.name) + " language " +
@@ -193,6 +191,15 @@ bool BuildResourceSection(const std::vector<Resource>& resources, uint32_t secti
     }
     slot = &resource;
   }
+  return true;
+}
+
+}  // namespace
+
+bool BuildResourceSection(const std::vector<Resource>& resources, uint32_t sectionRva,
+                          std::vector<uint8_t>* section, std::string* error) {
+  TypeMap tree;
+  if (!SortIntoTree(resources, &tree, error)) return false;
 
   // Where each part goes: the tables breadth first (types, then each type's
   // names, then each name's languages), the data entries, the strings, the

@@ -30,13 +30,14 @@ constexpr uint8_t kJpegStartOfImage = 0xD8;
 constexpr uint32_t kJpegMaxSide = 8192;
 constexpr uint32_t kJpegMaxPixels = 32u * 1024 * 1024;
 
-// Every heap block of the decoder comes from here (malloc/free by
-// default). allocate returns null on failure; release accepts null.
+// Where a call's heap blocks come from: every block is released before the
+// call returns. allocate returns null on failure; release accepts null.
 struct JpegAllocator {
   void* (*allocate)(size_t size);
   void (*release)(void* block);
 };
-extern JpegAllocator jpegAllocator;
+// malloc and free.
+extern const JpegAllocator kJpegStandardAllocator;
 
 struct JpegSize {
   uint32_t width;
@@ -46,7 +47,8 @@ struct JpegSize {
 
 // Reads the markers up to the first scan. kJpegOk: the frame is one this
 // decoder takes and size holds it; otherwise the reason it is not.
-int32_t JpegReadSize(const uint8_t* data, size_t size, JpegSize* image);
+int32_t JpegReadSize(const uint8_t* data, size_t size, JpegSize* image,
+                     const JpegAllocator& allocator = kJpegStandardAllocator);
 
 // Bytes per row of 24-bit output for this width: 3 x width rounded up to a
 // multiple of 4, as a Windows DIB has it.
@@ -56,4 +58,5 @@ uint32_t JpegBgrStride(uint32_t width);
 // at dest + y x stride and holds width B, G, R triples. destSize bounds
 // what may be written (kJpegErrorBadOutput when stride or destSize is too
 // small for the image). On failure dest may hold part of the image.
-int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize);
+int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
+                      const JpegAllocator& allocator = kJpegStandardAllocator);

@@ -154,7 +154,7 @@ int32_t ReadScanHeader(const uint8_t* p, uint32_t length, JpegFrame* frame) {
 
 }  // namespace
 
-JpegAllocator jpegAllocator = {DefaultAllocate, DefaultRelease};
+const JpegAllocator kJpegStandardAllocator = {DefaultAllocate, DefaultRelease};
 
 const uint8_t kJpegZigzag[kJpegBlockSize] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                                              12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
@@ -260,12 +260,12 @@ int32_t JpegReadHeaders(const uint8_t* data, size_t size, JpegFrame* frame) {
   }
 }
 
-int32_t JpegReadSize(const uint8_t* data, size_t size, JpegSize* image) {
-  JpegFrame* frame = static_cast<JpegFrame*>(jpegAllocator.allocate(sizeof(JpegFrame)));
+int32_t JpegReadSize(const uint8_t* data, size_t size, JpegSize* image, const JpegAllocator& allocator) {
+  JpegFrame* frame = static_cast<JpegFrame*>(allocator.allocate(sizeof(JpegFrame)));
   if (frame == nullptr) return kJpegErrorMemory;
   const int32_t result = JpegReadHeaders(data, size, frame);
   if (result == kJpegOk) *image = {frame->width, frame->height, frame->componentCount};
-  jpegAllocator.release(frame);
+  allocator.release(frame);
   return result;
 }
 

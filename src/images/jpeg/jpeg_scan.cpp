@@ -330,8 +330,9 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
 
 }  // namespace
 
-int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize) {
-  JpegFrame* frame = static_cast<JpegFrame*>(jpegAllocator.allocate(sizeof(JpegFrame)));
+int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
+                      const JpegAllocator& allocator) {
+  JpegFrame* frame = static_cast<JpegFrame*>(allocator.allocate(sizeof(JpegFrame)));
   if (frame == nullptr) return kJpegErrorMemory;
   int32_t result = JpegReadHeaders(data, size, frame);
   if (result == kJpegOk) {
@@ -346,14 +347,14 @@ int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t st
     for (uint32_t c = 0; c < frame->componentCount; ++c) {
       bufferSize += static_cast<size_t>(mcusAcross) * frame->components[c].h * 8 * frame->components[c].v * 8;
     }
-    uint8_t* buffer = static_cast<uint8_t*>(jpegAllocator.allocate(bufferSize));
+    uint8_t* buffer = static_cast<uint8_t*>(allocator.allocate(bufferSize));
     if (buffer == nullptr) {
       result = kJpegErrorMemory;
     } else {
       result = DecodeScan(frame, buffer, dest, stride);
-      jpegAllocator.release(buffer);
+      allocator.release(buffer);
     }
   }
-  jpegAllocator.release(frame);
+  allocator.release(frame);
   return result;
 }

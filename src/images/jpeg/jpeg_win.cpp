@@ -1,7 +1,5 @@
 #include "images/jpeg/jpeg_win.h"
 
-#include "images/jpeg/jpeg_decoder.h"
-
 namespace {
 
 void* HeapAllocate(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
@@ -13,11 +11,11 @@ constexpr WORD kBitsPerPixel = 24;
 
 }  // namespace
 
-void UseJpegProcessHeap() { jpegAllocator = {HeapAllocate, HeapRelease}; }
+const JpegAllocator kJpegProcessHeap = {HeapAllocate, HeapRelease};
 
 HBITMAP JpegMakeDibSection(const uint8_t* data, size_t size, int32_t* error) {
   JpegSize image;
-  *error = JpegReadSize(data, size, &image);
+  *error = JpegReadSize(data, size, &image, kJpegProcessHeap);
   if (*error != kJpegOk) return nullptr;
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -34,7 +32,8 @@ HBITMAP JpegMakeDibSection(const uint8_t* data, size_t size, int32_t* error) {
     return nullptr;
   }
   const size_t stride = JpegBgrStride(image.width);
-  *error = JpegDecodeBgr(data, size, static_cast<uint8_t*>(bits), stride, stride * image.height);
+  *error =
+      JpegDecodeBgr(data, size, static_cast<uint8_t*>(bits), stride, stride * image.height, kJpegProcessHeap);
   if (*error != kJpegOk) {
     DeleteObject(bitmap);
     return nullptr;

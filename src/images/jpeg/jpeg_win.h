@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Points the decoder's allocations at the process heap.
-void UseJpegProcessHeap();
+#include "images/jpeg/jpeg_decoder.h"
+
+// The process heap, for the decoder's working memory.
+extern const JpegAllocator kJpegProcessHeap;
 
 // The JPEG file at data as a new top-down 24-bit DIB section of its size;
 // null, with the decoder's code in *error (kJpegErrorNoBitmap when the

@@ -28,7 +28,7 @@ bool SizesFit(const PngInfo* info) {
 
 }  // namespace
 
-PngAllocator pngAllocator = {DefaultAllocate, DefaultRelease};
+const PngAllocator kPngStandardAllocator = {DefaultAllocate, DefaultRelease};
 
 const char* PngErrorText(int32_t error) {
   switch (error) {
@@ -168,7 +168,7 @@ bool PngWalkChunks(PngInfo* info) {
 // An image without IDAT fails here like one whose data stream cannot be
 // inflated. A failed allocation leaves rawData null and error
 // kPngErrorMemory; either way the record stays opened.
-bool PngDecodeImage(PngInfo* info) {
+bool PngDecodeImage(PngInfo* info, const PngAllocator* allocator) {
   if (info->stage != PngStage::kOpened) {
     info->error = kPngErrorWrongStage;
     return false;
@@ -177,15 +177,16 @@ bool PngDecodeImage(PngInfo* info) {
     info->error = kPngErrorNotPng;
     return false;
   }
+  info->allocator = allocator;
   info->rawSize = PngRawSize(info);
-  info->rawData = static_cast<uint8_t*>(pngAllocator.allocate(info->rawSize));
+  info->rawData = static_cast<uint8_t*>(allocator->allocate(info->rawSize));
   if (info->rawData == nullptr) {
     info->rawSize = 0;
     info->error = kPngErrorMemory;
     return false;
   }
   if (!PngInflate(info)) {
-    pngAllocator.release(info->rawData);
+    allocator->release(info->rawData);
     info->rawData = nullptr;
     info->rawSize = 0;
     return false;
@@ -195,6 +196,6 @@ bool PngDecodeImage(PngInfo* info) {
 }
 
 void PngRelease(PngInfo* info) {
-  if (info->stage == PngStage::kDecoded) pngAllocator.release(info->rawData);
+  if (info->stage == PngStage::kDecoded) PngAllocatorOf(info).release(info->rawData);
   PngReset(info);
 }

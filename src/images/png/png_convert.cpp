@@ -387,7 +387,8 @@ bool PngConvertRows(PngInfo* info, uint8_t* dest, uint32_t code) {
   uint64_t half = (static_cast<uint64_t>(rowBytes) + 8 + 7) & ~uint64_t{7};
   uint64_t scratchBytes = info->interlace != 0 ? static_cast<uint64_t>(stride) + 16 : 0;
   if (2 * half + scratchBytes > SIZE_MAX) return false;  // beyond the address space
-  uint8_t* block = static_cast<uint8_t*>(pngAllocator.allocate(static_cast<size_t>(2 * half + scratchBytes)));
+  uint8_t* block =
+      static_cast<uint8_t*>(PngAllocatorOf(info).allocate(static_cast<size_t>(2 * half + scratchBytes)));
   if (block == nullptr) return false;
   RowContext c = {info->rawData, nullptr, {block, block + half}, unit != 0 ? unit : 1};
   bool ok = true;
@@ -403,6 +404,6 @@ bool PngConvertRows(PngInfo* info, uint8_t* dest, uint32_t code) {
       }
     }
   }
-  pngAllocator.release(block);
+  PngAllocatorOf(info).release(block);
   return ok;
 }

@@ -17,6 +17,15 @@ enum class PngStage : int32_t { kEmpty = 0, kOpened = 1, kDecoded = 2 };
 // alike: the decoder never frees its input.
 enum class PngSource : int32_t { kNone = 0, kResource = 2 };
 
+// Where a record's heap blocks come from: rawData and the buffers made while
+// converting it. allocate returns null on failure; release accepts null.
+struct PngAllocator {
+  void* (*allocate)(size_t size);
+  void (*release)(void* block);
+};
+// malloc and free.
+extern const PngAllocator kPngStandardAllocator;
+
 // The decoder's whole state, owned by the caller. Zero-filled by PngReset
 // and PngRelease. All pointers except rawData point into the caller's
 // input, which is borrowed and never copied.
@@ -38,6 +47,9 @@ struct PngInfo {
   const uint8_t* ihdrData;
   const uint8_t* firstIdat;
   PngStage stage;
+  // Given to PngDecodeImage, which keeps it until PngRelease; null stands
+  // for kPngStandardAllocator.
+  const PngAllocator* allocator;
 };
 
 // Error codes (PngInfo::error). PngErrorText gives each a short description.
@@ -57,14 +69,10 @@ const char* PngErrorText(int32_t error);
 // Pixel format code that asks for the image's default format.
 constexpr uint32_t kPngFormatDefault = 0xFFFFFFFFu;
 
-// Every heap block of the decoder comes from here. Defaults to malloc/free;
-// the Win32 layer points it at the process heap, tests at failing
-// allocators. allocate returns null on failure; release accepts null.
-struct PngAllocator {
-  void* (*allocate)(size_t size);
-  void (*release)(void* block);
-};
-extern PngAllocator pngAllocator;
+// The allocator of the record's blocks.
+inline const PngAllocator& PngAllocatorOf(const PngInfo* info) {
+  return info->allocator != nullptr ? *info->allocator : kPngStandardAllocator;
+}
 
 // Zero-fills the record.
 void PngReset(PngInfo* info);
@@ -81,9 +89,10 @@ bool PngBeginOpen(PngInfo* info);
 // is untouched, otherwise it is left empty (all fields but error zero).
 bool PngOpenMemory(PngInfo* info, const uint8_t* data, uint32_t size);
 
-// Inflates the image data into rawData. Needs stage kOpened; true: stage
-// kDecoded.
-bool PngDecodeImage(PngInfo* info);
+// Inflates the image data into rawData, taken from allocator, which must
+// outlive the record's use: the record keeps it for every later block and
+// for PngRelease. Needs stage kOpened; true: stage kDecoded.
+bool PngDecodeImage(PngInfo* info, const PngAllocator* allocator = &kPngStandardAllocator);
 
 // Inflates a raw DEFLATE stream (RFC 1951, no zlib header), the size bytes
 // at data, into exactly outSize bytes at out. False for a damaged stream,

@@ -131,6 +131,45 @@ struct Inflater {
   uint8_t* outEnd;
 };
 
+// Base and extra bits of lengths, for symbols 257..285, and of distances.
+const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// Writes a match of length bytes at out from distance bytes before it
+// (both checked: the bytes are there, and room, the bytes left to the
+// output's end, holds length); returns the end of what it wrote.
+uint8_t* CopyMatch(uint8_t* out, uint32_t distance, uint32_t length, size_t room) {
+  const uint8_t* from = out - distance;
+  uint8_t* const stop = out + length;
+  if (distance >= 8 && room >= length + 8) {
+    do {
+      std::memcpy(out, from, 8);
+      out += 8;
+      from += 8;
+    } while (out < stop);
+  } else if (distance == 1) {
+    std::memset(out, out[-1], length);
+  } else if (room >= length + 8) {
+    // Distance 2 to 7: past its first period - distance bytes the match
+    // also repeats with a period of 8 or more, the smallest multiple of
+    // the distance, so the rest goes a word at a time.
+    const uint32_t period = (distance + 7) / distance * distance;
+    uint8_t* const words = out + (period - distance);
+    while (out < stop && out < words) *out++ = *from++;
+    for (from = out - period; out < stop; out += 8, from += 8) std::memcpy(out, from, 8);
+  } else {
+    while (out < stop) *out++ = *from++;
+  }
+  return stop;
+}
+
 // Decodes literals and matches until the end-of-block code. Format notes:
 // symbols 286 and 287 and distance codes 30 and 31 have codes in the fixed
 // code but no meaning; a match may overlap the bytes it produces (distance
@@ -138,16 +177,6 @@ struct Inflater {
 // a word at a time from the start (words overrun the match by up to 7
 // bytes, so only where rawData has that room).
 InflateResult Codes(Inflater& s, const PngHuffman& lengthCode, const PngHuffman& distanceCode) {
-  // Base and extra bits of lengths, for symbols 257..285, and of distances.
-  static const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-  static const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  static const uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                             33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  static const uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
   // Copies the compiler can keep in registers: the output's byte stores
   // could otherwise change the fields they come from.
   BitReader in = s.in;
@@ -221,30 +250,7 @@ InflateResult Codes(Inflater& s, const PngHuffman& lengthCode, const PngHuffman&
       result = InflateResult::kOutputFull;
       break;
     }
-    const uint8_t* from = out - distance;
-    uint8_t* const stop = out + length;
-    if (distance >= 8 && room >= length + 8) {
-      do {
-        std::memcpy(out, from, 8);
-        out += 8;
-        from += 8;
-      } while (out < stop);
-      out = stop;
-    } else if (distance == 1) {
-      std::memset(out, out[-1], length);
-      out = stop;
-    } else if (room >= length + 8) {
-      // Distance 2 to 7: past its first period - distance bytes the match
-      // also repeats with a period of 8 or more, the smallest multiple of
-      // the distance, so the rest goes a word at a time.
-      const uint32_t period = (distance + 7) / distance * distance;
-      uint8_t* const words = out + (period - distance);
-      while (out < stop && out < words) *out++ = *from++;
-      for (from = out - period; out < stop; out += 8, from += 8) std::memcpy(out, from, 8);
-      out = stop;
-    } else {
-      while (out < stop) *out++ = *from++;
-    }
+    out = CopyMatch(out, distance, length, room);
   }
   s.in = in;
   s.out = out;

@@ -9,7 +9,7 @@ void HeapRelease(void* block) {
 
 }  // namespace
 
-void UsePngProcessHeap() { pngAllocator = {HeapAllocate, HeapRelease}; }
+const PngAllocator kPngProcessHeap = {HeapAllocate, HeapRelease};
 
 BOOL PngOpenResource(PngInfo* info, HINSTANCE module, LPCSTR name) {
   if (!PngBeginOpen(info)) return FALSE;
@@ -50,7 +50,7 @@ HBITMAP PngMakeBitmap(PngInfo* info, HWND window, uint32_t request, BOOL makeDdb
     }
   } else {
     const uint32_t size = PngBitmapStride(&bitmapInfo.header) * info->height;
-    uint8_t* pixels = static_cast<uint8_t*>(pngAllocator.allocate(size));
+    uint8_t* pixels = static_cast<uint8_t*>(PngAllocatorOf(info).allocate(size));
     if (pixels == nullptr) {
       info->error = kPngErrorMemory;
     } else {
@@ -58,7 +58,7 @@ HBITMAP PngMakeBitmap(PngInfo* info, HWND window, uint32_t request, BOOL makeDdb
         bitmap = CreateDIBitmap(dc, &header->bmiHeader, CBM_INIT, pixels, header, DIB_RGB_COLORS);
         if (bitmap == nullptr) info->error = kPngErrorNoBitmap;
       }
-      pngAllocator.release(pixels);
+      PngAllocatorOf(info).release(pixels);
     }
   }
   ReleaseDC(window, dc);

@@ -5,8 +5,8 @@
 
 #include "images/png/png_decoder.h"
 
-// Points the decoder's allocations at the process heap.
-void UsePngProcessHeap();
+// The process heap, for PngDecodeImage.
+extern const PngAllocator kPngProcessHeap;
 
 // Attaches the RT_RCDATA resource name of module, used where it lies, and
 // walks its chunks. TRUE: a supported PNG (stage kOpened). FALSE with error

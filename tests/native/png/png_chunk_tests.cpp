@@ -192,11 +192,11 @@ TEST(PngChunks, FailedAllocations) {
   PngReset(&info);
   ASSERT_TRUE(PngOpenMemory(&info, file.data(), static_cast<uint32_t>(file.size())));
   CountingAllocator::failAt = 1;  // rawData
-  EXPECT_FALSE(PngDecodeImage(&info));
+  EXPECT_FALSE(PngDecodeImage(&info, &allocator.hooks));
   EXPECT_EQ(info.error, kPngErrorMemory);
   EXPECT_EQ(info.rawData, nullptr);
   EXPECT_EQ(info.stage, PngStage::kOpened);
-  ASSERT_TRUE(PngDecodeImage(&info));
+  ASSERT_TRUE(PngDecodeImage(&info, &allocator.hooks));
   CountingAllocator::failAt = 3;  // the scanline buffers
   uint8_t dest[4] = {0xEE, 0xEE, 0xEE, 0xEE};
   EXPECT_FALSE(PngConvertRows(&info, dest, 0x00080100));

@@ -100,10 +100,11 @@ TEST(PngSuite, CorruptFilesAreRefused) {
 
 // Opens, decodes and converts with every known code of the image; the
 // destination has guard bytes after its end that must stay untouched.
-void DecodeEverything(const Bytes& file, std::map<int32_t, int>* outcomes) {
+void DecodeEverything(const Bytes& file, const PngAllocator* allocator, std::map<int32_t, int>* outcomes) {
   PngInfo info;
   PngReset(&info);
-  if (!PngOpenMemory(&info, file.data(), static_cast<uint32_t>(file.size())) || !PngDecodeImage(&info)) {
+  if (!PngOpenMemory(&info, file.data(), static_cast<uint32_t>(file.size())) ||
+      !PngDecodeImage(&info, allocator)) {
     (*outcomes)[info.error]++;
     PngRelease(&info);
     return;
@@ -138,12 +139,12 @@ TEST(PngSuite, MutatedFilesAreHandled) {
     ASSERT_FALSE(original.empty());
     for (size_t length = 0; length < original.size(); ++length) {
       Bytes cut(original.begin(), original.begin() + length);
-      DecodeEverything(cut, &outcomes);
+      DecodeEverything(cut, &allocator.hooks, &outcomes);
     }
     for (size_t bit = 0; bit < original.size() * 8; ++bit) {
       Bytes flipped = original;
       flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
-      DecodeEverything(flipped, &outcomes);
+      DecodeEverything(flipped, &allocator.hooks, &outcomes);
     }
   }
   EXPECT_EQ(CountingAllocator::live, 0);

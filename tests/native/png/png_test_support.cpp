@@ -178,9 +178,6 @@ int CountingAllocator::live = 0;
 int CountingAllocator::calls = 0;
 int CountingAllocator::failAt = 0;
 
-CountingAllocator::CountingAllocator() : saved_(pngAllocator) {
+CountingAllocator::CountingAllocator() : hooks{CountingAllocate, CountingRelease} {
   live = calls = failAt = 0;
-  pngAllocator = {CountingAllocate, CountingRelease};
 }
-
-CountingAllocator::~CountingAllocator() { pngAllocator = saved_; }

@@ -70,15 +70,13 @@ Decoded DecodePng(const Bytes& file, uint32_t request = kPngFormatDefault);
 // bitmaps) bytes, colour table applied; rows packed without padding.
 Bytes ExpandToBgr(const Decoded& decoded, int* channels);
 
-// Allocation seam helpers: counts blocks; fails the n-th allocation
-// (counting from 1) when failAt is non-zero.
+// An allocator for PngDecodeImage that counts blocks and fails the n-th
+// allocation (counting from 1) when failAt is non-zero. Making one starts
+// the counts again.
 struct CountingAllocator {
   CountingAllocator();
-  ~CountingAllocator();
   static int live;
   static int calls;
   static int failAt;
-
- private:
-  PngAllocator saved_;
+  const PngAllocator hooks;
 };

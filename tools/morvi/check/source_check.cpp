@@ -5,7 +5,7 @@
 #include <map>
 
 #include "base/cp1252.h"
-#include "base/files.h"
+#include "check/findings.h"
 #include "checking/grading.h"
 #include "icon_group.h"
 #include "images/picture_bytes.h"
@@ -19,16 +19,7 @@
 
 namespace {
 
-// The head of a picture file that holds its size in any file a camera or
-// an editor writes (a JPEG's frame header comes after its metadata and
-// thumbnail); the whole file is read when the head does not tell.
-constexpr size_t kPictureHead = 256 * 1024;
-// Enough of a clip for RecogniseClip and FormatOfClip.
-constexpr size_t kClipHead = 64;
-// A picture shown at less than this share of its box's area shows small.
-constexpr double kSmallShare = 0.5;
-
-class Checker {
+class Checker : Findings {
  public:
   explicit Checker(const QuizSource& quiz) : quiz_(quiz) {}
 
@@ -42,30 +33,12 @@ class Checker {
     CheckRewards();
     if (quiz_.passMark == 0)
       Add(quiz_.SpotOf("pass_mark"), Severity::kWarning, "pass_mark", Say(Msg::kPassMarkZero));
-    CheckMedia();
-    CheckPackage();
-    return std::move(found_);
+    CheckMedia(quiz_, this);
+    CheckPackage(quiz_, this);
+    return Take();
   }
 
  private:
-  void Add(const SourceSpot& spot, Severity severity, const std::string& message) {
-    found_.push_back({spot, severity, message});
-  }
-  // The message about what where names ("question 3: answer").
-  void Add(const SourceSpot& spot, Severity severity, const std::string& where, const std::string& message) {
-    Add(spot, severity, Say(Msg::kAbout, {{"what", where}, {"message", message}}));
-  }
-
-  static std::string Question(int number, const char* key) {
-    return Say(Msg::kQuestionKey, {{"question", number}, {"key", key}});
-  }
-
-  // Question numbers listed "1, 2, 3".
-  static void AddNumber(std::string* numbers, size_t number) {
-    if (!numbers->empty()) *numbers += Say(Msg::kListSeparator);
-    *numbers += std::to_string(number);
-  }
-
   // Markup the player shows as typed, and control characters it shows as
   // boxes or not at all.
   void CheckText(const std::string& text, const SourceSpot& spot, const std::string& where, bool lineBreaks) {
@@ -242,192 +215,7 @@ class Checker {
     }
   }
 
-  // The size of the picture at path as it shows; false (with an error
-  // added) when it is missing, no picture, or does not hold its whole
-  // picture. A file larger than its head is read whole only when the head
-  // does not tell its size, or its last bytes are not how a whole picture
-  // of its format ends.
-  bool PictureFileSize(const std::string& path, const SourceSpot& spot, const std::string& where, int* width,
-                       int* height) {
-    std::vector<uint8_t> head, tail;
-    if (!ReadFileEnds(path, kPictureHead, kPictureEndBytes, &head, &tail)) {
-      Add(spot, Severity::kError, where, Say(Msg::kCannotRead, {{"file", path}}));
-      return false;
-    }
-    if (head.empty()) {
-      Add(spot, Severity::kError, where, Say(Msg::kFileEmpty, {{"file", path}}));
-      return false;
-    }
-    const bool headIsAll = tail.empty();
-    std::vector<uint8_t> whole;
-    auto all = [&]() -> const std::vector<uint8_t>& {
-      std::string unused;
-      if (!headIsAll && whole.empty()) ReadWholeFile(path, &whole, &unused);
-      return headIsAll ? head : whole;
-    };
-    if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
-      Add(spot, Severity::kError, where,
-          Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
-      return false;
-    }
-    if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;
-    const std::string damage = PictureDamage(all());
-    if (damage.empty()) return true;
-    Add(spot, Severity::kError, where, Say(Msg::kFileProblem, {{"file", path}, {"message", damage}}));
-    return false;
-  }
-
-  void CheckShape(int width, int height, int boxWidth, int boxHeight, const SourceSpot& spot,
-                  const std::string& where) {
-    const FittedSize shown = FitToBox(width, height, boxWidth, boxHeight);
-    if (static_cast<double>(shown.width) * shown.height < kSmallShare * boxWidth * boxHeight) {
-      Add(spot, Severity::kWarning, where,
-          Say(Msg::kPictureShowsSmall,
-              {{"picture", Say(Msg::kSize, {{"width", width}, {"height", height}})},
-               {"shown", Say(Msg::kSize, {{"width", shown.width}, {"height", shown.height}})},
-               {"box", Say(Msg::kSize, {{"width", boxWidth}, {"height", boxHeight}})}}));
-    }
-  }
-
-  void CheckClip(const std::string& path, const SourceSpot& spot, const std::string& where) {
-    std::vector<uint8_t> head;
-    if (!ReadFileHead(path, kClipHead, &head))
-      return Add(spot, Severity::kError, where, Say(Msg::kCannotRead, {{"file", path}}));
-    if (head.empty()) return Add(spot, Severity::kError, where, Say(Msg::kFileEmpty, {{"file", path}}));
-    std::string why;
-    if (!ClipIsPlayable(head, &why))
-      Add(spot, Severity::kError, where, Say(Msg::kFileProblem, {{"file", path}, {"message", why}}));
-  }
-
-  // The icon as build puts it in the program: its images replace an icon
-  // group, here one of a single image.
-  void CheckIcon() {
-    std::vector<uint8_t> ico;
-    std::string why;
-    if (!ReadWholeFile(quiz_.icon, &ico, &why) || ico.empty()) {
-      return Add(quiz_.SpotOf("icon"), Severity::kError, "icon",
-                 Say(Msg::kCannotRead, {{"file", quiz_.icon}}));
-    }
-    constexpr uint16_t kGroup = 1;
-    Resource group;
-    group.type = ResourceName::Id(kRtGroupIcon);
-    group.name = ResourceName::Id(kGroup);
-    group.bytes = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kGroup, 0};  // GRPICONDIR, one entry
-    std::vector<Resource> resources = {group};
-    if (!ReplaceIconGroup(&resources, group.name, ico, &why)) {
-      Add(quiz_.SpotOf("icon"), Severity::kError, "icon",
-          Say(Msg::kFileProblem, {{"file", quiz_.icon}, {"message", why}}));
-    }
-  }
-
-  void CheckMedia() {
-    if (!quiz_.icon.empty()) CheckIcon();
-    int rowHeights[kMaxPictureRows] = {};
-    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
-      const QuizQuestion& q = quiz_.questions[i];
-      const int number = static_cast<int>(i) + 1;
-      if (!q.clip.empty()) CheckClip(q.clip, q.SpotOf("clip"), Question(number, "clip"));
-      int width = 0, height = 0;
-      if (q.picture.empty() ||
-          !PictureFileSize(q.picture, q.SpotOf("picture"), Question(number, "picture"), &width, &height)) {
-        continue;
-      }
-      CheckShape(width, height, kPictureBox, kPictureBox, q.SpotOf("picture"), Question(number, "picture"));
-      if (i / kPictureRowSize >= kMaxPictureRows) continue;  // refused as too many already
-      int& row = rowHeights[i / kPictureRowSize];
-      row = std::max(row, FitToBox(width, height, kPictureBox, kPictureBox).height);
-    }
-    for (size_t i = 0; i < quiz_.questions.size(); ++i) {
-      const QuizQuestion& q = quiz_.questions[i];
-      const std::string where = Question(static_cast<int>(i) + 1, "reveal_picture");
-      int width = 0, height = 0;
-      if (q.revealPicture.empty() ||
-          !PictureFileSize(q.revealPicture, q.SpotOf("reveal_picture"), where, &width, &height)) {
-        continue;
-      }
-      const int rowHeight = i / kPictureRowSize < kMaxPictureRows ? rowHeights[i / kPictureRowSize] : 0;
-      if (rowHeight > 0) CheckShape(width, height, kPictureBox, rowHeight, q.SpotOf("reveal_picture"), where);
-    }
-  }
-
-  static size_t PackedSize(const std::vector<uint8_t>& content) {
-    return LzwEncode(content.data(), content.size()).size();
-  }
-
-  // The fewest characters cut from the end of *text that make block 0
-  // pack into its place; text.size() + 1 when even cutting all is not
-  // enough.
-  size_t LinkBlockCut(std::string QuizSource::*text) const {
-    QuizSource trial;
-    trial.link = quiz_.link;
-    trial.credits = quiz_.credits;
-    std::string& cut = trial.*text;
-    for (size_t removed = 1; !cut.empty(); ++removed) {
-      cut.pop_back();
-      if (PackedSize(LinkBlockContent(trial)) <= kLinkBlockSize) return removed;
-    }
-    return (quiz_.*text).size() + 1;
-  }
-
-  static std::string Characters(size_t count) {
-    return count == 1 ? Say(Msg::kOneCharacter) : Say(Msg::kCharacters, {{"value", count}});
-  }
-
-  // What "morvi build" packs, packed here the same way, so that a quiz
-  // check passes is one build can carry: the link and credits share one
-  // small block of the program, the other texts one block each for the
-  // questions and for the reward codes.
-  void CheckPackage() {
-    if (quiz_.questions.empty() || quiz_.questions.size() > kSourceMaxQuestions) return;
-    bool refused = false;
-    const size_t linkPacked = PackedSize(LinkBlockContent(quiz_));
-    if (linkPacked > kLinkBlockSize) {
-      refused = true;
-      const size_t creditsCut = LinkBlockCut(&QuizSource::credits);
-      const size_t linkCut = LinkBlockCut(&QuizSource::link);
-      std::string shorten;
-      if (creditsCut <= quiz_.credits.size())
-        shorten = Say(Msg::kShortenCredits, {{"value", Characters(creditsCut)}});
-      if (linkCut <= quiz_.link.size()) {
-        const std::string link = Say(Msg::kShortenLink, {{"value", Characters(linkCut)}});
-        shorten = shorten.empty() ? link : Say(Msg::kShortenOr, {{"first", shorten}, {"second", link}});
-      }
-      if (shorten.empty()) shorten = Say(Msg::kShortenBoth);
-      Add(quiz_.SpotOf(quiz_.credits.empty() ? "link" : "credits"), Severity::kError,
-          Say(Msg::kLinkAndCreditsTooLong, {{"value", linkPacked},
-                                            {"limit", kLinkBlockSize},
-                                            {"always", kLinkAndCreditsAlwaysFit},
-                                            {"shorten", shorten}}));
-    }
-    const std::pair<std::vector<uint8_t>, Msg> blocks[] = {{QuizBlockContent(quiz_), Msg::kQuizTexts},
-                                                           {RewardBlockContent(quiz_), Msg::kRewardTexts}};
-    for (const auto& [content, what] : blocks) {
-      if (content.size() > kLzwMaxUnpacked) {
-        refused = true;
-        Add(quiz_.spot, Severity::kError,
-            Say(Msg::kTextsTooLong, {{"what", Say(what)},
-                                     {"value", content.size()},
-                                     {"limit", kLzwMaxUnpacked},
-                                     {"shorten", Characters(content.size() - kLzwMaxUnpacked)}}));
-        continue;
-      }
-      const size_t packed = PackedSize(content);
-      if (packed > kLzwMaxPacked) {
-        refused = true;
-        Add(quiz_.spot, Severity::kError,
-            Say(Msg::kTextsPackTooLarge, {{"what", Say(what)}, {"value", packed}, {"limit", kLzwMaxPacked}}));
-      }
-    }
-    if (refused) return;
-    // Anything else the packer refuses, in its own words.
-    PackedQuiz unused;
-    std::string why;
-    if (!PackQuiz(quiz_, false, &unused, &why))
-      Add(quiz_.spot, Severity::kError, Say(Msg::kCannotPack, {{"message", why}}));
-  }
-
   const QuizSource& quiz_;
-  std::vector<Diagnostic> found_;
 };
 
 bool SameSpot(const SourceSpot& a, const SourceSpot& b) {

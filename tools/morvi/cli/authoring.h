@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
 // out with a warning that says how to add them.
 bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error,
                std::vector<Diagnostic>* found = nullptr);
+
+// A finding about a file as a whole (no line or column).
+Diagnostic Finding(const std::string& file, Severity severity, const std::string& message);
+
+// The stem of the files a source is made into: NAME for NAME.toml, and the
+// folder's name for a quiz.toml, which is the same in every folder.
+std::filesystem::path MadeStem(const std::filesystem::path& source);
 
 // Makes the quiz (read and checked without error) beside its source, in
 // every kind of output (cli/quiz_outputs.h): NAME.exe for NAME.toml, ...,

@@ -14,6 +14,9 @@
 
 #include "media/picture_structure.h"
 
+// The alpha of a pixel nothing shows through.
+constexpr uint8_t kOpaque = 0xFF;
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;
