@@ -30,7 +30,7 @@ expect 2 "^usage: morvi build QUIZ.toml -o QUIZ.exe" build quiz.toml -o quiz.exe
 expect 2 "^usage: morvi check QUIZ.toml" check
 expect 2 "^usage: morvi new DIR" new dir --mode radio
 expect 2 "^usage: morvi new DIR" new dir --from cards.txt --answer-side recto
-expect 2 "^usage: morvi export QUIZ.toml|QUIZ.exe|QUIZ.html -o QUIZ.gift" export quiz.toml
+expect 2 "^usage: morvi export QUIZ.toml|QUIZ.exe|QUIZ.html|QUIZ.zip -o QUIZ.gift" export quiz.toml
 expect 2 'the sides are "term" or "definition"' new dir --from cards.txt --answer-side recto
 expect 2 'the modes are "text", "picture", "audio" or "video"' new dir --mode image
 # The language: --lang, then LC_ALL, LC_MESSAGES and LANG, the first set.

@@ -113,6 +113,9 @@ TEST_F(NewAndPlay, AnOfficeDocumentInTheFolderIsToldForWhatItIs) {
         "PK\x03\x04\x14\x00\x06\x00"s + std::string(3 << 20, 'x') + "PK\x01\x02word/document.xmlPK\x05\x06"s);
   Write("photos/notes.ods", "PK\x03\x04\x14\x00mimetypeapplication/vnd.oasis.opendocument.spreadsheet"s);
   Write("photos/vacances.zip", "PK\x03\x04\x14\x00plage.jpgPK\x05\x06"s);
+  // What morvi made there before (a page and its package) is left out without a word.
+  Write("photos/photos.html", "<!DOCTYPE html>");
+  Write("photos/photos.zip", "PK\x03\x04\x14\x00index.htmlPK\x05\x06"s);
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / "photos").string()}), 0);
   const std::string said = testing::internal::GetCapturedStdout();
@@ -124,6 +127,8 @@ TEST_F(NewAndPlay, AnOfficeDocumentInTheFolderIsToldForWhatItIs) {
         photos + "vacances.zip: skipped: not a picture (.jpg"}) {
     EXPECT_NE(("\n" + said).find("\n" + line), std::string::npos) << line << "\nin:\n" << said;
   }
+  EXPECT_EQ(said.find("photos.zip"), std::string::npos) << said;
+  EXPECT_EQ(said.find("photos.html"), std::string::npos) << said;
 }
 
 // A source that cannot be written leaves no folder behind: here the

@@ -20,6 +20,7 @@
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
 #include "source/source_writer.h"
+#include "web/scorm_package.h"
 
 namespace {
 
@@ -71,8 +72,12 @@ bool FolderQuizToml(const std::string& folder, const std::filesystem::path& dir,
   for (SkippedFile& file : all) {
     const std::filesystem::path path = PathOf(file.path);
     const std::string extension = LowerCaseExtension(file.path);
-    if (Utf8Of(path.filename()) == kSourceName || extension == ".morvi-tmp" ||
-        std::find(outputs.begin(), outputs.end(), extension) != outputs.end()) {
+    // A zip is morvi's own only as the package made beside a page; any
+    // other is the teacher's, and told of.
+    const bool made = std::find(outputs.begin(), outputs.end(), extension) != outputs.end() &&
+                      (extension != kScormPackageExtension ||
+                       std::filesystem::exists(std::filesystem::path(path).replace_extension(".html")));
+    if (Utf8Of(path.filename()) == kSourceName || extension == ".morvi-tmp" || made) {
       continue;  // morvi's own
     }
     skipped->push_back(std::move(file));
