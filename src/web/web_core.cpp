@@ -17,72 +17,7 @@
 #include "package/quiz_package.h"
 #include "page/page_layout.h"
 #include "page/page_names.h"
-
-namespace {
-
-constexpr int kFingerprintDigits = 8;
-// The steps of a Hide box pass: [count, then question, kind, on per step].
-constexpr int kMaxHideSteps = 2 * kMaxQuestions;
-// What Fill returns: [focus moves, judgement count, changed], then per
-// judgement its field and the six numbers of a judgement.
-constexpr int kJudgementInts = 6;
-constexpr int kFillHead = 3;
-constexpr int kFillInts = kFillHead + kMaxAnswerFields * (1 + kJudgementInts);
-
-}  // namespace
-
-// One quiz and its game, with every buffer a call returns.
-struct MorviGame {
-  Quiz* quiz = nullptr;
-  QuizSession* session = nullptr;
-  ClipTurns clips;
-  bool outOfMemory = false;
-  char packageKey[17] = "";
-  char fingerprints[kMaxQuestions * kFingerprintDigits + 1] = "";
-
-  char saved[kSavedAnswersRoom];
-  size_t savedSize = 0;
-
-  uint8_t* linesData = nullptr;
-  SavedAnswerLines lines{nullptr, 0};
-  char line[kSavedLineMax + 1];
-  size_t lineSize = 0;
-
-  uint8_t* scratch = nullptr;
-  size_t scratchSize = 0;
-
-  int32_t hideSteps[1 + 3 * kMaxHideSteps];
-  int32_t judgement[kJudgementInts];
-  int32_t fill[kFillInts];
-  int32_t plan[3 + 2 * kMaxAnswerFields];
-  int32_t pair[2];
-  int32_t state[5];
-  int32_t clip[3];
-  char scoreText[32];
-  char normalised[kTextSize];
-  char hint[kWordCountHintSize];
-
-  RecentFields recent;
-  // The order of the kept text last read, which the next morvi_begin takes.
-  bool keptOrderPending = false;
-  KeptAnswers* kept = nullptr;
-  char* keptText = nullptr;
-  int32_t keptLeftOut = 0;
-  char recordId[kAnswerRecordIdSize];
-  int32_t outcome[2];
-
-  MorviGame() : quiz(new Quiz()), session(new QuizSession(*quiz)) {}
-  MorviGame(const MorviGame&) = delete;
-  MorviGame& operator=(const MorviGame&) = delete;
-  ~MorviGame() {
-    delete session;
-    delete quiz;
-    std::free(linesData);
-    std::free(scratch);
-    delete kept;
-    delete[] keptText;
-  }
-};
+#include "web/web_game.h"
 
 namespace {
 
@@ -112,9 +47,6 @@ class ScratchBlocks : public StoredBlocks {
   const uint8_t* bytes_;
   const uint32_t* sizes_;
 };
-
-bool IsQuestion(const MorviGame* game, int32_t q) { return q >= 0 && q < game->quiz->questionCount; }
-bool IsField(const MorviGame* game, int32_t f) { return f >= 1 && f <= game->session->FieldCount(); }
 
 const AnswerNode* Question(const MorviGame* game, int32_t q) {
   return IsQuestion(game, q) ? AnswerAt(game->quiz->answers, q) : nullptr;
@@ -454,56 +386,4 @@ int32_t morvi_find_inside(const char* accepted, const char* typed) { return Find
 const char* morvi_word_count_hint(MorviGame* game, const char* hiddenAnswer) {
   WordCountHint(hiddenAnswer, game->hint);
   return game->hint;
-}
-
-int32_t morvi_score_percent(const MorviGame* game) {
-  return ScorePercent(game->session->Score(), game->quiz->questionCount);
-}
-const int32_t* morvi_outcome(MorviGame* game, double mastery, int32_t declared) {
-  const QuizSession& session = *game->session;
-  const AttemptOutcome outcome =
-      OutcomeOf(session.Score(), game->quiz->questionCount, session.AllSolved(), mastery, declared != 0);
-  game->outcome[0] = outcome.completed ? 1 : 0;
-  game->outcome[1] = static_cast<int32_t>(outcome.success);
-  return game->outcome;
-}
-const char* morvi_answer_record_id(MorviGame* game, int32_t field) {
-  AnswerRecordId(field, game->quiz->answersPerQuestion, game->quiz->questionCount, game->recordId);
-  return game->recordId;
-}
-int32_t morvi_answer_result(const MorviGame* game, int32_t field) {
-  return static_cast<int32_t>(IsField(game, field) ? ResultOf(game->session->VerdictOf(field))
-                                                   : AnswerResult::kNone);
-}
-
-const char* morvi_kept_text(MorviGame* game, uint32_t limit, int32_t declared) {
-  if (game->keptText == nullptr) game->keptText = new (std::nothrow) char[kKeptTextRoom];
-  if (game->keptText == nullptr) return "";
-  const size_t room = limit < kKeptTextMin        ? kKeptTextMin
-                      : limit > kKeptTextRoom - 1 ? kKeptTextRoom - 1
-                                                  : limit;
-  EncodeKeptAnswers(*game->session, game->recent, declared != 0, room, game->keptText, &game->keptLeftOut);
-  return game->keptText;
-}
-int32_t morvi_kept_left_out(const MorviGame* game) { return game->keptLeftOut; }
-
-int32_t morvi_read_kept_text(MorviGame* game, const char* text) {
-  if (game->kept == nullptr) game->kept = new (std::nothrow) KeptAnswers();
-  if (game->kept == nullptr) return 0;
-  DecodeKeptAnswers(*game->quiz, text, *game->kept);
-  game->keptOrderPending = game->kept->valid;
-  return game->kept->valid ? 1 : 0;
-}
-const uint8_t* morvi_kept_saved(const MorviGame* game) {
-  return game->kept != nullptr ? reinterpret_cast<const uint8_t*>(game->kept->saved) : nullptr;
-}
-uint32_t morvi_kept_saved_size(const MorviGame* game) {
-  return game->kept != nullptr && game->kept->valid ? static_cast<uint32_t>(game->kept->savedSize) : 0;
-}
-int32_t morvi_kept_declared(const MorviGame* game) {
-  return game->kept != nullptr && game->kept->valid && game->kept->declaredFinished ? 1 : 0;
-}
-int32_t morvi_kept_left_out_field(const MorviGame* game, int32_t field) {
-  return game->kept != nullptr && game->kept->valid && IsField(game, field) && game->kept->leftOut[field] ? 1
-                                                                                                          : 0;
 }
