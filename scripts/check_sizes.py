@@ -34,10 +34,7 @@ JS_EXTENSIONS = (".js", ".mjs")
 
 # "path" (a file over the line limit) or "path:function", each with why.
 REWORKED = "being reworked on another branch"
-LANDED = "landed with the learning-platform work as this check came in; to be split by job next"
 EXEMPT = {
-    "src/web/web_core.cpp": LANDED,
-    "web/platform.js:platformOf": LANDED,
     "tools/morvi/source/gift_questions.cpp:GiftReader::ReadQuestion": REWORKED,
     "tools/morvi/source/toml_source.cpp:ParseQuizSource": REWORKED,
     "tools/morvi/source/card_questions.cpp:FindSeparators": REWORKED,

@@ -148,6 +148,32 @@ function platformInterface() {
 function platformOf(core, page) {
   const found = platformInterface();
   if (!found) return null;
+  const link = platformLinkOf(found, page);
+  if (!link) return null;
+  const attempt = platformAttemptOf(core, link);
+  const teller = platformTellerOf(core, link, attempt);
+
+  // The answers for the page's game (keeping.js' entries): the platform's,
+  // which no other page changes meanwhile.
+  const entries = {
+    ...keptEntriesOf(core, null, true),
+    storage: link.api,
+    alone: true,
+    keptNow: () => (attempt.resumed ? core.keptSaved() : null),
+    write() {
+      teller.keep();
+      teller.commitSoon();
+    },
+    forget() {},
+  };
+
+  return { entries, ...platformGameHooks(core, page, link, attempt, teller) };
+}
+
+// The platform found, begun: its calls (each answering a text, "false" for
+// one that throws), a refusal said once however often it comes, and when
+// it began. Null, the refusal said, when it refuses to begin.
+function platformLinkOf(found, page) {
   const version = PLATFORM_VERSIONS[found.name];
   const api = found.api;
   let failingShown = false;
@@ -171,25 +197,40 @@ function platformOf(core, page) {
   const set = (pairs) => {
     for (const [element, value] of pairs) if (call(version.set, element, value) !== "true") failing();
   };
+  return { version, api, call, get, set, failing, started };
+}
 
+// What the platform holds of this attempt: its mastery score in percent
+// (-1 for none), how many answers it has recorded, and the answers it kept,
+// read into the core (resumed when they were). What the game changes
+// later (declared, records, told) is kept here too.
+function platformAttemptOf(core, link) {
+  const { version, get } = link;
   const masteryText = get(version.mastery);
   const mastery = masteryText.trim() !== "" && Number.isFinite(Number(masteryText))
     ? version.masteryPercent(masteryText) : -1;
-  let records = Number(get(version.count)) || 0;
+  const records = Number(get(version.count)) || 0;
   const keptText = get(version.entry) !== "ab-initio" ? get(version.keptText) : "";
   const resumed = keptText !== "" && core.readKeptText(keptText);
-  let declared = resumed && core.keptDeclared();
+  const declared = resumed && core.keptDeclared();
   // What each field held when its answer was last told: pressing Enter
   // again on the same text is not another answer.
-  let told = [];
+  const told = [];
+  return { mastery, records, resumed, declared, told };
+}
 
+// Telling the platform the attempt's state and its kept answers, with
+// commits at least PLATFORM_COMMIT_GAP_MS apart; everything told and the
+// platform ended when the page goes.
+function platformTellerOf(core, link, attempt) {
+  const { version, call, set, failing } = link;
   let commitTimer = 0;
   let lastCommit = 0;
   let ended = false;
   function commitNow() {
     clearTimeout(commitTimer);
     commitTimer = 0;
-    set([version.sessionTime(Date.now() - started)]);
+    set([version.sessionTime(Date.now() - link.started)]);
     if (call(version.commit, "") !== "true") failing();
     // From its end: a platform slow to commit is not asked again sooner.
     lastCommit = Date.now();
@@ -201,11 +242,11 @@ function platformOf(core, page) {
     else commitTimer = setTimeout(commitNow, wait);
   }
   function tellState() {
-    const [completed, success] = core.outcome(mastery, declared);
+    const [completed, success] = core.outcome(attempt.mastery, attempt.declared);
     set(version.state(core.scorePercent(), { completed, success }, completed));
   }
   function keep() {
-    set([[version.keptText, core.keptText(version.keptRoom, declared)]]);
+    set([[version.keptText, core.keptText(version.keptRoom, attempt.declared)]]);
   }
 
   window.addEventListener("pagehide", () => {
@@ -216,50 +257,29 @@ function platformOf(core, page) {
     ended = true;
     call(version.terminate, "");
   });
+  return { commitSoon, tellState, keep };
+}
 
-  // The answers for the page's game (keeping.js' entries): the platform's,
-  // which no other page changes meanwhile.
-  const entries = {
-    ...keptEntriesOf(core, null, true),
-    storage: api,
-    alone: true,
-    keptNow: () => (resumed ? core.keptSaved() : null),
-    write() {
-      keep();
-      commitSoon();
-    },
-    forget() {},
-  };
-
+// What the page's game tells the platform as it goes.
+function platformGameHooks(core, page, link, attempt, teller) {
+  const { version, set } = link;
   return {
-    entries,
     // The game begun with fieldCount fields: what they hold counts as told,
     // what did not fit when they were kept is said, and the state is told.
     begun(fieldCount) {
-      told = Array.from({ length: fieldCount + 1 }, (_, f) => (f === 0 ? "" : core.typed(f)));
+      attempt.told = Array.from({ length: fieldCount + 1 }, (_, f) => (f === 0 ? "" : core.typed(f)));
       const questions = new Set();
       const count = core.questionCount();
       const perQuestion = core.answersPerQuestion();
-      for (let f = 1; resumed && f <= fieldCount; ++f) {
+      for (let f = 1; attempt.resumed && f <= fieldCount; ++f) {
         if (core.keptLeftOutField(f)) questions.add(core.ownerOfField(f, perQuestion, count).question + 1);
       }
       if (questions.size > 0) page.showMessage(`${TEXTS.keptLeftOut} ${[...questions].join(", ")}.`);
       byId("forget-question").textContent = TEXTS.forgetOnPlatform;
-      const finish = make("button", TEXTS.finish);
-      finish.type = "button";
-      finish.id = "finish";
-      finish.title = TEXTS.finishHint;
-      finish.addEventListener("click", () => {
-        declared = true;
-        tellState();
-        keep();
-        commitSoon();
-        page.showStatus(TEXTS.finished);
-      });
-      byId("fill").after(" ", finish);
-      tellState();
-      keep();
-      commitSoon();
+      byId("fill").after(" ", platformFinishButton(page, attempt, teller));
+      teller.tellState();
+      teller.keep();
+      teller.commitSoon();
     },
     // Fields just judged: each new answer recorded, then the state.
     judged(fields) {
@@ -267,21 +287,37 @@ function platformOf(core, page) {
       for (const field of fields) {
         const text = core.typed(field);
         const result = core.answerResult(field);
-        if (result === 0 || text === told[field]) continue;
-        told[field] = text;
+        if (result === 0 || text === attempt.told[field]) continue;
+        attempt.told[field] = text;
         const response = version.response(text).slice(0, version.responseRoom);
-        set(version.record(records++, core.answerRecordId(field), response, result, when));
+        set(version.record(attempt.records++, core.answerRecordId(field), response, result, when));
       }
-      tellState();
+      teller.tellState();
     },
     // "Oublier mes réponses": a new attempt's data from here on. What was
     // recorded stays with the platform.
     forgotten(fieldCount) {
-      declared = false;
-      told = Array.from({ length: fieldCount + 1 }, () => "");
-      tellState();
-      keep();
-      commitSoon();
+      attempt.declared = false;
+      attempt.told = Array.from({ length: fieldCount + 1 }, () => "");
+      teller.tellState();
+      teller.keep();
+      teller.commitSoon();
     },
   };
+}
+
+// The button by which the pupil declares the attempt finished.
+function platformFinishButton(page, attempt, teller) {
+  const finish = make("button", TEXTS.finish);
+  finish.type = "button";
+  finish.id = "finish";
+  finish.title = TEXTS.finishHint;
+  finish.addEventListener("click", () => {
+    attempt.declared = true;
+    teller.tellState();
+    teller.keep();
+    teller.commitSoon();
+    page.showStatus(TEXTS.finished);
+  });
+  return finish;
 }
