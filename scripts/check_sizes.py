@@ -39,8 +39,6 @@ EXEMPT = {
     "src/web/web_core.cpp": LANDED,
     "web/platform.js:platformOf": LANDED,
     "tools/morvi/source/gift_questions.cpp:GiftReader::ReadQuestion": REWORKED,
-    "tools/morvi/source/toml_source.cpp:ParseQuizSource": REWORKED,
-    "tools/morvi/source/card_questions.cpp:FindSeparators": REWORKED,
 }
 
 # Prints "line end name" for every function of each JavaScript file named
