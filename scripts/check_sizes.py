@@ -33,12 +33,10 @@ CPP_EXTENSIONS = (".cpp", ".h")
 JS_EXTENSIONS = (".js", ".mjs")
 
 # "path" (a file over the line limit) or "path:function", each with why.
-REWORKED = "being reworked on another branch"
 LANDED = "landed with the learning-platform work as this check came in; to be split by job next"
 EXEMPT = {
     "src/web/web_core.cpp": LANDED,
     "web/platform.js:platformOf": LANDED,
-    "tools/morvi/source/gift_questions.cpp:GiftReader::ReadQuestion": REWORKED,
 }
 
 # Prints "line end name" for every function of each JavaScript file named
