@@ -33,11 +33,7 @@ CPP_EXTENSIONS = (".cpp", ".h")
 JS_EXTENSIONS = (".js", ".mjs")
 
 # "path" (a file over the line limit) or "path:function", each with why.
-REWORKED = "being reworked on another branch"
 EXEMPT = {
-    "tools/morvi/source/gift_questions.cpp:GiftReader::ReadQuestion": REWORKED,
-    "tools/morvi/source/toml_source.cpp:ParseQuizSource": REWORKED,
-    "tools/morvi/source/card_questions.cpp:FindSeparators": REWORKED,
 }
 
 # Prints "line end name" for every function of each JavaScript file named

@@ -225,13 +225,12 @@ std::vector<std::string_view> Runs(std::string_view text) {
 // A single blank is never taken as a separator: words are made of them.
 bool CanSeparate(std::string_view run) { return run != " "; }
 
-// The separators Quizlet's export was given, found from the file.
-bool FindSeparators(std::string_view text, Separators* found) {
-  // Quizlet's own choices, best first: the one that splits every card at
-  // a single separator, then every card, then most cards (the others read
-  // as cards of one side); among equals, the one that makes more cards,
-  // then the first. A card separator other than the line feed counts only
-  // when the file holds it.
+// Quizlet's own choices, best first: the one that splits every card at a
+// single separator, then every card, then most cards (the others read as
+// cards of one side); among equals, the one that makes more cards, then the
+// first. A card separator other than the line feed counts only when the
+// file holds it.
+bool OfferedSeparators(std::string_view text, Separators* found) {
   static const Separators kOffered[] = {{"\t", "\n"}, {"\t", ";"}, {",", "\n"}, {",", ";"}};
   enum Fit { kNoFit, kMost, kEvery, kEveryOnce };
   Fit bestFit = kNoFit;
@@ -256,31 +255,32 @@ bool FindSeparators(std::string_view text, Separators* found) {
       *found = offered;
     }
   }
-  if (bestFit != kNoFit) return true;
-  // A separator of the author's: cards by lines, the longest run found
-  // exactly once on each line.
-  const std::vector<Piece> lines = SplitRows(text, "\n");
-  if (lines.size() > 1) {
-    std::string_view best;
-    const std::vector<std::string_view> firstRuns =
-        Runs(text.substr(lines[0].begin, lines[0].end - lines[0].begin));
-    for (std::string_view run : firstRuns) {
-      if (!CanSeparate(run) || run.size() <= best.size()) continue;
-      bool onEachOnce = true;
-      for (const Piece& line : lines) {
-        const std::vector<std::string_view> runs = Runs(text.substr(line.begin, line.end - line.begin));
-        onEachOnce = onEachOnce && std::count(runs.begin(), runs.end(), run) == 1;
-      }
-      if (onEachOnce) best = run;
+  return bestFit != kNoFit;
+}
+
+// A term separator of the author's, for cards by lines: the longest run
+// found exactly once on each line.
+bool LineSeparator(std::string_view text, const std::vector<Piece>& lines, Separators* found) {
+  std::string_view best;
+  const std::vector<std::string_view> firstRuns =
+      Runs(text.substr(lines[0].begin, lines[0].end - lines[0].begin));
+  for (std::string_view run : firstRuns) {
+    if (!CanSeparate(run) || run.size() <= best.size()) continue;
+    bool onEachOnce = true;
+    for (const Piece& line : lines) {
+      const std::vector<std::string_view> runs = Runs(text.substr(line.begin, line.end - line.begin));
+      onEachOnce = onEachOnce && std::count(runs.begin(), runs.end(), run) == 1;
     }
-    if (!best.empty()) {
-      *found = {std::string(best), "\n"};
-      return true;
-    }
-    return false;
+    if (onEachOnce) best = run;
   }
-  // Both of the author's, on one line: two runs that alternate, the term's
-  // first.
+  if (best.empty()) return false;
+  *found = {std::string(best), "\n"};
+  return true;
+}
+
+// Both separators of the author's, on one line: two runs that alternate,
+// the term's first.
+bool AlternatingSeparators(std::string_view text, Separators* found) {
   const std::vector<std::string_view> runs = Runs(text);
   std::vector<std::string_view> distinct;
   for (std::string_view run : runs) {
@@ -307,6 +307,15 @@ bool FindSeparators(std::string_view text, Separators* found) {
     }
   }
   return false;
+}
+
+// The separators Quizlet's export was given, found from the file: one of
+// its own choices, else the author's, by lines when the file has several.
+bool FindSeparators(std::string_view text, Separators* found) {
+  if (OfferedSeparators(text, found)) return true;
+  const std::vector<Piece> lines = SplitRows(text, "\n");
+  if (lines.size() > 1) return LineSeparator(text, lines, found);
+  return AlternatingSeparators(text, found);
 }
 
 // Quizlet's cards: by the separators found, each split at the first

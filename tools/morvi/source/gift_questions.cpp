@@ -1,229 +1,64 @@
 #include "source/gift_questions.h"
 
-#include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "messages/messages.h"
 #include "source/card_questions.h"
+#include "source/gift_glyphs.h"
 #include "source/imported_text.h"
+
+using namespace gift;
 
 namespace {
 
-constexpr size_t kNone = static_cast<size_t>(-1);
 // What stands in a question's text where its answer block was, as in
 // Moodle's "missing word" questions.
 constexpr std::string_view kMissingWord = "_____";
-// The weight of a fully right answer, in percent; an answer of a weight
-// above 0 is accepted.
-constexpr double kFullWeight = 100;
-// The characters a backslash escapes; "\n" stands for a line break.
-constexpr std::string_view kEscapable = "~=#{}:\\n";
-constexpr std::string_view kComment = "//";
-constexpr std::string_view kCategory = "$CATEGORY:";
 constexpr std::string_view kTitleMark = "::";
 constexpr std::string_view kGeneralFeedback = "####";
 // What the messages name this reader's refusals by.
 const Msg kWhere = Msg::kGift;
 
-struct MarkerName {
-  std::string_view name;
-  Markup markup;
+// Where the parts of a question lie among its glyphs.
+struct GiftParts {
+  Span rest;  // the question after its title
+  Markup markup = Markup::kPlain;
+  std::string_view marker;  // that named the markup, if one did
+  size_t open = kNone;      // the braces of the answer block
+  size_t close = kNone;
+  Span block{kNone, kNone};    // the answers, without the general feedback
+  Span general{kNone, kNone};  // the general feedback; begin is kNone without one
+  bool numeric = false;
 };
 
-// The formats a text may name before it; [moodle] text may hold HTML.
-constexpr MarkerName kMarkers[] = {{"[html]", Markup::kHtml},
-                                   {"[moodle]", Markup::kHtml},
-                                   {"[markdown]", Markup::kMarkdown},
-                                   {"[plain]", Markup::kPlain}};
-
-// One character of a question as GIFT reads it: its byte (a line break for
-// "\n"), whether a backslash escaped it, and where it is in the text. The
-// lines of a question are joined by an unescaped line feed.
-struct Glyph {
-  char byte;
-  bool escaped;
-  size_t offset;
-};
-using Glyphs = std::vector<Glyph>;
-
-// The glyphs [begin, end) of a question.
-struct Span {
-  size_t begin;
-  size_t end;
-  bool empty() const { return begin >= end; }
-};
-
-bool IsMark(const Glyphs& g, size_t i, char c) { return i < g.size() && g[i].byte == c && !g[i].escaped; }
-
-bool IsLayoutBlank(const Glyph& glyph) {
-  return !glyph.escaped && (glyph.byte == ' ' || glyph.byte == '\t' || glyph.byte == '\n');
-}
-
-// The first unescaped c in s, or kNone.
-size_t Find(const Glyphs& g, Span s, char c) {
-  for (size_t i = s.begin; i < s.end; ++i) {
-    if (IsMark(g, i, c)) return i;
+// The answer kept as the right one: the first fully right, failing that
+// the first of the best partly right ones; kNone when none is right.
+size_t KeptAnswer(const std::vector<GiftAnswer>& answers) {
+  size_t kept = kNone;
+  for (size_t k = 0; k < answers.size() && kept == kNone; ++k) {
+    if (answers[k].weight >= kFullWeight) kept = k;
   }
-  return kNone;
-}
-
-// The first place in s where the unescaped characters of mark are, or kNone.
-size_t Find(const Glyphs& g, Span s, std::string_view mark) {
-  for (size_t i = s.begin; i + mark.size() <= s.end; ++i) {
-    size_t k = 0;
-    while (k < mark.size() && IsMark(g, i + k, mark[k])) ++k;
-    if (k == mark.size()) return i;
+  const bool fullyRight = kept != kNone;
+  for (size_t k = 0; k < answers.size() && !fullyRight; ++k) {
+    if (answers[k].weight > 0 && (kept == kNone || answers[k].weight > answers[kept].weight)) kept = k;
   }
-  return kNone;
+  return kept;
 }
 
-Span Trim(const Glyphs& g, Span s) {
-  while (!s.empty() && IsLayoutBlank(g[s.begin])) ++s.begin;
-  while (!s.empty() && IsLayoutBlank(g[s.end - 1])) --s.end;
-  return s;
-}
-
-// The text of s: escapes as their characters, "\n" a line break, the
-// layout's line feeds and tabs as blanks.
-std::string Text(const Glyphs& g, Span s) {
-  std::string text;
-  for (size_t i = s.begin; i < s.end; ++i) text.push_back(IsLayoutBlank(g[i]) ? ' ' : g[i].byte);
-  return text;
-}
-
-// A number as GIFT writes weights and numeric answers: a sign, digits, a
-// decimal point or comma.
-bool ParseNumber(std::string_view text, double* value) {
-  text = TrimBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
+// Whether the block, not a numeric one, is of a kind of question that is
+// not read, and which.
+bool UnreadKind(const Glyphs& g, Span block, Msg* kind) {
+  if (Find(g, block, '~') != kNone) {
+    *kind = Msg::kGiftMultipleChoice;
+  } else if (Find(g, block, '=') != kNone && Find(g, block, "->") != kNone) {
+    *kind = Msg::kGiftMatching;
+  } else if (IsTrueFalse(g, block)) {
+    *kind = Msg::kGiftTrueFalse;
+  } else {
+    return false;
   }
-  double number = 0, scale = 0;
-  bool digits = false;
-  for (char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      digits = true;
-      if (scale == 0) {
-        number = number * 10 + (c - '0');
-      } else {
-        number += (c - '0') * scale;
-        scale /= 10;
-      }
-    } else if ((c == '.' || c == ',') && scale == 0) {
-      scale = 0.1;
-    } else {
-      return false;
-    }
-  }
-  *value = negative ? -number : number;
-  return digits;
-}
-
-// "50%", "33.3%": a weight for messages.
-std::string WeightText(double weight) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g%%", weight);
-  return text;
-}
-
-// A format marker at the start of *s, read past; inherited when there is
-// none. *name is the marker's when there is one.
-Markup ReadMarker(const Glyphs& g, Span* s, Markup inherited, std::string_view* name) {
-  *s = Trim(g, *s);
-  for (const MarkerName& marker : kMarkers) {
-    if (Find(g, {s->begin, s->begin + marker.name.size()}, marker.name) == s->begin &&
-        s->begin + marker.name.size() <= s->end) {
-      s->begin += marker.name.size();
-      *name = marker.name;
-      return marker.markup;
-    }
-  }
-  return inherited;
-}
-
-// The questions of a text, each as its glyphs: blank lines end a question;
-// comment and category lines are read past; each line is taken without its
-// blanks at either end.
-std::vector<Glyphs> QuestionBlocks(const std::string& text) {
-  std::vector<Glyphs> blocks(1);
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + start, end - start);
-    const std::string_view trimmed = TrimBlanks(line);
-    if (trimmed.empty()) {
-      if (!blocks.back().empty()) blocks.emplace_back();
-    } else if (trimmed.substr(0, kComment.size()) != kComment &&
-               trimmed.substr(0, kCategory.size()) != kCategory) {
-      const size_t at = start + static_cast<size_t>(trimmed.data() - line.data());
-      Glyphs& glyphs = blocks.back();
-      if (!glyphs.empty()) glyphs.push_back({'\n', false, at});
-      for (size_t i = 0; i < trimmed.size(); ++i) {
-        if (trimmed[i] == '\\' && i + 1 < trimmed.size() && kEscapable.find(trimmed[i + 1]) != kNone) {
-          glyphs.push_back({trimmed[i + 1] == 'n' ? '\n' : trimmed[i + 1], true, at + i});
-          ++i;
-        } else {
-          glyphs.push_back({trimmed[i], false, at + i});
-        }
-      }
-    }
-    start = end + 1;
-  }
-  if (blocks.back().empty()) blocks.pop_back();
-  return blocks;
-}
-
-// One answer of an answer block: its text, its feedback after '#', its
-// weight in percent, and the glyph it starts at ('=' when it has one).
-struct GiftAnswer {
-  Span text;
-  Span feedback;
-  double weight;
-  size_t at;
-};
-
-// The answers of a block's content: each after an unescaped '=', and the
-// text before the first '=' when there is one ("{Paris}").
-std::vector<GiftAnswer> SplitAnswers(const Glyphs& g, Span block) {
-  std::vector<size_t> starts;
-  for (size_t i = block.begin; i < block.end; ++i) {
-    if (IsMark(g, i, '=')) starts.push_back(i);
-  }
-  std::vector<GiftAnswer> answers;
-  auto add = [&](Span piece, size_t at) {
-    GiftAnswer answer{{}, {kNone, kNone}, kFullWeight, at};
-    piece = Trim(g, piece);
-    if (!piece.empty() && IsMark(g, piece.begin, '%')) {
-      const size_t end = Find(g, {piece.begin + 1, piece.end}, '%');
-      double weight = 0;
-      if (end != kNone && ParseNumber(Text(g, {piece.begin + 1, end}), &weight)) {
-        answer.weight = weight;
-        piece.begin = end + 1;
-      }
-    }
-    const size_t hash = Find(g, piece, '#');
-    answer.text = Trim(g, {piece.begin, hash == kNone ? piece.end : hash});
-    if (hash != kNone) answer.feedback = {hash + 1, piece.end};
-    answers.push_back(answer);
-  };
-  const Span first = Trim(g, {block.begin, starts.empty() ? block.end : starts[0]});
-  if (!first.empty()) add(first, first.begin);
-  for (size_t k = 0; k < starts.size(); ++k) {
-    add({starts[k] + 1, k + 1 < starts.size() ? starts[k + 1] : block.end}, starts[k]);
-  }
-  return answers;
-}
-
-// Whether the block's text before any feedback is T, F, TRUE or FALSE.
-bool IsTrueFalse(const Glyphs& g, Span block) {
-  const size_t hash = Find(g, block, '#');
-  std::string text = Text(g, Trim(g, {block.begin, hash == kNone ? block.end : hash}));
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text == "T" || text == "F" || text == "TRUE" || text == "FALSE";
+  return true;
 }
 
 class GiftReader {
@@ -254,6 +89,18 @@ class GiftReader {
     refusals_.Warn(spot, Say(Msg::kSkippedQuestion), Say(Msg::kGiftSkip, {{"what", Say(kind)}}));
   }
 
+  // Each step of reading a question returns false when the question was
+  // skipped or refused, having said why.
+  bool FindBlock(const Glyphs& g, Span all, const SourceSpot& spot, GiftParts* parts);
+  bool ReadBlock(const Glyphs& g, const SourceSpot& spot, GiftParts* parts);
+  bool ExactNumber(const Glyphs& g, const SourceSpot& spot, Span* keptText);
+  std::string QuestionText(const Glyphs& g, const GiftParts& parts);
+  std::string FeedbackText(const Glyphs& g, Span* feedback, const GiftParts& parts);
+  void AddQuestion(const Glyphs& g, const SourceSpot& spot, const GiftParts& parts,
+                   const std::vector<GiftAnswer>& answers, size_t kept, Span keptText);
+  void WarnOfAnswers(const Glyphs& g, const GiftParts& parts, const std::vector<GiftAnswer>& answers,
+                     size_t kept, const std::string& answer, const QuizQuestion& question, int number);
+
   // The text of s without its markup; notes which marker took some out.
   std::string Part(const Glyphs& g, Span s, Markup markup, std::string_view marker, bool lineBreaks) {
     bool removed = false;
@@ -273,105 +120,132 @@ class GiftReader {
 void GiftReader::ReadQuestion(const Glyphs& g) {
   const Span all = Trim(g, {0, g.size()});
   if (all.empty()) return;
-  const SourceSpot questionSpot = SpotAt(g, all.begin);
+  const SourceSpot spot = SpotAt(g, all.begin);
+  GiftParts parts;
+  if (!FindBlock(g, all, spot, &parts) || !ReadBlock(g, spot, &parts)) return;
+  const std::vector<GiftAnswer> answers = SplitAnswers(g, parts.block);
+  const size_t kept = KeptAnswer(answers);
+  if (kept == kNone) return Skip(spot, Msg::kGiftNoRightAnswer);
+  Span keptText = answers[kept].text;
+  if (parts.numeric && !ExactNumber(g, spot, &keptText)) return;
+  AddQuestion(g, spot, parts, answers, kept, keptText);
+}
+
+// The question past its title and its marker, and the one answer block in it.
+bool GiftReader::FindBlock(const Glyphs& g, Span all, const SourceSpot& spot, GiftParts* parts) {
   size_t begin = all.begin;
   if (Find(g, {begin, all.end}, kTitleMark) == begin) {
     const size_t close = Find(g, {begin + kTitleMark.size(), all.end}, kTitleMark);
     if (close == kNone) {
-      refusals_.Fail(questionSpot, Say(kWhere), Say(Msg::kGiftTitleNotClosed));
-      return;
+      refusals_.Fail(spot, Say(kWhere), Say(Msg::kGiftTitleNotClosed));
+      return false;
     }
     begin = close + kTitleMark.size();
   }
-  Span rest{begin, all.end};
-  std::string_view marker;
-  const Markup markup = ReadMarker(g, &rest, Markup::kPlain, &marker);
-  const size_t open = Find(g, rest, '{');
-  if (open == kNone) return Skip(questionSpot, Msg::kGiftDescription);
-  const size_t close = Find(g, {open + 1, rest.end}, '}');
-  if (close == kNone) {
-    refusals_.Fail(SpotAt(g, open), Say(kWhere), Say(Msg::kGiftBlockNotClosed));
-    return;
+  parts->rest = {begin, all.end};
+  parts->markup = ReadMarker(g, &parts->rest, Markup::kPlain, &parts->marker);
+  const Span rest = parts->rest;
+  parts->open = Find(g, rest, '{');
+  if (parts->open == kNone) {
+    Skip(spot, Msg::kGiftDescription);
+    return false;
   }
-  if (Find(g, {close + 1, rest.end}, '{') != kNone) {
-    return Skip(questionSpot, Msg::kGiftTwoParts);
+  parts->close = Find(g, {parts->open + 1, rest.end}, '}');
+  if (parts->close == kNone) {
+    refusals_.Fail(SpotAt(g, parts->open), Say(kWhere), Say(Msg::kGiftBlockNotClosed));
+    return false;
   }
+  if (Find(g, {parts->close + 1, rest.end}, '{') != kNone) {
+    Skip(spot, Msg::kGiftTwoParts);
+    return false;
+  }
+  return true;
+}
 
-  Span block{open + 1, close};
-  Span general{kNone, kNone};
+// The block's general feedback set apart, and the kinds of question that
+// are not read told of.
+bool GiftReader::ReadBlock(const Glyphs& g, const SourceSpot& spot, GiftParts* parts) {
+  Span block{parts->open + 1, parts->close};
   const size_t hashes = Find(g, block, kGeneralFeedback);
   if (hashes != kNone) {
-    general = {hashes + kGeneralFeedback.size(), block.end};
+    parts->general = {hashes + kGeneralFeedback.size(), block.end};
     block.end = hashes;
   }
-  block = Trim(g, block);
-  if (block.empty()) return Skip(questionSpot, Msg::kGiftEssay);
-  const bool numeric = IsMark(g, block.begin, '#');
-  if (numeric) {
-    ++block.begin;
-  } else if (Find(g, block, '~') != kNone) {
-    return Skip(questionSpot, Msg::kGiftMultipleChoice);
-  } else if (Find(g, block, '=') != kNone && Find(g, block, "->") != kNone) {
-    return Skip(questionSpot, Msg::kGiftMatching);
-  } else if (IsTrueFalse(g, block)) {
-    return Skip(questionSpot, Msg::kGiftTrueFalse);
+  parts->block = Trim(g, block);
+  if (parts->block.empty()) {
+    Skip(spot, Msg::kGiftEssay);
+    return false;
   }
+  parts->numeric = IsMark(g, parts->block.begin, '#');
+  if (parts->numeric) {
+    ++parts->block.begin;
+    return true;
+  }
+  Msg kind = Msg::kGiftMultipleChoice;
+  if (!UnreadKind(g, parts->block, &kind)) return true;
+  Skip(spot, kind);
+  return false;
+}
 
-  const std::vector<GiftAnswer> answers = SplitAnswers(g, block);
-  size_t kept = kNone;
-  for (size_t k = 0; k < answers.size() && kept == kNone; ++k) {
-    if (answers[k].weight >= kFullWeight) kept = k;
+// An exact number: no range "low..high", no tolerance "value:margin" other
+// than 0. keptText loses its margin.
+bool GiftReader::ExactNumber(const Glyphs& g, const SourceSpot& spot, Span* keptText) {
+  const size_t colon = Find(g, *keptText, ':');
+  double value = 0, margin = 0;
+  if (colon != kNone) {
+    if (!ParseNumber(Text(g, {colon + 1, keptText->end}), &margin)) margin = 1;
+    *keptText = Trim(g, {keptText->begin, colon});
   }
-  // Failing that, the first of the best partly right ones.
-  const bool fullyRight = kept != kNone;
-  for (size_t k = 0; k < answers.size() && !fullyRight; ++k) {
-    if (answers[k].weight > 0 && (kept == kNone || answers[k].weight > answers[kept].weight)) kept = k;
+  if (Text(g, *keptText).find("..") != std::string::npos || margin != 0) {
+    Skip(spot, Msg::kGiftNumericRange);
+    return false;
   }
-  if (kept == kNone) return Skip(questionSpot, Msg::kGiftNoRightAnswer);
-  Span keptText = answers[kept].text;
-  if (numeric) {
-    // An exact number: no range "low..high", no tolerance "value:margin"
-    // other than 0.
-    const size_t colon = Find(g, keptText, ':');
-    double value = 0, margin = 0;
-    if (colon != kNone) {
-      if (!ParseNumber(Text(g, {colon + 1, keptText.end}), &margin)) margin = 1;
-      keptText = Trim(g, {keptText.begin, colon});
-    }
-    if (Text(g, keptText).find("..") != std::string::npos || margin != 0) {
-      return Skip(questionSpot, Msg::kGiftNumericRange);
-    }
-    if (!ParseNumber(Text(g, keptText), &value)) return Skip(questionSpot, Msg::kGiftNumericNoNumber);
+  if (!ParseNumber(Text(g, *keptText), &value)) {
+    Skip(spot, Msg::kGiftNumericNoNumber);
+    return false;
   }
+  return true;
+}
 
-  const int number = static_cast<int>(questions_.size()) + 1;
-  removedBy_ = {};
-  QuizQuestion question;
-  question.spot = questionSpot;
-  std::string text = Part(g, {rest.begin, open}, markup, marker, true);
-  const std::string after = Part(g, {close + 1, rest.end}, markup, marker, true);
+// The text around the answer block; a block amid the text leaves a missing
+// word in its place.
+std::string GiftReader::QuestionText(const Glyphs& g, const GiftParts& parts) {
+  const Span rest = parts.rest;
+  std::string text = Part(g, {rest.begin, parts.open}, parts.markup, parts.marker, true);
+  const std::string after = Part(g, {parts.close + 1, rest.end}, parts.markup, parts.marker, true);
   if (!after.empty()) {
-    const bool blankBefore = open > rest.begin && IsLayoutBlank(g[open - 1]);
-    const bool blankAfter = close + 1 < rest.end && IsLayoutBlank(g[close + 1]);
+    const bool blankBefore = parts.open > rest.begin && IsLayoutBlank(g[parts.open - 1]);
+    const bool blankAfter = parts.close + 1 < rest.end && IsLayoutBlank(g[parts.close + 1]);
     text += std::string(blankBefore && !text.empty() ? " " : "") + std::string(kMissingWord) +
             (blankAfter ? " " : "") + after;
   }
-  const std::string answer = Part(g, keptText, markup, marker, false);
-  std::string extra, extra2;
+  return text;
+}
+
+// A feedback's text, in the markup its own marker names, else the
+// question's; empty without one. feedback loses its marker.
+std::string GiftReader::FeedbackText(const Glyphs& g, Span* feedback, const GiftParts& parts) {
+  if (feedback->begin == kNone) return {};
+  std::string_view marker = parts.marker;
+  const Markup markup = ReadMarker(g, feedback, parts.markup, &marker);
+  return Part(g, *feedback, markup, marker, true);
+}
+
+void GiftReader::AddQuestion(const Glyphs& g, const SourceSpot& spot, const GiftParts& parts,
+                             const std::vector<GiftAnswer>& answers, size_t kept, Span keptText) {
+  const int number = static_cast<int>(questions_.size()) + 1;
+  removedBy_ = {};
+  QuizQuestion question;
+  question.spot = spot;
+  const std::string text = QuestionText(g, parts);
+  const std::string answer = Part(g, keptText, parts.markup, parts.marker, false);
   Span feedback = answers[kept].feedback;
-  if (feedback.begin != kNone) {
-    std::string_view feedbackMarker = marker;
-    const Markup feedbackMarkup = ReadMarker(g, &feedback, markup, &feedbackMarker);
-    extra = Part(g, feedback, feedbackMarkup, feedbackMarker, true);
-  }
-  if (general.begin != kNone) {
-    std::string_view generalMarker = marker;
-    const Markup generalMarkup = ReadMarker(g, &general, markup, &generalMarker);
-    extra2 = Part(g, general, generalMarkup, generalMarker, true);
-  }
+  const std::string extra = FeedbackText(g, &feedback, parts);
+  Span general = parts.general;
+  const std::string extra2 = FeedbackText(g, &general, parts);
 
   const std::pair<const char*, std::pair<const std::string*, SourceSpot>> fields[] = {
-      {"text", {&text, SpotAt(g, rest.begin)}},
+      {"text", {&text, SpotAt(g, parts.rest.begin)}},
       {"answer", {&answer, SpotAt(g, answers[kept].at)}},
       {"extra", {&extra, SpotAt(g, feedback.begin)}},
       {"extra2", {&extra2, SpotAt(g, general.begin)}},
@@ -383,11 +257,22 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
     refusals_.Convert(*value.first, value.second, SourceRefusals::Where(key, number), kSourceTextMax,
                       &(question.*field.field), true);
   }
+  WarnOfAnswers(g, parts, answers, kept, answer, question, number);
+  CheckQuestion(refusals_, *quiz_, question, number);
+  questions_.push_back(std::move(question));
+}
+
+// The right answers dropped, a kept answer only partly right, and markup
+// taken out of the question.
+void GiftReader::WarnOfAnswers(const Glyphs& g, const GiftParts& parts,
+                               const std::vector<GiftAnswer>& answers, size_t kept, const std::string& answer,
+                               const QuizQuestion& question, int number) {
   for (size_t k = 0; k < answers.size(); ++k) {
     if (k == kept || answers[k].weight <= 0) continue;
-    refusals_.Warn(SpotAt(g, answers[k].at), SourceRefusals::Where("answer", number),
-                   Say(Msg::kGiftAnswerDropped,
-                       {{"value", Part(g, answers[k].text, markup, marker, false)}, {"answer", answer}}));
+    refusals_.Warn(
+        SpotAt(g, answers[k].at), SourceRefusals::Where("answer", number),
+        Say(Msg::kGiftAnswerDropped,
+            {{"value", Part(g, answers[k].text, parts.markup, parts.marker, false)}, {"answer", answer}}));
   }
   if (answers[kept].weight < kFullWeight) {
     refusals_.Warn(
@@ -395,11 +280,9 @@ void GiftReader::ReadQuestion(const Glyphs& g) {
         Say(Msg::kGiftPartialAnswer, {{"answer", answer}, {"value", WeightText(answers[kept].weight)}}));
   }
   if (!removedBy_.empty()) {
-    refusals_.Warn(questionSpot, SourceRefusals::Where("text", number),
+    refusals_.Warn(question.spot, SourceRefusals::Where("text", number),
                    Say(Msg::kMarkupTakenOut, {{"value", removedBy_}}));
   }
-  CheckQuestion(refusals_, *quiz_, question, number);
-  questions_.push_back(std::move(question));
 }
 
 }  // namespace

@@ -229,22 +229,23 @@ constexpr std::string_view kQuizKeys[] = {
     "labels", "question_type", "page_colour", "rewards", "question", "questions", "answer_side",
     "icon",   "pass_mark"};
 
-}  // namespace
-
-bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
-                     std::vector<Diagnostic>* failures) {
-  *quiz = QuizSource{};
-  quiz->spot = {sourceName, 0, 0};
-  toml::table root;
+// The text as a table; a text that is no TOML is refused in the author's
+// words.
+bool ParseTable(std::string_view text, const std::string& sourceName, std::vector<Diagnostic>* failures,
+                toml::table* root) {
   try {
-    root = toml::parse(text, sourceName);
+    *root = toml::parse(text, sourceName);
   } catch (const toml::parse_error& e) {
     SourceSpot spot = SpotOfRegion(sourceName, e.source());
     const std::string words = ParseErrorInWords(e.description(), text, &spot);
     AddRefusal(failures, spot, words);
     return false;
   }
-  SourceReader reader(sourceName, failures);
+  return true;
+}
+
+// The quiz's keys known, where each is, and its texts about itself.
+void ReadQuizTexts(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
   reader.OnlyKnownKeys(
       root,
       [](std::string_view key) {
@@ -252,16 +253,20 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
       },
       0);
   for (const auto& [key, value] : root)
-    quiz->spots[std::string(key.str())] = SpotOfRegion(sourceName, key.source());
+    quiz->spots[std::string(key.str())] = SpotOfRegion(reader.name(), key.source());
   reader.Text(root, "title", kSourceTextMax, 0, &quiz->title);
   reader.Text(root, "author", kSourceTextMax, 0, &quiz->author);
   reader.Text(root, "description", kSourceTextMax, 0, &quiz->description);
   reader.Text(root, "link", kSourceLinkMax, 0, &quiz->link, false);
   reader.Text(root, "credits", kSourceCreditsMax, 0, &quiz->credits);
   reader.Path(root, "icon", 0, &quiz->icon);
+}
+
+// The layout and the way questions are played; whether the layout is known.
+// The questions are judged against the layout: without a layout they are
+// not read, rather than refused for what a wrong mode implies.
+bool ReadLayout(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
   int64_t perQuestion = 1, type = 0;
-  // The questions are judged against the layout: without a layout they
-  // are not read, rather than refused for what a wrong mode implies.
   bool layoutKnown = ReadMode(reader, root, &quiz->mode);
   layoutKnown =
       reader.Integer(root, "answers_per_question", 1, kMaxAnswersPerQuestion, &perQuestion) && layoutKnown;
@@ -275,33 +280,77 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
                               Say(Msg::kTextLayoutOneAnswer));
   }
   quiz->questionType = static_cast<QuestionType>(type);
+  return layoutKnown;
+}
 
-  if (const toml::node* labels = root.get("labels")) {
-    const toml::array* list = labels->as_array();
-    const bool twoTexts =
-        list != nullptr && list->size() == 2 && list->is_homogeneous(toml::node_type::string);
-    if (!twoTexts) reader.Fail(reader.Spot(root, "labels"), "labels", Say(Msg::kMustBeTwoTexts));
-    for (size_t i = 0; twoTexts && i < 2; ++i) {
-      reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()), "labels",
-                     kSourceTextMax, &quiz->labels[i], true);
-    }
+// labels = ["TEXT", "TEXT"]
+void ReadLabels(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
+  const toml::node* labels = root.get("labels");
+  if (labels == nullptr) return;
+  const toml::array* list = labels->as_array();
+  const bool twoTexts = list != nullptr && list->size() == 2 && list->is_homogeneous(toml::node_type::string);
+  if (!twoTexts) reader.Fail(reader.Spot(root, "labels"), "labels", Say(Msg::kMustBeTwoTexts));
+  for (size_t i = 0; twoTexts && i < 2; ++i) {
+    reader.Convert(**(*list)[i].as_string(), SpotOfRegion(reader.name(), (*list)[i].source()), "labels",
+                   kSourceTextMax, &quiz->labels[i], true);
   }
-  if (const toml::node* colour = root.get("page_colour")) {
-    const toml::array* list = colour->as_array();
-    constexpr int64_t kBrightest = std::numeric_limits<uint8_t>::max();
-    bool ok =
-        list != nullptr && list->size() == kColourChannels && list->is_homogeneous(toml::node_type::integer);
-    for (size_t i = 0; ok && i < kColourChannels; ++i) {
-      const int64_t value = **(*list)[i].as_integer();
-      ok = value >= 0 && value <= kBrightest;
-      if (ok) quiz->pageColour[i] = static_cast<uint8_t>(value);
-    }
-    if (!ok) {
-      reader.Fail(reader.Spot(root, "page_colour"), "page_colour",
-                  Say(Msg::kMustBeColour, {{"limit", kBrightest}}));
-    }
-  }
+}
 
+// page_colour = [red, green, blue]
+void ReadPageColour(SourceReader& reader, const toml::table& root, QuizSource* quiz) {
+  const toml::node* colour = root.get("page_colour");
+  if (colour == nullptr) return;
+  const toml::array* list = colour->as_array();
+  constexpr int64_t kBrightest = std::numeric_limits<uint8_t>::max();
+  bool ok =
+      list != nullptr && list->size() == kColourChannels && list->is_homogeneous(toml::node_type::integer);
+  for (size_t i = 0; ok && i < kColourChannels; ++i) {
+    const int64_t value = **(*list)[i].as_integer();
+    ok = value >= 0 && value <= kBrightest;
+    if (ok) quiz->pageColour[i] = static_cast<uint8_t>(value);
+  }
+  if (!ok) {
+    reader.Fail(reader.Spot(root, "page_colour"), "page_colour",
+                Say(Msg::kMustBeColour, {{"limit", kBrightest}}));
+  }
+}
+
+// rewards = ["CODE", ...]: no more than the questions, when those were read.
+void ReadRewards(SourceReader& reader, const toml::table& root, bool questionsRead, QuizSource* quiz) {
+  const toml::node* rewards = root.get("rewards");
+  if (rewards == nullptr) return;
+  const SourceSpot spot = reader.Spot(root, "rewards");
+  const toml::array* list = rewards->as_array();
+  const bool texts = list != nullptr && (list->empty() || list->is_homogeneous(toml::node_type::string));
+  if (!texts) {
+    reader.Fail(spot, "rewards", Say(Msg::kMustBeTexts));
+    return;
+  }
+  if (questionsRead && list->size() > quiz->questions.size()) {
+    reader.Fail(spot, "rewards",
+                Say(Msg::kTooManyRewards, {{"value", list->size()}, {"limit", quiz->questions.size()}}));
+  }
+  for (size_t i = 0; i < list->size(); ++i) {
+    std::string code;
+    reader.Convert(**(*list)[i].as_string(), SpotOfRegion(reader.name(), (*list)[i].source()),
+                   Say(Msg::kRewardNumber, {{"value", i + 1}}), kSourceTextMax, &code, false);
+    quiz->rewards.push_back(std::move(code));
+  }
+}
+
+}  // namespace
+
+bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizSource* quiz,
+                     std::vector<Diagnostic>* failures) {
+  *quiz = QuizSource{};
+  quiz->spot = {sourceName, 0, 0};
+  toml::table root;
+  if (!ParseTable(text, sourceName, failures, &root)) return false;
+  SourceReader reader(sourceName, failures);
+  ReadQuizTexts(reader, root, quiz);
+  const bool layoutKnown = ReadLayout(reader, root, quiz);
+  ReadLabels(reader, root, quiz);
+  ReadPageColour(reader, root, quiz);
   // Questions are read whatever the layout, for every problem of their
   // own; what they must hold in it is only checked when it is known.
   reader.SetLayoutKnown(layoutKnown);
@@ -309,26 +358,7 @@ bool ParseQuizSource(std::string_view text, const std::string& sourceName, QuizS
   ReadQuestionTables(reader, root, quiz);
   ReadQuestionsKey(reader, root, quiz);
   const bool questionsRead = layoutKnown && reader.Refusals() == refusedBefore;
-
-  if (const toml::node* rewards = root.get("rewards")) {
-    const SourceSpot spot = reader.Spot(root, "rewards");
-    const toml::array* list = rewards->as_array();
-    const bool texts = list != nullptr && (list->empty() || list->is_homogeneous(toml::node_type::string));
-    if (!texts) {
-      reader.Fail(spot, "rewards", Say(Msg::kMustBeTexts));
-    } else {
-      if (questionsRead && list->size() > quiz->questions.size()) {
-        reader.Fail(spot, "rewards",
-                    Say(Msg::kTooManyRewards, {{"value", list->size()}, {"limit", quiz->questions.size()}}));
-      }
-      for (size_t i = 0; i < list->size(); ++i) {
-        std::string code;
-        reader.Convert(**(*list)[i].as_string(), SpotOfRegion(sourceName, (*list)[i].source()),
-                       Say(Msg::kRewardNumber, {{"value", i + 1}}), kSourceTextMax, &code, false);
-        quiz->rewards.push_back(std::move(code));
-      }
-    }
-  }
+  ReadRewards(reader, root, questionsRead, quiz);
   return !reader.Refused();
 }
 
