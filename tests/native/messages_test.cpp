@@ -184,4 +184,24 @@ TEST(Messages, PageFaultsAreSaidInTheLanguage) {
   SetMessageLanguage(Language::kEnglish);
 }
 
+// The page speaks French, as the program does, whatever language morvi
+// speaks while it writes the page: its own texts come from the catalogue's
+// French, in the page's Windows-1252 (written as JSON escapes).
+TEST(Messages, ThePageSpeaksFrenchWhateverMorviSpeaks) {
+  QuizSource quiz;
+  quiz.title = "Essai";
+  quiz.questions.emplace_back();
+  quiz.questions.back().answer = "Paris";
+  for (const Language language : {Language::kFrench, Language::kEnglish}) {
+    SetMessageLanguage(language);
+    std::vector<uint8_t> page;
+    std::string error;
+    ASSERT_TRUE(BuildQuizPage(quiz, BuildOptions{}, &page, &error)) << error;
+    const std::string html(page.begin(), page.end());
+    EXPECT_NE(html.find("\"saved\":\"R\\u00e9ponses gard\\u00e9es.\""), std::string::npos);
+    EXPECT_NE(html.find("\"finish\":\"J'ai termin\\u00e9\""), std::string::npos);
+  }
+  SetMessageLanguage(Language::kEnglish);
+}
+
 }  // namespace

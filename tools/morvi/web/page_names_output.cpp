@@ -1,7 +1,9 @@
 #include "web/page_names_output.h"
 
+#include "base/cp1252.h"
 #include "checking/grading.h"
 #include "images/picture_bytes.h"
+#include "messages/messages.h"
 #include "package/quiz_package.h"
 #include "page/page_layout.h"
 #include "page/page_names.h"
@@ -34,6 +36,38 @@ std::string StyleHtml(const Quiz& quiz) {
   return out + "</style>";
 }
 
+// The page's own texts (catalogue.inc), under the names the page's script
+// calls them by. The page speaks French, as the program does.
+struct PageText {
+  const char* name;
+  Msg text;
+};
+constexpr PageText kPageTexts[] = {
+    {"storageRefused", Msg::kPageStorageRefused},
+    {"storageFull", Msg::kPageStorageFull},
+    {"saved", Msg::kPageSaved},
+    {"forgotten", Msg::kPageForgotten},
+    {"fill", Msg::kPageFill},
+    {"fillHint", Msg::kPageFillHint},
+    {"noWebAssembly", Msg::kPageNoWebAssembly},
+    {"damaged", Msg::kPageDamaged},
+    {"finish", Msg::kPageFinish},
+    {"finishHint", Msg::kPageFinishHint},
+    {"finished", Msg::kPageFinished},
+    {"platformFailing", Msg::kPagePlatformFailing},
+    {"keptLeftOut", Msg::kPageKeptLeftOut},
+    {"forgetOnPlatform", Msg::kPageForgetOnPlatform},
+};
+
+// A page text in Windows-1252, as every text the page carries: the French
+// catalogue texts all fit it (the catalogue's test says so).
+std::string PageTextOf(Msg text) {
+  std::string cp1252;
+  char32_t bad = 0;
+  Utf8ToCp1252(SayIn(Language::kFrench, text), &cp1252, &bad);
+  return cp1252;
+}
+
 // A JSON object of the names of a table, each with its value.
 template <typename Entry, size_t N, typename Value>
 std::string JsonObject(const Entry (&table)[N], Value value) {
@@ -56,7 +90,8 @@ std::string NamesData() {
   return std::string("<script type=\"application/json\" id=\"") + kPageNamesId +
          "\">{\"modes\":" + JsonArray(kModeNames) + ",\"colours\":" + JsonArray(kVerdictColourNames) +
          ",\"interface\":" + JsonObject(kInterfaceTexts, [](size_t i) { return std::to_string(i); }) +
-         ",\"texts\":" + JsonObject(kPageTexts, [](size_t i) { return JsonText(kPageTexts[i].text); }) +
+         ",\"texts\":" +
+         JsonObject(kPageTexts, [](size_t i) { return JsonText(PageTextOf(kPageTexts[i].text)); }) +
          ",\"ids\":" + JsonObject(kPageIds, [](size_t i) { return JsonText(kPageIds[i].value); }) +
          ",\"classes\":" +
          JsonObject(kPageClasses, [](size_t i) { return JsonText(kPageClasses[i].value); }) + "}</script>";
