@@ -13,52 +13,20 @@
 #include <vector>
 
 #include "base/cp1252.h"
-#include "package/quiz_package.h"
+#include "pack/zip_writer.h"
 #include "source/office_sheets.h"
 #include "source/xml_reader.h"
 
 namespace {
 
-void Put16(std::string* out, uint32_t v) {
-  *out += static_cast<char>(v & 0xFF);
-  *out += static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string* out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-// A zip of stored members.
+// A zip of stored members, as morvi writes its own.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string_view>>& members) {
-  std::string out, directory;
-  for (const auto& [name, data] : members) {
-    const uint32_t crc = PackageCrc(0, reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    const uint32_t size = static_cast<uint32_t>(data.size());
-    const uint32_t offset = static_cast<uint32_t>(out.size());
-    Put32(&out, 0x04034B50);
-    for (uint32_t v : {20u, 0u, 0u, 0u, 0u}) Put16(&out, v);
-    for (uint32_t v : {crc, size, size}) Put32(&out, v);
-    Put16(&out, static_cast<uint32_t>(name.size()));
-    Put16(&out, 0);
-    out += name;
-    out += data;
-    Put32(&directory, 0x02014B50);
-    for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) Put16(&directory, v);
-    for (uint32_t v : {crc, size, size}) Put32(&directory, v);
-    for (uint32_t v : {static_cast<uint32_t>(name.size()), 0u, 0u, 0u, 0u}) Put16(&directory, v);
-    Put32(&directory, 0);
-    Put32(&directory, offset);
-    directory += name;
-  }
-  const uint32_t directoryAt = static_cast<uint32_t>(out.size());
-  out += directory;
-  Put32(&out, 0x06054B50);
-  for (uint32_t v : {0u, 0u, static_cast<uint32_t>(members.size()), static_cast<uint32_t>(members.size())})
-    Put16(&out, v);
-  Put32(&out, static_cast<uint32_t>(directory.size()));
-  Put32(&out, directoryAt);
-  Put16(&out, 0);
-  return out;
+  std::vector<ZipFileToWrite> files;
+  for (const auto& [name, data] : members) files.push_back({name, {data.begin(), data.end()}});
+  std::vector<uint8_t> archive;
+  std::string error;
+  if (!WriteZipArchive(files, &archive, &error)) std::abort();
+  return {archive.begin(), archive.end()};
 }
 
 constexpr std::string_view kWorkbook =

@@ -7,36 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "pack/packer.h"
+#include "support/web_core_game.h"
 #include "web/web_core.h"
 
 namespace {
 
 // A text quiz of one answer per question, loaded into a new game.
 MorviGame* GameOf(const std::vector<std::string>& answers) {
-  QuizSource source;
-  source.mode = QuizMode::kText;
-  source.answersPerQuestion = 1;
-  for (const std::string& answer : answers) {
-    QuizQuestion question;
-    question.answer = answer;
-    question.text = "?";
-    source.questions.push_back(question);
-    source.rewards.push_back("");
-  }
-  PackedQuiz packed;
-  std::string error;
-  EXPECT_TRUE(PackQuiz(source, false, &packed, &error)) << error;
-  MorviGame* game = morvi_new();
-  std::vector<uint8_t> all;
-  for (const auto& block : packed.blocks) all.insert(all.end(), block.begin(), block.end());
-  uint8_t* at = morvi_scratch(game, static_cast<uint32_t>(all.size()));
-  std::memcpy(at, all.data(), all.size());
-  EXPECT_EQ(morvi_load(game, at, static_cast<uint32_t>(packed.blocks[0].size()),
-                       static_cast<uint32_t>(packed.blocks[1].size()),
-                       static_cast<uint32_t>(packed.blocks[2].size())),
-            -1);
-  return game;
+  std::vector<std::vector<std::string>> each;
+  for (const std::string& answer : answers) each.push_back({answer});
+  return LoadedGame(each);
 }
 
 void Type(MorviGame* game, int field, const char* text) {
