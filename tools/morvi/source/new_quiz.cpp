@@ -84,10 +84,10 @@ page_colour = %COLOUR%
 # rewards = ["BRAVO1", "BRAVO2"]
 
 # Les questions : un bloc [[question]] par question, %QUESTIONS% au plus. Au lieu
-# des blocs, les questions peuvent venir d'un tableur enregistré en CSV,
+# des blocs, les questions peuvent venir d'un tableur (.xlsx, .ods ou CSV),
 # une ligne par question, la première ligne nommant les colonnes
 %COLUMNS%
-# questions = "questions.csv"
+# questions = "questions.xlsx"
 # ou d'une banque de questions Moodle (GIFT), ou de cartes exportées de
 # Quizlet ou d'Anki (answer_side = "term" ou "definition" : le côté à taper)
 # questions = "banque.gift"
