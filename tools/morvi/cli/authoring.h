@@ -88,6 +88,10 @@ struct MadeBeside {
 // found also notes a title or author left as the example's.
 MadeBeside CheckAndMakeBeside(const std::string& given);
 
+// A new empty folder in the system's temporary folder, named prefix and a
+// random number; false when none can be made.
+bool MakeTemporaryFolder(const char* prefix, std::filesystem::path* folder);
+
 // Opens a made quiz from a temporary folder of its own, its current folder,
 // so the answers it saves never land beside the author's files; waits for
 // it to close and removes the folder. name is the program's file name
