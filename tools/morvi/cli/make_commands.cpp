@@ -78,7 +78,8 @@ int NewFromArchive(const std::string& dir, const std::string& from) {
   if (!source.IsArchive()) return Fail(source.WhyNoSource());
   const std::string written = Utf8Of(PathOf(dir) / PathOf("quiz.toml"));
   std::error_code failed;
-  if (std::filesystem::exists(PathOf(written), failed)) return Fail(Say(Msg::kAlreadyThere, {{"file", written}}));
+  if (std::filesystem::exists(PathOf(written), failed))
+    return Fail(Say(Msg::kAlreadyThere, {{"file", written}}));
   if (std::filesystem::exists(PathOf(dir), failed) && !std::filesystem::is_directory(PathOf(dir), failed)) {
     return Fail(Say(Msg::kDirIsFile, {{"file", dir}}));
   }
@@ -218,7 +219,8 @@ int RunPlay(const Arguments& args) {
   if (source.IsArchive()) {
     QuizSource quiz;
     if (!ReadCheckedSource(source, &quiz)) return 1;
-    if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error)) return Fail(given + ": " + source.Named(error));
+    if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error))
+      return Fail(given + ": " + source.Named(error));
     const std::string name = Utf8Of(ArchiveStem(PathOf(given))) + ".exe";
     return PlayInTemporaryFolder(exe, name, &error) ? 0 : Fail(error);
   }

@@ -39,7 +39,9 @@ struct Planned {
   std::vector<std::string> parts;
 };
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
 
 bool Ignored(const ZipMember& member) { return StartsWith(member.name, kMacFolder); }
 
@@ -109,7 +111,8 @@ std::string Folded(const std::vector<std::string>& parts) {
 
 // The members under root to unpack, each checked; false with why when one
 // is refused or all of them together would be too many or too large.
-bool PlanMembers(const ZipReader& zip, const std::string& root, std::vector<Planned>* planned, std::string* why) {
+bool PlanMembers(const ZipReader& zip, const std::string& root, std::vector<Planned>* planned,
+                 std::string* why) {
   if (zip.Members().size() > kMostMembers) {
     *why = Say(Msg::kArchiveTooManyFiles, {{"value", zip.Members().size()}, {"limit", kMostMembers}});
     return false;
@@ -155,8 +158,8 @@ bool PlanMembers(const ZipReader& zip, const std::string& root, std::vector<Plan
 
 // Every planned member written under folder; false with why at the first
 // that cannot be read or written.
-bool UnpackMembers(const ZipReader& zip, const std::vector<Planned>& planned, const std::filesystem::path& folder,
-                   std::string* why) {
+bool UnpackMembers(const ZipReader& zip, const std::vector<Planned>& planned,
+                   const std::filesystem::path& folder, std::string* why) {
   for (const Planned& plan : planned) {
     std::string bytes;
     const ZipError read = zip.Read(*plan.member, kMostUnpacked, &bytes);
@@ -204,7 +207,8 @@ Opened OpenArchive(const std::string& path, OpenedArchive* archive, std::string*
 
 }  // namespace
 
-bool WriteSourceArchive(std::vector<ZipFileToWrite> files, std::vector<uint8_t>* archive, std::string* error) {
+bool WriteSourceArchive(std::vector<ZipFileToWrite> files, std::vector<uint8_t>* archive,
+                        std::string* error) {
   std::sort(files.begin(), files.end(),
             [](const ZipFileToWrite& a, const ZipFileToWrite& b) { return a.name < b.name; });
   return WriteZipArchive(files, archive, error);
