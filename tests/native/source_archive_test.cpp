@@ -88,8 +88,9 @@ class SourceArchive : public TestFolder {
 
 }  // namespace
 
-// What extract writes into an archive builds, by every command that takes a
-// source, exactly what it builds from the folder extract writes.
+// What extract writes into an archive (and build --with-source beside its
+// output) builds, by every command that takes a source, exactly what it
+// builds from the folder extract writes.
 TEST_F(SourceArchive, ExtractedToAnArchiveBuildsTheSameBytesAsFromAFolder) {
   // The picture sample, with an icon: extract writes the icon before the
   // source, the archive holds it in name order.
@@ -105,8 +106,9 @@ TEST_F(SourceArchive, ExtractedToAnArchiveBuildsTheSameBytesAsFromAFolder) {
     const std::string made = (dir_ / (std::string("made") + kind)).string();
     const std::string zip = (dir_ / (std::string("formes") + kind + "-source.zip")).string();
     const std::filesystem::path folder = dir_ / (std::string("folder") + kind);
-    ASSERT_EQ(RunBuild({quiz, "-o", made}), 0);
+    ASSERT_EQ(RunBuild({quiz, "-o", made, "--with-source"}), 0);
     ASSERT_EQ(RunExtract({made, "-o", zip}), 0);
+    EXPECT_EQ(ReadText(dir_ / "made-source.zip"), ReadText(zip)) << "build --with-source leaves it beside";
     ASSERT_EQ(RunExtract({made, "-o", folder.string()}), 0);
     ASSERT_TRUE(std::filesystem::is_regular_file(zip)) << "an archive, not a folder";
 

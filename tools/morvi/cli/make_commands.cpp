@@ -172,6 +172,7 @@ int RunBuild(const Arguments& arguments) {
   const bool haveOutput = TakeOption(&args, "-o", &output);
   TakeOption(&args, "--arch", &options.arch);
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
+  const bool withSource = TakeFlag(&args, "--with-source");
   const bool scormGiven = TakeOption(&args, "--scorm", &options.scorm);
   if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) return UsageError("build");
   if (options.arch != "i686" && options.arch != "x86_64") return Fail(Say(Msg::kArchChoices));
@@ -205,7 +206,10 @@ int RunBuild(const Arguments& arguments) {
     if (!kind.make(quiz, options, &made, &error)) return Fail(given + ": " + source.Named(error));
     if (options.keepPictures) WarnOfKeptPictures(source, quiz, made.size());
   }
+  std::vector<uint8_t> archive;
+  if (withSource && !SourceArchiveOfMade(output, made, &archive, &error)) return Fail(output + ": " + error);
   if (!WriteFileAtomically(output, made, &error)) return Fail(error);
+  if (withSource && !WriteFileAtomically(SourceArchiveBeside(output), archive, &error)) return Fail(error);
   return 0;
 }
 

@@ -66,42 +66,6 @@ void WriteQuizKeys(JsonWriter& json, const Quiz& state) {
   json.EndArray();
 }
 
-// The question key a stored picture or clip stands for in a quiz source.
-const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
-  const char* name = media.reveal ? "reveal_picture" : IsMediaMode(mode) ? "clip" : "picture";
-  return *FindQuestionKey(name);
-}
-
-// The name extract writes a stored picture or clip as.
-std::string MediaFileName(QuizMode mode, const MediaResource& media) {
-  char name[64];
-  std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
-                media.reveal        ? "reveal"
-                : IsMediaMode(mode) ? "clip"
-                                    : "picture",
-                MediaExtension(media).c_str());
-  return name;
-}
-
-// The files of a made quiz's source as extract writes them: its pictures
-// and clips, its icon, then its quiz.toml naming them.
-std::vector<ZipFileToWrite> SourceFiles(MadeQuiz* quiz) {
-  std::vector<ZipFileToWrite> files;
-  QuizSource& source = quiz->source;
-  for (MediaResource& media : quiz->media) {
-    const std::string name = MediaFileName(source.mode, media);
-    source.questions[media.question - 1].*MediaKey(source.mode, media).field = name;
-    files.push_back({name, std::move(media.bytes)});
-  }
-  if (!quiz->icon.empty()) {
-    source.icon = "icon.ico";
-    files.push_back({source.icon, quiz->icon});
-  }
-  const std::string toml = QuizSourceToml(source);
-  files.push_back({"quiz.toml", {toml.begin(), toml.end()}});
-  return files;
-}
-
 // A made quiz read back; false when it is none, the reason printed.
 bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
   std::vector<uint8_t> bytes;
@@ -207,7 +171,7 @@ int RunExtract(const Arguments& given) {
   }
   MadeQuiz quiz;
   if (!ReadMadeQuiz(args[0], &quiz)) return 1;
-  const std::vector<ZipFileToWrite> files = SourceFiles(&quiz);
+  const std::vector<ZipFileToWrite> files = ExtractedSourceFiles(&quiz);
   if (IsArchiveName(dir)) {
     std::vector<uint8_t> archive;
     if (!WriteSourceArchive(files, &archive, &error) || !WriteFileAtomically(dir, archive, &error)) {
@@ -243,11 +207,8 @@ int RunExport(const Arguments& given) {
   if (!source.IsArchive() && IsMadeQuizName(path)) {
     MadeQuiz made;
     if (!ReadMadeQuiz(path, &made)) return 1;
+    ExtractedSourceFiles(&made);  // its pictures and clips named as extract writes them
     quiz = std::move(made.source);
-    // Named as extract writes them.
-    for (const MediaResource& media : made.media) {
-      quiz.questions[media.question - 1].*MediaKey(quiz.mode, media).field = MediaFileName(quiz.mode, media);
-    }
   } else {
     std::vector<Diagnostic> found;
     const bool read = ReadQuizSource(source.Path(), &quiz, &found);

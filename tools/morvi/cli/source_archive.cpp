@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 
@@ -11,7 +12,10 @@
 #include "check/source_check.h"
 #include "cli/arguments.h"
 #include "cli/authoring.h"
+#include "cli/quiz_outputs.h"
+#include "media/quiz_media.h"
 #include "messages/messages.h"
+#include "source/source_writer.h"
 
 namespace {
 
@@ -32,6 +36,17 @@ constexpr uint64_t kMostUnpacked = uint64_t{1} << 30;
 constexpr uint64_t kDeflateMostRatio = 1032;
 constexpr uint64_t kDeflateSlack = 1024;
 constexpr uint16_t kMethodDeflated = 8;
+
+// The name extract writes a stored picture or clip as.
+std::string MediaFileName(QuizMode mode, const MediaResource& media) {
+  char name[64];
+  std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
+                media.reveal        ? "reveal"
+                : IsMediaMode(mode) ? "clip"
+                                    : "picture",
+                MediaExtension(media).c_str());
+  return name;
+}
 
 // A member to unpack, and where it goes: its name's folders and file name.
 struct Planned {
@@ -207,11 +222,45 @@ Opened OpenArchive(const std::string& path, OpenedArchive* archive, std::string*
 
 }  // namespace
 
+const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
+  const char* name = media.reveal ? "reveal_picture" : IsMediaMode(mode) ? "clip" : "picture";
+  return *FindQuestionKey(name);
+}
+
+std::vector<ZipFileToWrite> ExtractedSourceFiles(MadeQuiz* quiz) {
+  std::vector<ZipFileToWrite> files;
+  QuizSource& source = quiz->source;
+  for (MediaResource& media : quiz->media) {
+    const std::string name = MediaFileName(source.mode, media);
+    source.questions[media.question - 1].*MediaKey(source.mode, media).field = name;
+    files.push_back({name, std::move(media.bytes)});
+  }
+  if (!quiz->icon.empty()) {
+    source.icon = "icon.ico";
+    files.push_back({source.icon, quiz->icon});
+  }
+  const std::string toml = QuizSourceToml(source);
+  files.push_back({"quiz.toml", {toml.begin(), toml.end()}});
+  return files;
+}
+
 bool WriteSourceArchive(std::vector<ZipFileToWrite> files, std::vector<uint8_t>* archive,
                         std::string* error) {
   std::sort(files.begin(), files.end(),
             [](const ZipFileToWrite& a, const ZipFileToWrite& b) { return a.name < b.name; });
   return WriteZipArchive(files, archive, error);
+}
+
+bool SourceArchiveOfMade(const std::string& output, const std::vector<uint8_t>& made,
+                         std::vector<uint8_t>* archive, std::string* error) {
+  MadeQuiz quiz;
+  return QuizOutputFor(output).read(made, &quiz, error) &&
+         WriteSourceArchive(ExtractedSourceFiles(&quiz), archive, error);
+}
+
+std::string SourceArchiveBeside(const std::string& output) {
+  const std::filesystem::path path = PathOf(output);
+  return Utf8Of(path.parent_path() / PathOf(Utf8Of(path.stem()) + kArchiveSuffix + kArchiveExtension));
 }
 
 bool IsArchiveName(const std::string& path) { return LowerCaseExtension(path) == kArchiveExtension; }

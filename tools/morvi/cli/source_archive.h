@@ -11,12 +11,31 @@
 #include <string>
 #include <vector>
 
+#include "pack/made_quiz.h"
 #include "pack/zip_writer.h"
+#include "source/quiz_keys.h"
 #include "source/quiz_source.h"
+
+// The question key a stored picture or clip of a made quiz stands for in
+// its source.
+const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media);
+
+// The files of a made quiz's source as "morvi extract" writes them: its
+// pictures and clips (q01-picture.png...), its icon, then its quiz.toml,
+// which names them, as quiz->source now does; the media's bytes are moved
+// into the files.
+std::vector<ZipFileToWrite> ExtractedSourceFiles(MadeQuiz* quiz);
 
 // The archive of a source's files (names relative to its quiz.toml, '/'
 // between folders), in name order whatever the order given.
 bool WriteSourceArchive(std::vector<ZipFileToWrite> files, std::vector<uint8_t>* archive, std::string* error);
+
+// "morvi build ... -o OUTPUT --with-source": the archive "morvi extract
+// OUTPUT -o NAME-source.zip" writes, from the made quiz's bytes, and where
+// it goes: NAME-source.zip beside OUTPUT.
+bool SourceArchiveOfMade(const std::string& output, const std::vector<uint8_t>& made,
+                         std::vector<uint8_t>* archive, std::string* error);
+std::string SourceArchiveBeside(const std::string& output);
 
 // Whether an output named path is an archive rather than a folder (for
 // "morvi extract", which only ever writes a source).
