@@ -14,6 +14,9 @@
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
 
+// The name of a folder's quiz source, and of the one in a source archive.
+inline constexpr char kSourceName[] = "quiz.toml";
+
 // What "morvi new" is asked for: DIR/quiz.toml, with one question per
 // picture or clip of a folder, or the questions of a file (GIFT, flash
 // cards, a spreadsheet), or two examples when from is empty. modeGiven

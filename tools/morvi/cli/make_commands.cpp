@@ -76,7 +76,7 @@ int NewFromArchive(const std::string& dir, const std::string& from) {
   GivenSource source;
   if (!OpenGivenSource(from, &source)) return 1;
   if (!source.IsArchive()) return Fail(source.WhyNoSource());
-  const std::string written = Utf8Of(PathOf(dir) / PathOf("quiz.toml"));
+  const std::string written = Utf8Of(PathOf(dir) / PathOf(kSourceName));
   std::error_code failed;
   if (std::filesystem::exists(PathOf(written), failed))
     return Fail(Say(Msg::kAlreadyThere, {{"file", written}}));

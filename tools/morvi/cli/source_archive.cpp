@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kSourceMember[] = "quiz.toml";
 constexpr char kArchiveExtension[] = ".zip";
 constexpr char kArchiveSuffix[] = "-source";  // NAME-source.zip
 // What macOS's Finder adds to every zip it makes: its own, not the quiz's.
@@ -64,7 +63,7 @@ bool Ignored(const ZipMember& member) { return StartsWith(member.name, kMacFolde
 // "NAME/" for the one folder a zipped folder puts everything in); false
 // when the archive holds no quiz source.
 bool FindRoot(const ZipReader& zip, std::string* root) {
-  if (zip.Find(kSourceMember) != nullptr) {
+  if (zip.Find(kSourceName) != nullptr) {
     root->clear();
     return true;
   }
@@ -77,7 +76,7 @@ bool FindRoot(const ZipReader& zip, std::string* root) {
     if (!folder.empty() && first != folder) return false;
     folder = first;
   }
-  if (folder.empty() || zip.Find(folder + kSourceMember) == nullptr) return false;
+  if (folder.empty() || zip.Find(folder + kSourceName) == nullptr) return false;
   *root = folder;
   return true;
 }
@@ -240,7 +239,7 @@ std::vector<ZipFileToWrite> ExtractedSourceFiles(MadeQuiz* quiz) {
     files.push_back({source.icon, quiz->icon});
   }
   const std::string toml = QuizSourceToml(source);
-  files.push_back({"quiz.toml", {toml.begin(), toml.end()}});
+  files.push_back({kSourceName, {toml.begin(), toml.end()}});
   return files;
 }
 
@@ -300,7 +299,7 @@ GivenSource::Kind GivenSource::Open(const std::string& given, std::string* error
     return Kind::kRefused;
   }
   root_ = archive.root;
-  path_ = Utf8Of(folder_ / PathOf(kSourceMember));
+  path_ = Utf8Of(folder_ / PathOf(kSourceName));
   return Kind::kArchive;
 }
 
