@@ -152,6 +152,14 @@ TEST_F(SourceArchive, ExtractedToAnArchiveBuildsTheSameBytesAsFromAFolder) {
     ASSERT_EQ(RunShow({(folder / "quiz.toml").string()}), 0);
     EXPECT_EQ(shown, testing::internal::GetCapturedStdout());
     EXPECT_NE(shown.find("\"title\": \"Formes et couleurs\""), std::string::npos) << shown;
+    // Exported, its files named as in the archive, as from the folder.
+    const std::filesystem::path giftOfZip = dir_ / "zip.gift", giftOfFolder = dir_ / "folder.gift";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunExport({zip, "-o", giftOfZip.string()}), 0);
+    ASSERT_EQ(RunExport({(folder / "quiz.toml").string(), "-o", giftOfFolder.string()}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadText(giftOfZip), ReadText(giftOfFolder));
+    EXPECT_NE(ReadText(giftOfZip).find("// picture: q01-picture.png\n"), std::string::npos);
   }
 }
 
