@@ -14,6 +14,9 @@
 #include "source/quiz_source.h"
 #include "source/source_formats.h"
 
+// The name of a folder's quiz source, and of the one in a source archive.
+inline constexpr char kSourceName[] = "quiz.toml";
+
 // What "morvi new" is asked for: DIR/quiz.toml, with one question per
 // picture or clip of a folder, or the questions of a file (GIFT, flash
 // cards, a spreadsheet), or two examples when from is empty. modeGiven
@@ -87,6 +90,10 @@ struct MadeBeside {
 // source written for a file of questions that makes no quiz goes again.
 // found also notes a title or author left as the example's.
 MadeBeside CheckAndMakeBeside(const std::string& given);
+
+// A new empty folder in the system's temporary folder, named prefix and a
+// random number; false when none can be made.
+bool MakeTemporaryFolder(const char* prefix, std::filesystem::path* folder);
 
 // Opens a made quiz from a temporary folder of its own, its current folder,
 // so the answers it saves never land beside the author's files; waits for

@@ -111,18 +111,22 @@ MadeBeside CheckAndMakeBeside(const std::string& given) {
   return outcome;
 }
 
+bool MakeTemporaryFolder(const char* prefix, std::filesystem::path* folder) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "%s-%08x", prefix, static_cast<unsigned>(random()));
+    std::error_code failed;
+    *folder = std::filesystem::temp_directory_path(failed) / unique;
+    if (!failed && std::filesystem::create_directory(*folder, failed) && !failed) return true;
+  }
+  folder->clear();
+  return false;
+}
+
 bool PlayInTemporaryFolder(const std::vector<uint8_t>& exe, const std::string& name, std::string* error) {
   std::filesystem::path folder;
-  std::random_device random;
-  bool madeFolder = false;
-  for (int attempt = 0; attempt < 100 && !madeFolder; ++attempt) {
-    char unique[32];
-    std::snprintf(unique, sizeof unique, "morvi-play-%08x", static_cast<unsigned>(random()));
-    std::error_code failed;
-    folder = std::filesystem::temp_directory_path(failed) / unique;
-    madeFolder = !failed && std::filesystem::create_directory(folder, failed) && !failed;
-  }
-  if (!madeFolder) {
+  if (!MakeTemporaryFolder("morvi-play", &folder)) {
     *error = Say(Msg::kNoTemporaryFolder);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "cli/authoring.h"
 #include "cli/commands.h"
 #include "cli/quiz_outputs.h"
+#include "cli/source_archive.h"
 #include "exe/quiz_builder.h"
 #include "media/quiz_media.h"
 #include "messages/messages.h"
@@ -47,9 +48,13 @@ void Warn(const SourceSpot& spot, const std::string& message) {
 
 // The pictures --keep-pictures stored as given, when they make the program
 // large: its size, and each large picture's.
-void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
+void WarnOfKeptPictures(const GivenSource& given, const QuizSource& quiz, uintmax_t programSize) {
   if (programSize <= kLargeProgram) return;
-  Warn(quiz.spot, Say(Msg::kKeptPicturesProgram, {{"value", Megabytes(programSize)}}));
+  const auto warn = [&](SourceSpot spot, const std::string& message) {
+    spot.file = given.Named(spot.file);
+    Warn(spot, given.Named(message));
+  };
+  warn(quiz.spot, Say(Msg::kKeptPicturesProgram, {{"value", Megabytes(programSize)}}));
   for (size_t i = 0; i < quiz.questions.size(); ++i) {
     const QuizQuestion& question = quiz.questions[i];
     for (const auto& [key, file] : {std::pair<const char*, const std::string*>{"picture", &question.picture},
@@ -57,7 +62,7 @@ void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
       std::error_code failed;
       const uintmax_t size = file->empty() ? 0 : std::filesystem::file_size(PathOf(*file), failed);
       if (failed || size <= kLargePicture) continue;
-      Warn(question.SpotOf(key),
+      warn(question.SpotOf(key),
            Say(Msg::kAbout,
                {{"what", SourceRefusals::Where(key, static_cast<int>(i) + 1)},
                 {"message", Say(Msg::kKeptPicture, {{"file", *file}, {"value", Megabytes(size)}})}}));
@@ -65,12 +70,26 @@ void WarnOfKeptPictures(const QuizSource& quiz, uintmax_t programSize) {
   }
 }
 
-// Reads and checks the source, every problem printed to stderr; false when
-// one is an error.
-bool ReadCheckedSource(const std::string& path, QuizSource* quiz) {
-  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(path, quiz);
-  for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
-  return !HasError(found);
+// "morvi new DIR --from NAME-source.zip": the archive's files unpacked
+// into DIR as they are, its quiz.toml at DIR's top.
+int NewFromArchive(const std::string& dir, const std::string& from) {
+  GivenSource source;
+  if (!OpenGivenSource(from, &source)) return 1;
+  if (!source.IsArchive()) return Fail(source.WhyNoSource());
+  const std::string written = Utf8Of(PathOf(dir) / PathOf(kSourceName));
+  std::error_code failed;
+  if (std::filesystem::exists(PathOf(written), failed))
+    return Fail(Say(Msg::kAlreadyThere, {{"file", written}}));
+  if (std::filesystem::exists(PathOf(dir), failed) && !std::filesystem::is_directory(PathOf(dir), failed)) {
+    return Fail(Say(Msg::kDirIsFile, {{"file", dir}}));
+  }
+  std::string error;
+  if (!source.CopyInto(PathOf(dir), &error)) return Fail(error);
+  QuizSource quiz;
+  std::vector<Diagnostic> unused;  // "morvi check" tells them
+  ReadQuizSource(written, &quiz, &unused);
+  std::cout << Say(Msg::kNewWritten, {{"file", written}, {"value", quiz.questions.size()}}) << "\n";
+  return 0;
 }
 
 }  // namespace
@@ -98,6 +117,9 @@ int RunNew(const Arguments& given) {
   if (args.size() != 1 || HasStrayOption(args) || (sideGiven && !haveFrom) || (haveFrom && from.empty())) {
     return UsageError("new");
   }
+  if (haveFrom && IsArchiveName(from)) {
+    return modeGiven || sideGiven ? UsageError("new") : NewFromArchive(args[0], from);
+  }
   NewQuizRequest request;
   request.dir = args[0];
   request.mode = mode;
@@ -118,8 +140,12 @@ int RunNew(const Arguments& given) {
 
 int RunCheck(const Arguments& args) {
   if (args.size() != 1 || HasStrayOption(args)) return UsageError("check");
+  GivenSource given;
+  if (!OpenGivenSource(args[0], &given)) return 1;
+  if (!given.WhyNoSource().empty()) return Fail(given.WhyNoSource());
   QuizSource quiz;
-  const std::vector<Diagnostic> found = ReadAndCheckQuizSource(args[0], &quiz);
+  std::vector<Diagnostic> found = ReadAndCheckQuizSource(given.Path(), &quiz);
+  given.Name(&found);
   for (const Diagnostic& diagnostic : found) std::cout << diagnostic.Text() << '\n';
   // Everything else check judges as build does; a picture's body is the
   // one thing only build reads, decoding it whole. Said apart from the
@@ -131,6 +157,7 @@ int RunCheck(const Arguments& args) {
   if (pictures) {
     Diagnostic note;
     note.spot = quiz.spot;
+    note.spot.file = given.Named(note.spot.file);
     note.severity = Severity::kNote;
     note.message = Say(Msg::kPicturesCheckedBySize);
     std::cerr << note.Text() << '\n';
@@ -145,6 +172,7 @@ int RunBuild(const Arguments& arguments) {
   const bool haveOutput = TakeOption(&args, "-o", &output);
   TakeOption(&args, "--arch", &options.arch);
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
+  const bool withSource = TakeFlag(&args, "--with-source");
   const bool scormGiven = TakeOption(&args, "--scorm", &options.scorm);
   if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) return UsageError("build");
   if (options.arch != "i686" && options.arch != "x86_64") return Fail(Say(Msg::kArchChoices));
@@ -156,26 +184,32 @@ int RunBuild(const Arguments& arguments) {
     return Fail(Say(Msg::kScormNeedsZip, {{"output", output}}));
   std::string error;
   std::vector<uint8_t> made;
-  if (IsMadeQuizName(given)) {
+  GivenSource source;
+  if (!OpenGivenSource(given, &source)) return 1;
+  if (!source.IsArchive() && IsMadeQuizName(given)) {
     // What morvi made, made into another kind.
     std::vector<uint8_t> bytes;
     if (!ReadGivenFile(given, &bytes)) return 1;
+    // Read first, so that a file that is none (a zip of neither a source
+    // nor a package) is told as such.
+    MadeQuiz quiz;
+    if (!QuizOutputFor(given).read(bytes, &quiz, &error)) return Fail(given + ": " + error);
     if (kind.remake == nullptr) {
       return Fail(Say(
           Msg::kFileSays,
           {{"file", given}, {"message", Say(Msg::kExeFromSource, {{"file", given}, {"output", output}})}}));
     }
-    MadeQuiz quiz;
-    if (!QuizOutputFor(given).read(bytes, &quiz, &error) || !kind.remake(quiz, options, &made, &error)) {
-      return Fail(given + ": " + error);
-    }
+    if (!kind.remake(quiz, options, &made, &error)) return Fail(given + ": " + error);
   } else {
     QuizSource quiz;
-    if (!ReadCheckedSource(given, &quiz)) return 1;
-    if (!kind.make(quiz, options, &made, &error)) return Fail(given + ": " + error);
-    if (options.keepPictures) WarnOfKeptPictures(quiz, made.size());
+    if (!ReadCheckedSource(source, &quiz)) return 1;
+    if (!kind.make(quiz, options, &made, &error)) return Fail(given + ": " + source.Named(error));
+    if (options.keepPictures) WarnOfKeptPictures(source, quiz, made.size());
   }
+  std::vector<uint8_t> archive;
+  if (withSource && !SourceArchiveOfMade(output, made, &archive, &error)) return Fail(output + ": " + error);
   if (!WriteFileAtomically(output, made, &error)) return Fail(error);
+  if (withSource && !WriteFileAtomically(SourceArchiveBeside(output), archive, &error)) return Fail(error);
   return 0;
 }
 
@@ -184,6 +218,16 @@ int RunPlay(const Arguments& args) {
   const std::string& given = args[0];
   std::vector<uint8_t> exe;
   std::string error;
+  GivenSource source;
+  if (!OpenGivenSource(given, &source)) return 1;
+  if (source.IsArchive()) {
+    QuizSource quiz;
+    if (!ReadCheckedSource(source, &quiz)) return 1;
+    if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error))
+      return Fail(given + ": " + source.Named(error));
+    const std::string name = Utf8Of(ArchiveStem(PathOf(given))) + ".exe";
+    return PlayInTemporaryFolder(exe, name, &error) ? 0 : Fail(error);
+  }
   if (IsMadeQuizName(given) && QuizOutputFor(given).open != nullptr) {
     // A page opens where it is: the browser keeps its answers, not a file.
     const QuizOutput& kind = QuizOutputFor(given);
@@ -200,7 +244,7 @@ int RunPlay(const Arguments& args) {
     if (!QuizOutputFor(given).read(exe, &made, &error)) return Fail(given + ": " + error);
   } else {
     QuizSource quiz;
-    if (!ReadCheckedSource(given, &quiz)) return 1;
+    if (!ReadCheckedSource(source, &quiz)) return 1;
     if (!BuildQuizExecutable(quiz, BuildOptions{}, &exe, &error)) return Fail(given + ": " + error);
   }
   if (!PlayInTemporaryFolder(exe, Utf8Of(PathOf(given).stem()) + ".exe", &error)) return Fail(error);

@@ -11,6 +11,9 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/quiz_outputs.h"
+#include "cli/source_archive.h"
+#include "exe/quiz_builder.h"
+#include "exe/quiz_executable.h"
 #include "images/picture_bytes.h"
 #include "media/picture_fitting.h"
 #include "messages/messages.h"
@@ -63,23 +66,6 @@ void WriteQuizKeys(JsonWriter& json, const Quiz& state) {
   json.EndArray();
 }
 
-// The question key a stored picture or clip stands for in a quiz source.
-const QuestionKey& MediaKey(QuizMode mode, const MediaResource& media) {
-  const char* name = media.reveal ? "reveal_picture" : IsMediaMode(mode) ? "clip" : "picture";
-  return *FindQuestionKey(name);
-}
-
-// The name extract writes a stored picture or clip as.
-std::string MediaFileName(QuizMode mode, const MediaResource& media) {
-  char name[64];
-  std::snprintf(name, sizeof name, "q%02d-%s.%s", media.question,
-                media.reveal        ? "reveal"
-                : IsMediaMode(mode) ? "clip"
-                                    : "picture",
-                MediaExtension(media).c_str());
-  return name;
-}
-
 // A made quiz read back; false when it is none, the reason printed.
 bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
   std::vector<uint8_t> bytes;
@@ -93,9 +79,7 @@ bool ReadMadeQuiz(const std::string& path, MadeQuiz* quiz) {
 }
 
 // "morvi show QUIZ.exe": the quiz as the player loads it, and its media.
-int ShowMadeQuiz(const std::string& path) {
-  MadeQuiz quiz;
-  if (!ReadMadeQuiz(path, &quiz)) return 1;
+void ShowMadeQuiz(const MadeQuiz& quiz) {
   JsonWriter json;
   json.BeginObject();
   WriteQuizKeys(json, quiz.quiz);
@@ -119,6 +103,26 @@ int ShowMadeQuiz(const std::string& path) {
   json.EndArray();
   json.EndObject();
   std::cout << json.Text();
+}
+
+// "morvi show" of a made quiz, or of a source (a source archive among
+// them): the program "morvi build" makes of it, as the player loads it.
+int ShowQuiz(const std::string& path) {
+  GivenSource source;
+  if (!OpenGivenSource(path, &source)) return 1;
+  MadeQuiz quiz;
+  if (!source.IsArchive() && IsMadeQuizName(path)) {
+    if (!ReadMadeQuiz(path, &quiz)) return 1;
+  } else {
+    QuizSource read;
+    std::vector<uint8_t> exe;
+    std::string error;
+    if (!ReadCheckedSource(source, &read)) return 1;
+    if (!BuildQuizExecutable(read, BuildOptions{}, &exe, &error) || !ReadQuizExecutable(exe, &quiz, &error)) {
+      return Fail(path + ": " + source.Named(error));
+    }
+  }
+  ShowMadeQuiz(quiz);
   return 0;
 }
 
@@ -135,7 +139,7 @@ std::string QuizJson(const Quiz& state) {
 int RunShow(const Arguments& given) {
   Arguments args = given;
   std::string dir;
-  if (args.size() == 1 && args[0].rfind("--", 0) != 0) return ShowMadeQuiz(args[0]);
+  if (args.size() == 1 && args[0].rfind("--", 0) != 0) return ShowQuiz(args[0]);
   if (!TakeOption(&args, "--blocks", &dir) || !args.empty()) return UsageError("show");
   PackedQuiz packed;
   std::string error;
@@ -157,26 +161,31 @@ int RunExtract(const Arguments& given) {
   if (!TakeOption(&args, "-o", &dir) || args.size() != 1 || dir.empty() || HasStrayOption(args)) {
     return UsageError("extract");
   }
+  GivenSource source;
+  if (!OpenGivenSource(args[0], &source)) return 1;
+  std::string error;
+  if (source.IsArchive()) {
+    // Already a source: unpacked as it is.
+    if (IsArchiveName(dir)) return Fail(Say(Msg::kArchiveOfArchive, {{"file", args[0]}}));
+    return source.CopyInto(PathOf(dir), &error) ? 0 : Fail(error);
+  }
   MadeQuiz quiz;
   if (!ReadMadeQuiz(args[0], &quiz)) return 1;
+  const std::vector<ZipFileToWrite> files = ExtractedSourceFiles(&quiz);
+  if (IsArchiveName(dir)) {
+    std::vector<uint8_t> archive;
+    if (!WriteSourceArchive(files, &archive, &error) || !WriteFileAtomically(dir, archive, &error)) {
+      return Fail(error);
+    }
+    return 0;
+  }
   const std::filesystem::path folder = PathOf(dir);
   std::error_code made;
   std::filesystem::create_directories(folder, made);
-  QuizSource& source = quiz.source;
-  std::string error;
-  // Every file first, the source last: a source is only there once what it
-  // names is.
-  for (const MediaResource& media : quiz.media) {
-    const QuestionKey& key = MediaKey(source.mode, media);
-    const std::string name = MediaFileName(source.mode, media);
-    if (!WriteFileAtomically(Utf8Of(folder / name), media.bytes, &error)) return Fail(error);
-    source.questions[media.question - 1].*key.field = name;
+  // In their order: the source last, only there once what it names is.
+  for (const ZipFileToWrite& file : files) {
+    if (!WriteFileAtomically(Utf8Of(folder / PathOf(file.name)), file.bytes, &error)) return Fail(error);
   }
-  if (!quiz.icon.empty()) {
-    if (!WriteFileAtomically(Utf8Of(folder / "icon.ico"), quiz.icon, &error)) return Fail(error);
-    source.icon = "icon.ico";
-  }
-  if (!WriteFileAtomically(Utf8Of(folder / "quiz.toml"), QuizSourceToml(source), &error)) return Fail(error);
   return 0;
 }
 
@@ -192,22 +201,22 @@ int RunExport(const Arguments& given) {
     return Fail(Say(Msg::kFileSays, {{"file", output}, {"message", Say(Msg::kExportName)}}));
   }
   const std::string& path = args[0];
+  GivenSource source;
+  if (!OpenGivenSource(path, &source)) return 1;
   QuizSource quiz;
-  if (IsMadeQuizName(path)) {
+  if (!source.IsArchive() && IsMadeQuizName(path)) {
     MadeQuiz made;
     if (!ReadMadeQuiz(path, &made)) return 1;
+    ExtractedSourceFiles(&made);  // its pictures and clips named as extract writes them
     quiz = std::move(made.source);
-    // Named as extract writes them.
-    for (const MediaResource& media : made.media) {
-      quiz.questions[media.question - 1].*MediaKey(quiz.mode, media).field = MediaFileName(quiz.mode, media);
-    }
   } else {
     std::vector<Diagnostic> found;
-    const bool read = ReadQuizSource(path, &quiz, &found);
+    const bool read = ReadQuizSource(source.Path(), &quiz, &found);
+    source.Name(&found);
     for (const Diagnostic& diagnostic : found) std::cerr << diagnostic.Text() << '\n';
     if (!read) return 1;
     // Named from the source's folder, as its author wrote them.
-    const std::filesystem::path folder = PathOf(path).parent_path();
+    const std::filesystem::path folder = PathOf(source.Path()).parent_path();
     for (QuizQuestion& question : quiz.questions) {
       for (const QuestionKey& key : kQuestionKeys) {
         // Only file names are UTF-8: the texts are Windows-1252.

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr const char kSourceName[] = "quiz.toml";
-
 // The last line of a quiz.toml written for a folder: a fingerprint of all
 // before it, so a rescan tells the file morvi wrote from one its author
 // has changed, which morvi never rewrites.
