@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "base/zip_reader.h"
@@ -349,15 +351,48 @@ bool OdsRows(const XmlNode& parent, int64_t* row, SheetCells* cells) {
 
 }  // namespace
 
+namespace {
+
+// A number as a sheet stores it: an optional minus, digits with at most
+// one point among or before them, an optional exponent.
+bool IsStoredNumber(std::string_view text) {
+  size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != 'e' && text[i] != 'E') return false;
+  if (++i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Read with strtod and written with printf's "%.15g" (what to_chars with
+// that precision gives), which every platform's library has; morvi never
+// sets a locale, so the point is '.' both ways.
 std::string SheetNumberText(std::string_view stored) {
-  double value = 0;
-  const char* end = stored.data() + stored.size();
-  const auto parsed = std::from_chars(stored.data(), end, value);
-  if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value)) return std::string(stored);
+  if (!IsStoredNumber(stored)) return std::string(stored);
+  const std::string number(stored);
+  double value = std::strtod(number.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::string(stored);
   if (value == 0) value = 0;  // no "-0"
   char digits[64];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
-  std::string text(digits, written.ptr);
+  const int written = std::snprintf(digits, sizeof digits, "%.15g", value);
+  std::string text(digits, static_cast<size_t>(std::max(written, 0)));
   for (char& c : text) {
     if (c == '.') c = ',';
     if (c == 'e') c = 'E';
