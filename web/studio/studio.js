@@ -31,6 +31,7 @@
   const status = byId("status");
   let given = null; // the files of the last choice, made again when the choice of program changes
   let links = []; // the blob URLs offered, released when replaced
+  let made = 0; // results shown so far, marked on the body for whoever waits for the next
 
   function setBusy(busy, text) {
     document.body.setAttribute("aria-busy", busy ? "true" : "false");
@@ -64,7 +65,7 @@
       heading.textContent = file || "En général";
       const ul = document.createElement("ul");
       for (const line of group) {
-        ul.append(item(line, / : erreur : |^morvi: /.test(line) ? "error" : / : attention : /.test(line) ? "warning" : ""));
+        ul.append(item(line, /: erreur : |^morvi: /.test(line) ? "error" : /: attention : /.test(line) ? "warning" : ""));
       }
       section.append(heading, ul);
       list.append(section);
@@ -113,7 +114,7 @@
     setBusy(false, failed
       ? (result.outputs.length ? "Fait, sauf ce que morvi signale ci-dessous." : "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.")
       : `Votre quiz est prêt : téléchargez-le ci-dessous.`);
-    document.body.dataset.made = String(Date.now());
+    document.body.dataset.made = String(++made);
   };
   worker.onerror = (event) => {
     setBusy(false, `Le studio n'a pas pu démarrer : ${event.message}.`);
@@ -123,7 +124,6 @@
 
   function make() {
     if (!given || !given.length) return;
-    delete document.body.dataset.made;
     setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
     const files = given.map((file) => ({ path: file.path, bytes: file.bytes }));
     worker.postMessage({ type: "make", files, arch: chosenArch() });
@@ -137,9 +137,15 @@
     make();
   }
 
-  const fromInput = (input) => Array.from(input.files, (file) => ({ file, path: file.webkitRelativePath || file.name }));
-  byId("files").addEventListener("change", (event) => take(fromInput(event.target)));
-  byId("folder").addEventListener("change", (event) => take(fromInput(event.target)));
+  // The chooser is emptied once read, so that choosing the same files again
+  // (edited since) makes the quiz again.
+  const fromInput = async (input) => {
+    const files = Array.from(input.files, (file) => ({ file, path: file.webkitRelativePath || file.name }));
+    await take(files);
+    input.value = "";
+  };
+  byId("files").addEventListener("change", (event) => fromInput(event.target));
+  byId("folder").addEventListener("change", (event) => fromInput(event.target));
   if (!("webkitdirectory" in byId("folder"))) byId("folder-chooser").hidden = true;
   for (const radio of document.querySelectorAll('input[name="arch"]')) radio.addEventListener("change", make);
 
