@@ -1,6 +1,7 @@
 #include "source/office_sheets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -351,44 +352,18 @@ bool OdsRows(const XmlNode& parent, int64_t* row, SheetCells* cells) {
 
 }  // namespace
 
-namespace {
-
-// A number as a sheet stores it: an optional minus, digits with at most
-// one point among or before them, an optional exponent.
-bool IsStoredNumber(std::string_view text) {
-  size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-  size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      ++digits;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (i == text.size()) return true;
-  if (text[i] != 'e' && text[i] != 'E') return false;
-  if (++i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i == text.size()) return false;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-// Read with strtod and written with printf's "%.15g" (what to_chars with
-// that precision gives), which every platform's library has; morvi never
-// sets a locale, so the point is '.' both ways.
+// Read with strtod and written with printf's "%.15g" (what to_chars gives
+// with that precision), which every platform's library has. Only what
+// from_chars would read, whole: no blank, plus sign, hexadecimal, infinity
+// or NaN; morvi sets no locale, so the point is '.' both ways.
 std::string SheetNumberText(std::string_view stored) {
-  if (!IsStoredNumber(stored)) return std::string(stored);
   const std::string number(stored);
-  double value = std::strtod(number.c_str(), nullptr);
-  if (!std::isfinite(value)) return std::string(stored);
+  const size_t first = !number.empty() && number[0] == '-' ? 1 : 0;
+  const bool plain = first < number.size() && number.find_first_of("xX") == std::string::npos &&
+                     (std::isdigit(static_cast<unsigned char>(number[first])) || number[first] == '.');
+  char* end = nullptr;
+  double value = plain ? std::strtod(number.c_str(), &end) : 0;
+  if (end != number.c_str() + number.size() || !std::isfinite(value)) return number;
   if (value == 0) value = 0;  // no "-0"
   char digits[64];
   const int written = std::snprintf(digits, sizeof digits, "%.15g", value);
