@@ -9,8 +9,8 @@
 //   node studio_test.mjs --morvi MORVI --studio STUDIO.html --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { basename, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
@@ -118,6 +118,36 @@ test("the 64-bit program, when chosen, is morvi build's for x86_64", async () =>
   assert.ok(exe.equals(built(sample.dir, sample.file, "sample-64.exe", ["--arch", "x86_64"])));
   assert.ok(!exe.equals(built(sample.dir, sample.file, "sample-32.exe")), "the 64-bit choice made the 32-bit program");
   await nextResult(() => page.click('input[name="arch"][value="i686"]'));
+});
+
+// A file morvi first turns into a source ("new --from", "extract"), as the
+// command line does it: the file copied into a folder of its own, the
+// command run there, writing the source into made/.
+function remade(path, command) {
+  const dir = join(args.out, "remade", basename(path));
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(path, join(dir, basename(path)));
+  rmSync(join(dir, "made"), { recursive: true, force: true });
+  execFileSync(morvi, ["--lang", "fr", ...command(basename(path))], { cwd: dir, stdio: "pipe" });
+  return { dir: join(dir, "made"), file: "quiz.toml", given: path, name: basename(path).replace(/\.[^.]*$/, "") };
+}
+
+test("a spreadsheet is read as morvi new --from reads it, a made program as morvi extract does", async () => {
+  const made = join(args.out, "given", "sample.exe");
+  mkdirSync(join(args.out, "given"), { recursive: true });
+  execFileSync(morvi, ["build", sample.file, "-o", made], { cwd: sample.dir, stdio: "pipe" });
+  const sources = [
+    remade(join(here, "fixtures", "studio", "capitales.csv"), (file) => ["new", "made", "--from", file]),
+    remade(made, (file) => ["extract", file, "-o", "made"]),
+  ];
+  for (const source of sources) {
+    await nextResult(async () => (await page.$("#files")).uploadFile(source.given));
+    assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.given);
+    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.given);
+    for (const output of [`${source.name}.exe`, `${source.name}.html`]) {
+      assert.ok((await download(output)).equals(built(source.dir, source.file, output)), `${source.given}: ${output}`);
+    }
+  }
 });
 
 test("a source with errors shows them and offers no download; the studio keeps working", async () => {
