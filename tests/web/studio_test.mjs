@@ -15,7 +15,7 @@ import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
-import { count, expectQuiet, launch, openContext, screenshot, setSize } from "./harness.mjs";
+import { checkAccessibility, count, expectQuiet, focusedId, launch, openContext, press, screenshot, setSize } from "./harness.mjs";
 
 const here = import.meta.dirname;
 const { values: args } = parseArgs({
@@ -163,6 +163,31 @@ test("a source with errors shows them and offers no download; the studio keeps w
   await choose(sample);
   assert.deepEqual(await offered(), ["sample.exe", "sample.html"]);
   assert.ok((await download("sample.html")).equals(built(sample.dir, sample.file, "sample.html")));
+});
+
+test("files dropped on the zone are made as files chosen", async () => {
+  const text = readFileSync(join(warned.dir, warned.file), "utf8");
+  await nextResult(() => page.$eval("#drop-zone", (zone, name, text) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([text], name));
+    zone.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, warned.file, text));
+  assert.deepEqual(await shownMessages(), said(warned.dir, warned.file));
+  assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
+});
+
+test("the choosers, the program's kind and the downloads are reached with the keyboard", async () => {
+  await page.evaluate(() => document.activeElement.blur());
+  const reached = [];
+  for (let i = 0; i < 8; i++) {
+    await press(page, "Tab");
+    reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
+      || document.activeElement.value));
+  }
+  for (const wanted of ["files", "folder", "i686", "avertie.exe", "avertie.html"]) {
+    assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
+  }
+  await checkAccessibility(page);
 });
 
 test("shown at a desktop's and a phone's width, with nothing wider than the phone", async () => {
