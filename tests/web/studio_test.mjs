@@ -9,7 +9,7 @@
 //   node studio_test.mjs --morvi MORVI --studio STUDIO.html --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { basename, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
@@ -147,6 +147,21 @@ test("a spreadsheet is read as morvi new --from reads it, a made program as morv
     for (const output of [`${source.name}.exe`, `${source.name}.html`]) {
       assert.ok((await download(output)).equals(built(source.dir, source.file, output)), `${source.given}: ${output}`);
     }
+  }
+});
+
+test("a folder chosen whole: a picture quiz with its pictures, named after its folder", async () => {
+  const folder = join(args.out, "given", "formes-quiz");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  copyFileSync(join(args.quizzes, "formes.toml"), join(folder, "quiz.toml"));
+  cpSync(join(args.quizzes, "formes"), join(folder, "formes"), { recursive: true });
+  const source = { dir: folder, file: "quiz.toml" };
+  await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
+  assert.deepEqual(await shownMessages(), said(source.dir, source.file));
+  assert.deepEqual(await offered(), ["formes-quiz.exe", "formes-quiz.html"]);
+  for (const output of ["formes-quiz.exe", "formes-quiz.html"]) {
+    assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
   }
 });
 
