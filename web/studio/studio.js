@@ -24,8 +24,7 @@ for (const arch of kArchs) templates[arch] = bytesOf(byId(`morvi-template-${arch
 if (!templates.x86_64.length) byId("arch-x86_64").hidden = true;
 
 const workerUrl = URL.createObjectURL(new Blob([byId("morvi-worker").textContent], { type: "text/javascript" }));
-const worker = new Worker(workerUrl);
-worker.postMessage({ type: "templates", templates }, kArchs.map((arch) => templates[arch].buffer));
+let worker = null;
 
 const statusLine = byId("status");
 let given = null; // the files of the last choice, made again when the choice of program changes
@@ -93,12 +92,14 @@ function showOutputs(outputs) {
   byId("downloads").hidden = outputs.length === 0;
 }
 
-worker.onmessage = (event) => {
+function shown(event) {
   const result = event.data;
   if (result.type === "failed") {
     showOutputs([]);
     showMessages([]);
-    setBusy(false, `Le studio n'a pas pu finir : ${result.reason}. Rechargez la page et réessayez.`);
+    setBusy(false, `Le studio n'a pas pu finir : ${result.reason}. Réessayez, peut-être avec moins de fichiers.`);
+    startWorker();
+    document.body.dataset.made = String(++made);
     return;
   }
   // What every step said; a step that succeeded said only what the
@@ -114,10 +115,18 @@ worker.onmessage = (event) => {
     ? (result.outputs.length ? "Fait, sauf ce que morvi signale ci-dessous." : "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.")
     : `Votre quiz est prêt : téléchargez-le ci-dessous.`);
   document.body.dataset.made = String(++made);
-};
-worker.onerror = (event) => {
-  setBusy(false, `Le studio n'a pas pu démarrer : ${event.message}.`);
-};
+}
+
+// A worker whose morvi broke (out of memory, say) is replaced by a new one,
+// so that the studio keeps working without a reload.
+function startWorker() {
+  if (worker) worker.terminate();
+  worker = new Worker(workerUrl);
+  worker.onmessage = shown;
+  worker.onerror = (event) => setBusy(false, `Le studio n'a pas pu démarrer : ${event.message}.`);
+  worker.postMessage({ type: "templates", templates });
+}
+startWorker();
 
 const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
 
