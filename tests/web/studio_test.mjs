@@ -165,15 +165,30 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
   }
 });
 
-test("a source with errors shows them and offers no download; the studio keeps working", async () => {
-  await choose(wrong);
-  const messages = await shownMessages();
-  assert.deepEqual(messages, said(wrong.dir, wrong.file));
-  assert.ok(messages.some((line) => line.includes("erreur")), "the errors are shown");
-  assert.equal(await count(page, "#message-list li.error"), 2);
-  assert.equal(await count(page, "#download-list a"), 0);
-  assert.equal(await page.$eval("#downloads", (e) => e.hidden), true);
-  assert.match(await page.$eval("#status", (e) => e.textContent), /rien pu faire/);
+test("a source with errors, or a file morvi reads no quiz from, shows why and offers no download", async () => {
+  const unreadable = join(here, "fixtures", "studio", "lettre.pdf");
+  const saidNew = (path) => {
+    const run = spawnSync(morvi, ["--lang", "fr", "new", join(args.out, "unread"), "--from", basename(path)],
+      { cwd: join(path, ".."), encoding: "utf8" });
+    assert.notEqual(run.status, 0);
+    return [...run.stdout.split("\n"), ...run.stderr.split("\n")].filter(Boolean);
+  };
+  const cases = [
+    { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2 },
+    { given: unreadable, expected: saidNew(unreadable), errors: 1 },
+  ];
+  for (const { given, expected, errors } of cases) {
+    await nextResult(async () => (await page.$("#files")).uploadFile(given));
+    const messages = await shownMessages();
+    assert.deepEqual(messages, expected, given);
+    assert.equal(await count(page, "#message-list li.error"), errors, given);
+    assert.equal(await count(page, "#download-list a"), 0, given);
+    assert.equal(await page.$eval("#downloads", (e) => e.hidden), true, given);
+    assert.match(await page.$eval("#status", (e) => e.textContent), /rien pu faire/, given);
+  }
+});
+
+test("after a failure the studio keeps working", async () => {
 
   await choose(sample);
   assert.deepEqual(await offered(), ["sample.exe", "sample.html"]);
