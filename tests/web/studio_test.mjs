@@ -189,7 +189,6 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
 });
 
 test("after a failure the studio keeps working", async () => {
-
   await choose(sample);
   assert.deepEqual(await offered(), ["sample.exe", "sample.html"]);
   assert.ok((await download("sample.html")).equals(built(sample.dir, sample.file, "sample.html")));
