@@ -230,3 +230,24 @@ test("no request made, no policy refusal, no script error", async () => {
   assert.deepEqual(context.requests, []);
   await expectQuiet(context, page);
 });
+
+// Firefox reports a refusal in the worker to the page, which chromium does
+// not; its downloads are not driven here.
+test("in firefox too: morvi's messages and its outputs offered, quietly", async () => {
+  const firefox = await launch("firefox");
+  try {
+    const quiet = await openContext(firefox);
+    const other = await quiet.newPage();
+    await other.goto(pathToFileURL(args.studio).href);
+    await other.waitForSelector("#files");
+    await (await other.$("#files")).uploadFile(join(warned.dir, warned.file));
+    await other.waitForFunction(() => document.body.dataset.made, { timeout: 120000 });
+    assert.deepEqual(await other.$$eval("#message-list li", (all) => all.map((li) => li.textContent)),
+      said(warned.dir, warned.file));
+    assert.deepEqual(await other.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download"))),
+      ["avertie.exe", "avertie.html"]);
+    await expectQuiet(quiet, other);
+  } finally {
+    await firefox.close();
+  }
+});

@@ -30,6 +30,10 @@ let heard = null;
 const say = (text) => {
   if (heard) heard.push(text);
 };
+// The module would fetch its own WebAssembly from its data: URI first,
+// which the page's policy refuses (connect-src): without fetch it decodes
+// it in place, as it does after that refusal.
+self.fetch = undefined;
 const started = MorviTool({ print: say, printErr: say });
 
 function removeTree(FS, path) {
