@@ -1,7 +1,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/file_system.h"
+#include "base/files.h"
 #include "templates.h"
 
 namespace {
@@ -18,10 +18,7 @@ constexpr size_t kTemplateLimit = 64u * 1024 * 1024;
 TemplateBytes QuizTemplate(const std::string& arch) {
   if (arch.empty() || arch.find('/') != std::string::npos) return {};
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (SystemRead(kTemplateFolder + arch, kTemplateLimit, bytes.get()).problem != FileProblem::kNone ||
-      bytes->empty()) {
-    return {};
-  }
+  if (!ReadFileHead(kTemplateFolder + arch, kTemplateLimit, bytes.get()) || bytes->empty()) return {};
   TemplateBytes found;
   found.bytes = bytes->data();
   found.size = bytes->size();
