@@ -15,7 +15,9 @@ import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
-import { checkAccessibility, count, expectQuiet, focusedId, launch, openContext, press, screenshot, setSize } from "./harness.mjs";
+import {
+  checkAccessibility, count, expectQuiet, launch, openContext, press, screenshot, setSize,
+} from "./harness.mjs";
 
 const here = import.meta.dirname;
 const { values: args } = parseArgs({

@@ -111,9 +111,10 @@ function shown(event) {
   showMessages(lines);
   showOutputs(result.outputs);
   const failed = result.steps.some((step) => step.status !== 0);
-  setBusy(false, failed
-    ? (result.outputs.length ? "Fait, sauf ce que morvi signale ci-dessous." : "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.")
-    : `Votre quiz est prêt : téléchargez-le ci-dessous.`);
+  let outcome = "Votre quiz est prêt : téléchargez-le ci-dessous.";
+  if (failed && result.outputs.length) outcome = "Fait, sauf ce que morvi signale ci-dessous.";
+  else if (failed) outcome = "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
+  setBusy(false, outcome);
   document.body.dataset.made = String(++made);
 }
 
