@@ -176,17 +176,17 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
     return [...run.stdout.split("\n"), ...run.stderr.split("\n")].filter(Boolean);
   };
   const cases = [
-    { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2 },
-    { given: unreadable, expected: saidNew(unreadable), errors: 1 },
+    { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2, status: /corrigez-les/ },
+    { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/ },
   ];
-  for (const { given, expected, errors } of cases) {
+  for (const { given, expected, errors, status } of cases) {
     await nextResult(async () => (await page.$("#files")).uploadFile(given));
     const messages = await shownMessages();
     assert.deepEqual(messages, expected, given);
     assert.equal(await count(page, "#message-list li.error"), errors, given);
     assert.equal(await count(page, "#download-list a"), 0, given);
     assert.equal(await page.$eval("#downloads", (e) => e.hidden), true, given);
-    assert.match(await page.$eval("#status", (e) => e.textContent), /rien pu faire/, given);
+    assert.match(await page.$eval("#status", (e) => e.textContent), status, given);
   }
 });
 

@@ -92,6 +92,18 @@ function showOutputs(outputs) {
   byId("downloads").hidden = outputs.length === 0;
 }
 
+// What the status line says once morvi is done.
+function outcomeOf(result) {
+  const failed = result.steps.some((step) => step.status !== 0);
+  const checked = result.steps.find((step) => step.args[0] === "check");
+  if (!failed) return "Votre quiz est prêt : téléchargez-le ci-dessous.";
+  if (result.outputs.length) return "Fait, sauf ce que morvi signale ci-dessous.";
+  if (checked && checked.status !== 0) {
+    return "Morvi a trouvé des erreurs : corrigez-les dans vos fichiers, puis redonnez-les.";
+  }
+  return "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
+}
+
 function shown(event) {
   const result = event.data;
   if (result.type === "failed") {
@@ -110,11 +122,7 @@ function shown(event) {
   }
   showMessages(lines);
   showOutputs(result.outputs);
-  const failed = result.steps.some((step) => step.status !== 0);
-  let outcome = "Votre quiz est prêt : téléchargez-le ci-dessous.";
-  if (failed && result.outputs.length) outcome = "Fait, sauf ce que morvi signale ci-dessous.";
-  else if (failed) outcome = "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
-  setBusy(false, outcome);
+  setBusy(false, outcomeOf(result));
   document.body.dataset.made = String(++made);
 }
 
