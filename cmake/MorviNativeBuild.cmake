@@ -10,8 +10,9 @@
 #   MORVI_HOST_MORVI          the native morvi
 #   MORVI_HOST_MORVI_DEPENDS  what a command running it depends on, so it
 #                             runs again when the program changes
-# and MORVI_TEMPLATES, MORVI_TEMPLATE_<name>_FILE (as MorviTemplates.cmake
-# does); imports the player's libraries (morvi_core, morvi_player, ...).
+# and MORVI_TEMPLATES, MORVI_TEMPLATE_<name>_FILE, MORVI_STUDIO_SHELL_FILE
+# (as MorviTemplates.cmake and MorviStudio.cmake do); imports the player's
+# libraries (morvi_core, morvi_player, ...).
 
 set(MORVI_NATIVE_BUILD_DIR "" CACHE PATH
     "The native build of this tree, whose morvi, quiz templates and Windows player this build uses")
@@ -61,6 +62,10 @@ set(MORVI_TEMPLATE_DEPENDS)
 foreach(name ${MORVI_TEMPLATES})
   set(MORVI_TEMPLATE_${name}_FILE ${MORVI_NATIVE_TEMPLATE_${name}_FILE})
 endforeach()
+# morvi.exe carries the studio page the native build made, as morvi does.
+if(MORVI_NATIVE_STUDIO_SHELL_FILE AND EXISTS ${MORVI_NATIVE_STUDIO_SHELL_FILE})
+  set(MORVI_STUDIO_SHELL_FILE ${MORVI_NATIVE_STUDIO_SHELL_FILE})
+endif()
 unset(first_native)
 unset(manifest)
 unset(arch)

@@ -13,7 +13,8 @@
 #   tools/morvi/exe/templates.cpp carries as MORVI_TEMPLATE_<NAME>_FILE.
 #
 # Sets MORVI_TEMPLATES, MORVI_TEMPLATE_<name>_FILE and MORVI_TEMPLATE_DEPENDS
-# (the sub-build targets the program carrying them waits for), and writes
+# (the sub-build targets the program carrying them waits for), and, through
+# cmake/MorviStudio.cmake, MORVI_STUDIO_SHELL_FILE; writes
 # morvi-native.cmake in the build folder: what the Windows builds take from
 # this one (cmake/MorviNativeBuild.cmake).
 
@@ -79,9 +80,12 @@ morvi_add_template(web
   REQUIRED "install emscripten (scripts/install-deps.sh)"
   ENV NODE_PATH=/usr/share/nodejs)
 
+include(${CMAKE_CURRENT_LIST_DIR}/MorviStudio.cmake)
+
 set(lines "# Made by the native build: what a Windows build takes from it (cmake/MorviNativeBuild.cmake).\n")
 string(APPEND lines "set(MORVI_NATIVE_MORVI \"$<TARGET_FILE:morvi>\")\n"
-                    "set(MORVI_NATIVE_TEMPLATES \"${MORVI_TEMPLATES}\")\n")
+                    "set(MORVI_NATIVE_TEMPLATES \"${MORVI_TEMPLATES}\")\n"
+                    "set(MORVI_NATIVE_STUDIO_SHELL_FILE \"${MORVI_STUDIO_SHELL_FILE}\")\n")
 foreach(name ${MORVI_TEMPLATES})
   string(APPEND lines "set(MORVI_NATIVE_TEMPLATE_${name}_FILE \"${MORVI_TEMPLATE_${name}_FILE}\")\n"
                       "set(MORVI_NATIVE_TEMPLATE_${name}_DIR \"${CMAKE_BINARY_DIR}/templates/${name}\")\n")

@@ -19,7 +19,7 @@ expect() {  # STATUS PATTERN ARGS...
 }
 expect 0 "example: morvi new" --help
 expect 0 "example: morvi play" help
-for command in new check play build extract export show pack scramble grade; do
+for command in new check play build extract export show pack scramble grade studio; do
   expect 0 "^  morvi $command" help "$command"
   expect 0 "^example:" "$command" --help
 done
@@ -28,6 +28,8 @@ expect 2 "^usage: morvi COMMAND" help frobnicate
 expect 2 "^usage: morvi COMMAND"
 expect 2 "^usage: morvi build QUIZ.toml -o QUIZ.exe" build quiz.toml -o quiz.exe --fast
 expect 2 "^usage: morvi check QUIZ.toml" check
+expect 2 "^usage: morvi studio -o STUDIO.html" studio
+expect 2 "^usage: morvi studio -o STUDIO.html" studio -o studio.html extra.html
 expect 2 "^usage: morvi new DIR" new dir --mode radio
 expect 2 "^usage: morvi new DIR" new dir --from cards.txt --answer-side recto
 expect 2 "^usage: morvi export QUIZ.toml|QUIZ.exe|QUIZ.html|QUIZ.zip -o QUIZ.gift" export quiz.toml

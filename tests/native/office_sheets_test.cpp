@@ -258,6 +258,8 @@ TEST(OfficeSheets, CellsAreReadAsTheSheetShowsThem) {
   }
 }
 
+// What no sheet stores as a number (a blank, a plus sign, hexadecimal,
+// infinity, NaN, a cut exponent) is kept as it is.
 TEST(OfficeSheets, NumbersAsAGeneralCellShowsThem) {
   const std::pair<const char*, const char*> cases[] = {
       {"3", "3"},        {"3.5", "3,5"},
@@ -266,6 +268,10 @@ TEST(OfficeSheets, NumbersAsAGeneralCellShowsThem) {
       {"1E-5", "1E-05"}, {"123456789012345", "123456789012345"},
       {"1e15", "1E+15"}, {"12345678901234567", "1,23456789012346E+16"},
       {"abc", "abc"},    {"", ""},
+      {" 3", " 3"},      {"+3", "+3"},
+      {"0x10", "0x10"},  {"inf", "inf"},
+      {"-nan", "-nan"},  {"1.5e", "1.5e"},
+      {"3,5", "3,5"},    {"-", "-"},
   };
   for (const auto& [stored, shown] : cases) EXPECT_EQ(SheetNumberText(stored), shown) << stored;
 }

@@ -3,7 +3,8 @@
 # the extracted source again (the same bytes), and the made executable
 # opens, is played and closes like the sample. A morvi.exe carries the
 # player of its own architecture, ARCH (i686 or x86_64), and the quiz page
-# template: the page it makes is the one the native morvi makes.
+# template: the page it makes is the one the native morvi makes, as is the
+# studio it writes.
 #   morvi_exe_builds.sh MORVI_EXE DRIVER QUIZ.toml ARTEFACTS EXPECTED_SAVED ARCH NATIVE_MORVI
 set -euo pipefail
 morvi=$1 driver=$2 source=$3 artefacts=$4 expected=$5 arch=$6 native=$7
@@ -23,6 +24,10 @@ run build "$(win "$source")" -o "$(win "$work/made.html")"
 "$native" build "$source" -o "$work/native.html"
 cmp "$work/made.html" "$work/native.html"
 echo "the quiz page: the same bytes as the native morvi's"
+run studio -o "$(win "$work/studio.html")"
+"$native" studio -o "$work/native-studio.html"
+cmp "$work/studio.html" "$work/native-studio.html"
+echo "the studio: the same bytes as the native morvi's"
 if run build "$(win "$work/none.toml")" -o "$(win "$work/none.exe")"; then
   echo "a missing source must fail"; exit 1
 fi

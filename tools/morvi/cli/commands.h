@@ -22,6 +22,7 @@ int RunExport(const Arguments& args);
 int RunPack(const Arguments& args);
 int RunScramble(const Arguments& args);
 int RunGrade(const Arguments& args);
+int RunStudio(const Arguments& args);
 
 struct Command {
   const char* name;
@@ -50,6 +51,8 @@ inline constexpr Command kCommands[] = {
      "morvi scramble photo.jpg photo.img"},
     {"grade", RunGrade, Msg::kUsageGrade, Msg::kSummaryGrade, Msg::kDetailsGrade,
      "morvi grade \"Victor Hugo\" \"victor hugp\""},
+    {"studio", RunStudio, Msg::kUsageStudio, Msg::kSummaryStudio, Msg::kDetailsStudio,
+     "morvi studio -o morvi-studio.html"},
 };
 
 // The command of that name, or null.

@@ -34,25 +34,40 @@ MORVI_CARRY(morvi_template_x86_64, MORVI_TEMPLATE_X86_64_FILE)
 #ifdef MORVI_TEMPLATE_WEB_FILE
 MORVI_CARRY(morvi_template_web, MORVI_TEMPLATE_WEB_FILE)
 #endif
+#ifdef MORVI_STUDIO_SHELL_FILE
+MORVI_CARRY(morvi_studio_shell, MORVI_STUDIO_SHELL_FILE)
+#endif
 
 TemplateBytes QuizTemplate(const std::string& arch) {
 #ifdef MORVI_TEMPLATE_I686_FILE
   if (arch == "i686") {
     return {morvi_template_i686_start,
-            static_cast<size_t>(morvi_template_i686_end - morvi_template_i686_start)};
+            static_cast<size_t>(morvi_template_i686_end - morvi_template_i686_start),
+            {}};
   }
 #endif
 #ifdef MORVI_TEMPLATE_X86_64_FILE
   if (arch == "x86_64") {
     return {morvi_template_x86_64_start,
-            static_cast<size_t>(morvi_template_x86_64_end - morvi_template_x86_64_start)};
+            static_cast<size_t>(morvi_template_x86_64_end - morvi_template_x86_64_start),
+            {}};
   }
 #endif
 #ifdef MORVI_TEMPLATE_WEB_FILE
   if (arch == "web") {
-    return {morvi_template_web_start, static_cast<size_t>(morvi_template_web_end - morvi_template_web_start)};
+    return {
+        morvi_template_web_start, static_cast<size_t>(morvi_template_web_end - morvi_template_web_start), {}};
   }
 #endif
   (void)arch;
   return {};
+}
+
+TemplateBytes StudioShell() {
+#ifdef MORVI_STUDIO_SHELL_FILE
+  return {
+      morvi_studio_shell_start, static_cast<size_t>(morvi_studio_shell_end - morvi_studio_shell_start), {}};
+#else
+  return {};
+#endif
 }

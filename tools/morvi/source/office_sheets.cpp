@@ -1,9 +1,12 @@
 #include "source/office_sheets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "base/zip_reader.h"
@@ -349,15 +352,22 @@ bool OdsRows(const XmlNode& parent, int64_t* row, SheetCells* cells) {
 
 }  // namespace
 
+// Read with strtod and written with printf's "%.15g" (what to_chars gives
+// with that precision), which every platform's library has. Only what
+// from_chars would read, whole: no blank, plus sign, hexadecimal, infinity
+// or NaN; morvi sets no locale, so the point is '.' both ways.
 std::string SheetNumberText(std::string_view stored) {
-  double value = 0;
-  const char* end = stored.data() + stored.size();
-  const auto parsed = std::from_chars(stored.data(), end, value);
-  if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value)) return std::string(stored);
+  const std::string number(stored);
+  const size_t first = !number.empty() && number[0] == '-' ? 1 : 0;
+  const bool plain = first < number.size() && number.find_first_of("xX") == std::string::npos &&
+                     (std::isdigit(static_cast<unsigned char>(number[first])) || number[first] == '.');
+  char* end = nullptr;
+  double value = plain ? std::strtod(number.c_str(), &end) : 0;
+  if (end != number.c_str() + number.size() || !std::isfinite(value)) return number;
   if (value == 0) value = 0;  // no "-0"
   char digits[64];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
-  std::string text(digits, written.ptr);
+  const int written = std::snprintf(digits, sizeof digits, "%.15g", value);
+  std::string text(digits, static_cast<size_t>(std::max(written, 0)));
   for (char& c : text) {
     if (c == '.') c = ',';
     if (c == 'e') c = 'E';

@@ -1,0 +1,255 @@
+// The studio page ("morvi studio -o morvi-studio.html") opened from its file
+// in Debian's chromium, headless, with every request failed and counted:
+// a teacher chooses quiz sources with the file chooser, reads what morvi
+// says of them, and downloads the program and the page, which must be
+// byte for byte those "morvi build" makes of the same files; a source with
+// errors shows them and offers nothing; the studio keeps working after.
+// Screenshots at a desktop's and a phone's width are kept in OUT.
+//
+//   node studio_test.mjs --morvi MORVI --studio STUDIO.html --quizzes DIR --out OUT
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { basename, join, resolve } from "node:path";
+import { after, before, test } from "node:test";
+import { pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
+
+import {
+  checkAccessibility, count, expectQuiet, launch, openContext, press, screenshot, setSize,
+} from "./harness.mjs";
+
+const here = import.meta.dirname;
+const { values: args } = parseArgs({
+  options: {
+    morvi: { type: "string" }, studio: { type: "string" }, quizzes: { type: "string" }, out: { type: "string" },
+  },
+});
+for (const key of ["morvi", "studio", "quizzes", "out"]) {
+  if (!args[key]) throw new Error(`--${key} is needed`);
+}
+rmSync(args.out, { recursive: true, force: true });
+mkdirSync(args.out, { recursive: true });
+const morvi = resolve(args.morvi);
+
+// What the command line says of a source and makes of it, run from the
+// source's folder, as the studio runs morvi from the folder of the files
+// it was given.
+const said = (dir, file) => {
+  const run = spawnSync(morvi, ["--lang", "fr", "check", file], { cwd: dir, encoding: "utf8" });
+  return [...run.stdout.split("\n"), ...run.stderr.split("\n")].filter(Boolean);
+};
+const built = (dir, file, output, extra = []) => {
+  const path = join(args.out, "native", output);
+  mkdirSync(join(args.out, "native"), { recursive: true });
+  execFileSync(morvi, ["build", file, "-o", path, ...extra], { cwd: dir, stdio: "pipe" });
+  return readFileSync(path);
+};
+
+const sample = { dir: args.quizzes, file: "sample.toml", name: "sample" };
+const warned = { dir: join(here, "fixtures", "studio"), file: "avertie.toml", name: "avertie" };
+const wrong = { dir: join(here, "fixtures", "studio"), file: "fautive.toml", name: "fautive" };
+
+let browser;
+let context;
+let page;
+let downloads = 0;
+
+before(async () => {
+  browser = await launch("chromium");
+  context = await openContext(browser);
+  page = await context.newPage();
+  await page.goto(pathToFileURL(args.studio).href);
+  await page.waitForSelector("#files");
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// The next result the page shows, after the action that asks for it.
+async function nextResult(action) {
+  const before = await page.evaluate(() => document.body.dataset.made || "");
+  await action();
+  await page.waitForFunction((was) => (document.body.dataset.made || "") !== was, { timeout: 120000 }, before);
+}
+
+const choose = (source) => nextResult(async () => (await page.$("#files")).uploadFile(join(source.dir, source.file)));
+const shownMessages = () => page.$$eval("#message-list li", (all) => all.map((li) => li.textContent));
+const offered = () => page.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download")));
+
+// The file behind a download link, saved as a person saves it by clicking.
+async function download(name) {
+  const folder = join(args.out, "downloads", String(++downloads));
+  mkdirSync(folder, { recursive: true });
+  await context.inner.setDownloadBehavior({ policy: "allow", downloadPath: folder });
+  await page.click(`#download-list a[download="${name}"]`);
+  const path = join(folder, name);
+  for (let waited = 0; !existsSync(path) || readdirSync(folder).some((f) => f.endsWith(".crdownload")); waited += 100) {
+    if (waited > 60000) throw new Error(`${name} was not downloaded (${readdirSync(folder)})`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return readFileSync(path);
+}
+
+test("the first screen says what to do and offers nothing yet", async () => {
+  const status = await page.$eval("#status", (e) => e.textContent);
+  assert.match(status, /donnez vos fichiers/);
+  assert.equal(await count(page, "#download-list a"), 0);
+});
+
+test("a source's messages are morvi check's, and its program and page morvi build's", async () => {
+  for (const source of [sample, warned]) {
+    await choose(source);
+    assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.file);
+    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.file);
+    assert.ok((await download(`${source.name}.exe`)).equals(built(source.dir, source.file, `${source.name}.exe`)),
+      `${source.file}: the program differs from morvi build's`);
+    assert.ok((await download(`${source.name}.html`)).equals(built(source.dir, source.file, `${source.name}.html`)),
+      `${source.file}: the page differs from morvi build's`);
+  }
+  // The warnings are shown under the file they are about.
+  assert.deepEqual(await page.$$eval("#message-list h3", (all) => all.map((h) => h.textContent)), ["avertie.toml"]);
+  assert.equal(await count(page, "#message-list li.warning"), 1);
+});
+
+test("the 64-bit program, when chosen, is morvi build's for x86_64", async () => {
+  await choose(sample);
+  await nextResult(() => page.click('input[name="arch"][value="x86_64"]'));
+  const exe = await download("sample.exe");
+  assert.ok(exe.equals(built(sample.dir, sample.file, "sample-64.exe", ["--arch", "x86_64"])));
+  assert.ok(!exe.equals(built(sample.dir, sample.file, "sample-32.exe")), "the 64-bit choice made the 32-bit program");
+  await nextResult(() => page.click('input[name="arch"][value="i686"]'));
+});
+
+// A file morvi first turns into a source ("new --from", "extract"), as the
+// command line does it: the file copied into a folder of its own, the
+// command run there, writing the source into made/.
+function remade(path, command) {
+  const dir = join(args.out, "remade", basename(path));
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(path, join(dir, basename(path)));
+  rmSync(join(dir, "made"), { recursive: true, force: true });
+  execFileSync(morvi, ["--lang", "fr", ...command(basename(path))], { cwd: dir, stdio: "pipe" });
+  return { dir: join(dir, "made"), file: "quiz.toml", given: path, name: basename(path).replace(/\.[^.]*$/, "") };
+}
+
+test("a spreadsheet is read as morvi new --from reads it, a made program as morvi extract does", async () => {
+  const made = join(args.out, "given", "sample.exe");
+  mkdirSync(join(args.out, "given"), { recursive: true });
+  execFileSync(morvi, ["build", sample.file, "-o", made], { cwd: sample.dir, stdio: "pipe" });
+  const sources = [
+    remade(join(here, "fixtures", "studio", "capitales.csv"), (file) => ["new", "made", "--from", file]),
+    remade(made, (file) => ["extract", file, "-o", "made"]),
+  ];
+  for (const source of sources) {
+    await nextResult(async () => (await page.$("#files")).uploadFile(source.given));
+    assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.given);
+    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.given);
+    for (const output of [`${source.name}.exe`, `${source.name}.html`]) {
+      assert.ok((await download(output)).equals(built(source.dir, source.file, output)), `${source.given}: ${output}`);
+    }
+  }
+});
+
+test("a folder chosen whole: a picture quiz with its pictures, named after its folder", async () => {
+  const folder = join(args.out, "given", "formes-quiz");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  copyFileSync(join(args.quizzes, "formes.toml"), join(folder, "quiz.toml"));
+  cpSync(join(args.quizzes, "formes"), join(folder, "formes"), { recursive: true });
+  const source = { dir: folder, file: "quiz.toml" };
+  await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
+  assert.deepEqual(await shownMessages(), said(source.dir, source.file));
+  assert.deepEqual(await offered(), ["formes-quiz.exe", "formes-quiz.html"]);
+  for (const output of ["formes-quiz.exe", "formes-quiz.html"]) {
+    assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
+  }
+});
+
+test("a source with errors, or a file morvi reads no quiz from, shows why and offers no download", async () => {
+  const unreadable = join(here, "fixtures", "studio", "lettre.pdf");
+  const saidNew = (path) => {
+    const run = spawnSync(morvi, ["--lang", "fr", "new", join(args.out, "unread"), "--from", basename(path)],
+      { cwd: join(path, ".."), encoding: "utf8" });
+    assert.notEqual(run.status, 0);
+    return [...run.stdout.split("\n"), ...run.stderr.split("\n")].filter(Boolean);
+  };
+  const cases = [
+    { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2, status: /corrigez-les/ },
+    { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/ },
+  ];
+  for (const { given, expected, errors, status } of cases) {
+    await nextResult(async () => (await page.$("#files")).uploadFile(given));
+    const messages = await shownMessages();
+    assert.deepEqual(messages, expected, given);
+    assert.equal(await count(page, "#message-list li.error"), errors, given);
+    assert.equal(await count(page, "#download-list a"), 0, given);
+    assert.equal(await page.$eval("#downloads", (e) => e.hidden), true, given);
+    assert.match(await page.$eval("#status", (e) => e.textContent), status, given);
+  }
+});
+
+test("after a failure the studio keeps working", async () => {
+  await choose(sample);
+  assert.deepEqual(await offered(), ["sample.exe", "sample.html"]);
+  assert.ok((await download("sample.html")).equals(built(sample.dir, sample.file, "sample.html")));
+});
+
+test("files dropped on the zone are made as files chosen", async () => {
+  const text = readFileSync(join(warned.dir, warned.file), "utf8");
+  await nextResult(() => page.$eval("#drop-zone", (zone, name, text) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([text], name));
+    zone.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, warned.file, text));
+  assert.deepEqual(await shownMessages(), said(warned.dir, warned.file));
+  assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
+});
+
+test("the choosers, the program's kind and the downloads are reached with the keyboard", async () => {
+  await page.evaluate(() => document.activeElement.blur());
+  const reached = [];
+  for (let i = 0; i < 8; i++) {
+    await press(page, "Tab");
+    reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
+      || document.activeElement.value));
+  }
+  for (const wanted of ["files", "folder", "i686", "avertie.exe", "avertie.html"]) {
+    assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
+  }
+  await checkAccessibility(page);
+});
+
+test("shown at a desktop's and a phone's width, with nothing wider than the phone", async () => {
+  await screenshot(page, join(args.out, "studio-desktop.png"));
+  await setSize(page, 360, 780);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than 360 px");
+  await screenshot(page, join(args.out, "studio-360.png"));
+});
+
+test("no request made, no policy refusal, no script error", async () => {
+  assert.deepEqual(context.requests, []);
+  await expectQuiet(context, page);
+});
+
+// Firefox reports a refusal in the worker to the page, which chromium does
+// not; its downloads are not driven here.
+test("in firefox too: morvi's messages and its outputs offered, quietly", async () => {
+  const firefox = await launch("firefox");
+  try {
+    const quiet = await openContext(firefox);
+    const other = await quiet.newPage();
+    await other.goto(pathToFileURL(args.studio).href);
+    await other.waitForSelector("#files");
+    await (await other.$("#files")).uploadFile(join(warned.dir, warned.file));
+    await other.waitForFunction(() => document.body.dataset.made, { timeout: 120000 });
+    assert.deepEqual(await other.$$eval("#message-list li", (all) => all.map((li) => li.textContent)),
+      said(warned.dir, warned.file));
+    assert.deepEqual(await other.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download"))),
+      ["avertie.exe", "avertie.html"]);
+    await expectQuiet(quiet, other);
+  } finally {
+    await firefox.close();
+  }
+});

@@ -1,0 +1,208 @@
+// The studio page: takes a teacher's files (dropped, or chosen file by file
+// or as a folder), hands them to the worker, which runs morvi on them
+// (worker.js), and shows what morvi said and offers what it wrote. Every
+// judgement is morvi's; this script never reads a quiz itself. Texts from
+// files and from morvi go in as text, never as markup.
+"use strict";
+const byId = (id) => document.getElementById(id);
+const kArchs = ["i686", "x86_64", "web"];
+const kKinds = {
+  "exe-i686": "programme Windows 32 bits",
+  "exe-x86_64": "programme Windows 64 bits",
+  html: "page web, qui se joue dans tout navigateur",
+};
+
+// The carried templates, base64 in the page, as bytes.
+const bytesOf = (base64) => {
+  const text = atob(base64.trim());
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+};
+const templates = {};
+for (const arch of kArchs) templates[arch] = bytesOf(byId(`morvi-template-${arch}`).textContent);
+if (!templates.x86_64.length) byId("arch-x86_64").hidden = true;
+
+const workerUrl = URL.createObjectURL(new Blob([byId("morvi-worker").textContent], { type: "text/javascript" }));
+let worker = null;
+
+const statusLine = byId("status");
+let given = null; // the files of the last choice, made again when the choice of program changes
+let links = []; // the blob URLs offered, released when replaced
+let made = 0; // results shown so far, marked on the body for whoever waits for the next
+
+function setBusy(busy, text) {
+  document.body.setAttribute("aria-busy", busy ? "true" : "false");
+  byId("busy").hidden = !busy;
+  for (const input of document.querySelectorAll("#given input")) input.disabled = busy;
+  statusLine.textContent = text;
+}
+
+const item = (text, className) => {
+  const li = document.createElement("li");
+  li.textContent = text;
+  if (className) li.className = className;
+  return li;
+};
+
+// morvi's lines grouped by the file they are about ("FILE:LINE:COLUMN: ..."
+// or "FILE: ..."), each shown as morvi printed it.
+function showMessages(lines) {
+  const list = byId("message-list");
+  list.replaceChildren();
+  const groups = new Map();
+  for (const line of lines) {
+    const place = /^(.+?):\d+(?::\d+)?: /.exec(line) || /^([^:\s][^:]*\.[A-Za-z0-9]+): /.exec(line);
+    const file = place ? place[1] : "";
+    if (!groups.has(file)) groups.set(file, []);
+    groups.get(file).push(line);
+  }
+  for (const [file, group] of groups) {
+    const section = document.createElement("section");
+    const heading = document.createElement("h3");
+    heading.textContent = file || "En général";
+    const ul = document.createElement("ul");
+    for (const line of group) {
+      ul.append(item(line, /: erreur : |^morvi: /.test(line) ? "error" : /: attention : /.test(line) ? "warning" : ""));
+    }
+    section.append(heading, ul);
+    list.append(section);
+  }
+  byId("messages").hidden = lines.length === 0;
+}
+
+const megabytes = (size) => `${(size / 1e6).toLocaleString("fr-FR", { maximumFractionDigits: 2 })} Mo`;
+
+function showOutputs(outputs) {
+  for (const url of links) URL.revokeObjectURL(url);
+  links = [];
+  const list = byId("download-list");
+  list.replaceChildren();
+  for (const output of outputs) {
+    const url = URL.createObjectURL(new Blob([output.bytes], { type: "application/octet-stream" }));
+    links.push(url);
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = output.name;
+    link.textContent = output.name;
+    const li = document.createElement("li");
+    li.append(link, ` : ${kKinds[output.kind] || ""}, ${megabytes(output.bytes.length)}`);
+    list.append(li);
+  }
+  byId("downloads").hidden = outputs.length === 0;
+}
+
+// What the status line says once morvi is done.
+function outcomeOf(result) {
+  const failed = result.steps.some((step) => step.status !== 0);
+  const checked = result.steps.find((step) => step.args[0] === "check");
+  if (!failed) return "Votre quiz est prêt : téléchargez-le ci-dessous.";
+  if (result.outputs.length) return "Fait, sauf ce que morvi signale ci-dessous.";
+  if (checked && checked.status !== 0) {
+    return "Morvi a trouvé des erreurs : corrigez-les dans vos fichiers, puis redonnez-les.";
+  }
+  return "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
+}
+
+function shown(event) {
+  const result = event.data;
+  if (result.type === "failed") {
+    showOutputs([]);
+    showMessages([]);
+    setBusy(false, `Le studio n'a pas pu finir : ${result.reason}. Réessayez, peut-être avec moins de fichiers.`);
+    startWorker();
+    document.body.dataset.made = String(++made);
+    return;
+  }
+  // What every step said; a step that succeeded said only what the
+  // teacher needs to read when it is the check.
+  const lines = [];
+  for (const step of result.steps) {
+    if (step.args[0] === "check" || step.status !== 0) lines.push(...step.lines);
+  }
+  showMessages(lines);
+  showOutputs(result.outputs);
+  setBusy(false, outcomeOf(result));
+  document.body.dataset.made = String(++made);
+}
+
+// A worker whose morvi broke (out of memory, say) is replaced by a new one,
+// so that the studio keeps working without a reload.
+function startWorker() {
+  if (worker) worker.terminate();
+  worker = new Worker(workerUrl);
+  worker.onmessage = shown;
+  worker.onerror = (event) => setBusy(false, `Le studio n'a pas pu démarrer : ${event.message}.`);
+  worker.postMessage({ type: "templates", templates });
+}
+startWorker();
+
+const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
+
+function make() {
+  if (!given || !given.length) return;
+  setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
+  const files = given.map((file) => ({ path: file.path, bytes: file.bytes }));
+  worker.postMessage({ type: "make", files, arch: chosenArch() });
+}
+
+async function take(files) {
+  const list = [];
+  for (const { file, path } of files) list.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
+  if (!list.length) return;
+  given = list;
+  make();
+}
+
+// The chooser is emptied once read, so that choosing the same files again
+// (edited since) makes the quiz again.
+const fromInput = async (input) => {
+  const files = Array.from(input.files, (file) => ({ file, path: file.webkitRelativePath || file.name }));
+  await take(files);
+  input.value = "";
+};
+byId("files").addEventListener("change", (event) => fromInput(event.target));
+byId("folder").addEventListener("change", (event) => fromInput(event.target));
+if (!("webkitdirectory" in byId("folder"))) byId("folder-chooser").hidden = true;
+for (const radio of document.querySelectorAll('input[name="arch"]')) radio.addEventListener("change", make);
+
+// A dropped folder is read whole, keeping its paths.
+const entryFiles = (entry, path) => new Promise((resolve) => {
+  if (entry.isFile) {
+    entry.file((file) => resolve([{ file, path: path + file.name }]), () => resolve([]));
+    return;
+  }
+  const reader = entry.createReader();
+  const all = [];
+  const next = () => reader.readEntries(async (entries) => {
+    if (!entries.length) {
+      resolve(all);
+      return;
+    }
+    for (const inner of entries) all.push(...(await entryFiles(inner, `${path}${entry.name}/`)));
+    next();
+  }, () => resolve(all));
+  next();
+});
+
+const zone = byId("drop-zone");
+zone.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  zone.classList.add("over");
+});
+zone.addEventListener("dragleave", () => zone.classList.remove("over"));
+zone.addEventListener("drop", async (event) => {
+  event.preventDefault();
+  zone.classList.remove("over");
+  const entries = Array.from(event.dataTransfer.items || [], (it) => it.webkitGetAsEntry && it.webkitGetAsEntry());
+  if (entries.length && entries.every(Boolean)) {
+    const files = [];
+    for (const entry of entries) files.push(...(await entryFiles(entry, "")));
+    take(files);
+  } else {
+    take(Array.from(event.dataTransfer.files, (file) => ({ file, path: file.name })));
+  }
+});
+// A file dropped beside the zone is not opened in place of the studio.
+window.addEventListener("dragover", (event) => event.preventDefault());
+window.addEventListener("drop", (event) => event.preventDefault());
