@@ -298,10 +298,10 @@ function beginWhenDue(beginGame) {
 }
 
 // The page as it opens, once parsed. What morvi wrote is shown and typed
-// in at once; once the core is compiled (morviModule, compile.js) the game
+// in at once; once the core is compiled (compiling, compile.js) the game
 // begins (begin, game.js) and the actions asked for meanwhile are done in
 // order.
-function start() {
+function start(compiling) {
   const list = byId(IDS.questions);
   const hideBox = byId(IDS.hide);
   const outputs = pageOutputs();
@@ -313,7 +313,7 @@ function start() {
   const page = { list, hideBox, ...outputs, clips };
   beginWhenDue((atOnce) => {
     listenToOtherTabs(games);
-    morviModule(atOnce)
+    compiling.module(atOnce)
       .then((module) => {
         games.begun(begin(MorviCoreOf(module), page));
         document.body.dataset.ready = "true";
@@ -325,5 +325,7 @@ function start() {
 // This script runs as the page's head is parsed, and the page is set up
 // as the parsing ends: run from the end of the page instead, the parser
 // stops after it to finish in a later task, between which a browser may
-// draw the page once more before it is set up.
-document.addEventListener("DOMContentLoaded", start, { once: true });
+// draw the page once more before it is set up. The core compiles from
+// here on, away from the page's thread.
+const compiling = morviCompiling();
+document.addEventListener("DOMContentLoaded", () => start(compiling), { once: true });
