@@ -259,13 +259,17 @@ function listenToPage(hideBox, games) {
   });
 }
 
-// Another tab's answers. Listened to from the game's beginning, which reads
-// what is kept at that moment: a browser binds the page to its storage as
-// the listener is added, which held up the first frame.
+// Another tab's answers, listened to once the game has begun, in a task of
+// their own: a browser binds the page to its storage as the listener is
+// added, which would hold up the first frame, or the first judgement. What
+// another tab kept between the game's beginning (which reads what is kept
+// then) and the listener is taken at once, as its event would have given
+// it.
 function listenToOtherTabs(games) {
   window.addEventListener("storage", (event) => {
     if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
   });
+  games.whenReady((g) => g.takeKept());
 }
 
 // The game begun, beginGame(atOnce) compiling the core, as the page is
@@ -312,11 +316,11 @@ function start(compiling) {
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
   beginWhenDue((atOnce) => {
-    listenToOtherTabs(games);
     compiling.module(atOnce)
       .then((module) => {
         games.begun(begin(MorviCoreOf(module), page));
         document.body.dataset.ready = "true";
+        setTimeout(() => listenToOtherTabs(games));
       })
       .catch(() => outputs.showMessage(cannotPlayText()));
   });
