@@ -238,11 +238,17 @@ describe("kept answers", () => {
     await context.close();
   });
 
-  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game begins", async () => {
+  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game begins, its core compiled meanwhile", async () => {
     const { url } = buildQuiz("first-frame", QUESTIONS);
     const context = await openContext(browser);
     // What the first frame shows: read as it begins, before it is drawn.
+    // And where the page was when its core began to compile.
     context.addInitScript(() => {
+      const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => {
+        window.morviCompileBegun = document.readyState;
+        return compile(bytes);
+      };
       document.addEventListener("DOMContentLoaded", () => requestAnimationFrame(() => {
         window.morviFirstFrame = {
           value: document.getElementById("answer-1").value,
@@ -257,6 +263,9 @@ describe("kept answers", () => {
     };
     const anew = await openPage(context, url);
     assert.deepEqual(await firstFrame(anew), { value: "", verdict: "?", ready: false });
+    // Away from the page's thread while the page is parsed, not after its
+    // first frame, when the game begins.
+    assert.equal(await anew.evaluate(() => window.morviCompileBegun), "loading", "when the core began to compile");
     await answer(anew, 1, "Paris");
     await anew.close();
     for (let opening = 0; opening < 3; ++opening) {
