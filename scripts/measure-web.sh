@@ -15,7 +15,9 @@
 # compares: its morvi makes the same pages (as old-NAME.html), each opened
 # in turn with this tree's, the same machine load on both, its sample's
 # core called through its own core.js, and each size and median is
-# printed with its new/old ratio.
+# printed with its new/old ratio. Each opening's ratio is also given as
+# the median of the runs' own ratios ("in runs"), which a load that
+# changes from one run to the next moves less.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -1,8 +1,11 @@
-// The core's module, compiled when the game begins (page.js): for a page
-// opened anew, after its first frame, so that decoding and compiling it
-// never hold that frame up; for a page with answers kept, which shows them
-// in its first frame, at once before it (the module is small, and compiled
-// lazily, function by function as the game first calls each).
+// The core's module, compiled away from the page's thread from the moment
+// the page's script runs in its head (the core's element comes before the
+// script), while the page is parsed and drawn: a page opened anew begins
+// its game after its first frame, by when the module is there. A page with
+// answers kept begins before its first frame, which shows them: it takes
+// the module if it is there by then, else compiles it at once on the
+// page's thread (the module is small, and compiled lazily, function by
+// function as the game first calls each).
 
 // Decoded by the browser where it can. Also the page's way to its quiz
 // package.
@@ -16,10 +19,19 @@ function base64Bytes(text) {
 
 // The core's bytes, as morvi wrote them.
 const morviCoreBytes = () => base64Bytes(document.getElementById("morvi-core").textContent);
-// The compiled module, or why it cannot be (no WebAssembly in this
-// browser, or the page's core damaged): compiled at once, on the page's
-// thread, when the game begins before the first frame; otherwise away from
-// it.
-const morviModule = (atOnce) =>
-  new Promise((resolve) =>
-    resolve(atOnce ? new WebAssembly.Module(morviCoreBytes()) : WebAssembly.compile(morviCoreBytes())));
+// The compiling, begun at once: module(atOnce) resolves to the compiled
+// module, or is rejected with why it cannot be (no WebAssembly in this
+// browser, or the page's core damaged); atOnce, with the module compiled
+// at once on the page's thread if it is not there yet.
+function morviCompiling() {
+  let compiled = null;
+  const compiling = new Promise((resolve) => resolve(WebAssembly.compile(morviCoreBytes())));
+  // Handled here as well: a page that compiles at once may never ask for it.
+  compiling.then((module) => {
+    compiled = module;
+  }, () => {});
+  return {
+    module: (atOnce) =>
+      atOnce && !compiled ? new Promise((resolve) => resolve(new WebAssembly.Module(morviCoreBytes()))) : compiling,
+  };
+}

@@ -259,13 +259,17 @@ function listenToPage(hideBox, games) {
   });
 }
 
-// Another tab's answers. Listened to from the game's beginning, which reads
-// what is kept at that moment: a browser binds the page to its storage as
-// the listener is added, which held up the first frame.
+// Another tab's answers, listened to once the game has begun, in a task of
+// their own: a browser binds the page to its storage as the listener is
+// added, which would hold up the first frame, or the first judgement. What
+// another tab kept between the game's beginning (which reads what is kept
+// then) and the listener is taken at once, as its event would have given
+// it.
 function listenToOtherTabs(games) {
   window.addEventListener("storage", (event) => {
     if (event.key === null || event.key.startsWith(STORAGE_PREFIX)) games.whenReady((g) => g.takeKept());
   });
+  games.whenReady((g) => g.takeKept());
 }
 
 // The game begun, beginGame(atOnce) compiling the core, as the page is
@@ -298,10 +302,10 @@ function beginWhenDue(beginGame) {
 }
 
 // The page as it opens, once parsed. What morvi wrote is shown and typed
-// in at once; once the core is compiled (morviModule, compile.js) the game
+// in at once; once the core is compiled (compiling, compile.js) the game
 // begins (begin, game.js) and the actions asked for meanwhile are done in
 // order.
-function start() {
+function start(compiling) {
   const list = byId(IDS.questions);
   const hideBox = byId(IDS.hide);
   const outputs = pageOutputs();
@@ -312,11 +316,11 @@ function start() {
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
   beginWhenDue((atOnce) => {
-    listenToOtherTabs(games);
-    morviModule(atOnce)
+    compiling.module(atOnce)
       .then((module) => {
         games.begun(begin(MorviCoreOf(module), page));
         document.body.dataset.ready = "true";
+        setTimeout(() => listenToOtherTabs(games));
       })
       .catch(() => outputs.showMessage(cannotPlayText()));
   });
@@ -325,5 +329,7 @@ function start() {
 // This script runs as the page's head is parsed, and the page is set up
 // as the parsing ends: run from the end of the page instead, the parser
 // stops after it to finish in a later task, between which a browser may
-// draw the page once more before it is set up.
-document.addEventListener("DOMContentLoaded", start, { once: true });
+// draw the page once more before it is set up. The core compiles from
+// here on, away from the page's thread.
+const compiling = morviCompiling();
+document.addEventListener("DOMContentLoaded", () => start(compiling), { once: true });

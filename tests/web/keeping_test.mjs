@@ -212,11 +212,43 @@ describe("kept answers", () => {
     await context.close();
   });
 
-  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game begins", async () => {
+  test("what another tab keeps as this one begins is taken, as its storage event would give it", async () => {
+    const { url } = buildQuiz("tab-begins", QUESTIONS);
+    const context = await openContext(browser);
+    const first = await openPage(context, url);
+    await answer(first, 1, "Paris");
+    await first.close();
+    // Another tab keeps "Rome" in field 2 just before this page listens to
+    // other tabs: this page gets no event for it (a tab is told of no write
+    // of its own).
+    context.addInitScript(() => {
+      const add = window.addEventListener;
+      window.addEventListener = function (type, ...rest) {
+        if (type === "storage") {
+          const key = Object.keys(localStorage).find((k) => k.startsWith("morvi-"));
+          localStorage.setItem(key, "Paris\r\nRome\r\n\r\n\r\n");
+        }
+        return add.call(this, type, ...rest);
+      };
+    });
+    const page = await openPage(context, url);
+    await page.waitForFunction(() => document.getElementById("answer-2").value === "Rome", { timeout: 5000 });
+    assert.equal(await textContent(page, "#verdict-2"), "BRAVO");
+    assert.equal((await textContent(page, "#score")).trim(), "2 / 4");
+    await context.close();
+  });
+
+  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game begins, its core compiled meanwhile", async () => {
     const { url } = buildQuiz("first-frame", QUESTIONS);
     const context = await openContext(browser);
     // What the first frame shows: read as it begins, before it is drawn.
+    // And where the page was when its core began to compile.
     context.addInitScript(() => {
+      const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => {
+        window.morviCompileBegun = document.readyState;
+        return compile(bytes);
+      };
       document.addEventListener("DOMContentLoaded", () => requestAnimationFrame(() => {
         window.morviFirstFrame = {
           value: document.getElementById("answer-1").value,
@@ -231,6 +263,9 @@ describe("kept answers", () => {
     };
     const anew = await openPage(context, url);
     assert.deepEqual(await firstFrame(anew), { value: "", verdict: "?", ready: false });
+    // Away from the page's thread while the page is parsed, not after its
+    // first frame, when the game begins.
+    assert.equal(await anew.evaluate(() => window.morviCompileBegun), "loading", "when the core began to compile");
     await answer(anew, 1, "Paris");
     await anew.close();
     for (let opening = 0; opening < 3; ++opening) {

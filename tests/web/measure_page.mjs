@@ -113,14 +113,19 @@ const urlOf = (file) => pathToFileURL(resolve(file)).href;
 const againstOld = (value, old) => (old === undefined ? "" : `, new/old ${(value / old).toFixed(2)}`);
 
 // Medians of typeable, judging and first drawn of each url, opened in turn
-// in every run.
+// in every run, and a function of the runs' own ratios: paired(i, k, l),
+// the median over the runs of the first url's time k divided by url i's
+// time l (a run's pages open back to back, under about the same load,
+// which a busy machine changes from one run to the next).
 async function openingMedians(urls) {
   const times = urls.map(() => []);
   for (const url of urls) await openTimes(url);  // the first opening of each warms the browser's caches
   for (let run = 0; run < runs; ++run) {
     for (const [i, url] of urls.entries()) times[i].push(await openTimes(url));
   }
-  return times.map((list) => [0, 1, 2].map((k) => median(list.map((t) => t[k]))));
+  const medians = times.map((list) => [0, 1, 2].map((k) => median(list.map((t) => t[k]))));
+  const paired = (i, k, l) => median(times[i].map((t, run) => times[0][run][k] / t[l]));
+  return { medians, paired };
 }
 
 for (const pageFile of opened) {
@@ -134,13 +139,17 @@ for (const pageFile of opened) {
   const floorFile = pageFile.replace(/\.html$/, "-floor.html");
   writeFileSync(floorFile, floorOf(pageFile, fields));
   const urls = [url, urlOf(floorFile), ...(options.old ? [urlOf(oldOf(pageFile))] : [])];
-  const [[t, j, d], [f, , fd], old] = await openingMedians(urls);
+  const { medians: [[t, j, d], [f, , fd], old], paired } = await openingMedians(urls);
   const [ot, oj, od] = old || [];
+  // Each ratio also as the median of the runs' own.
+  const inRuns = (i, k, l) => ` (in runs ${paired(i, k, l).toFixed(2)})`;
+  const newOld = (k) => (old ? inRuns(2, k, k) : "");
   console.log(`${pageFile}: opening, ${fields} fields, medians of ${runs} runs each: floor ${f.toFixed(1)} ms; ` +
-              `page typeable ${t.toFixed(1)} ms, ratio ${(t / f).toFixed(2)}${againstOld(t, ot)}; ` +
-              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}${againstOld(j, oj)}; ` +
+              `page typeable ${t.toFixed(1)} ms, ratio ${(t / f).toFixed(2)}${inRuns(1, 0, 0)}` +
+              `${againstOld(t, ot)}${newOld(0)}; ` +
+              `judging ${j.toFixed(1)} ms, ratio ${(j / f).toFixed(2)}${inRuns(1, 1, 0)}${againstOld(j, oj)}${newOld(1)}; ` +
               `first drawn ${d.toFixed(1)} ms against the floor's ${fd.toFixed(1)} ms, ratio ${(d / fd).toFixed(2)}` +
-              againstOld(d, od));
+              `${inRuns(1, 2, 2)}${againstOld(d, od)}${newOld(2)}`);
 }
 
 // The call alone: a second instance of the page's core, fed the page's own

@@ -1,6 +1,7 @@
 // What a page's opening is made of, in headless chromium: the work of the
 // page's main thread from the document's creation to the end of its first
-// frame, from chromium's trace, in thread time (the time the thread ran,
+// frame (or, with "--to judging", of the task in which the quiz page
+// marks its body data-ready, every field made), from chromium's trace, in thread time (the time the thread ran,
 // which other programs on a loaded machine do not lengthen), by kind:
 //   load: the page's bytes received, its document and script context made;
 //   parse: HTML and style sheets parsed, the DOM built;
@@ -14,17 +15,24 @@
 // Medians of RUNS openings each, pages opened in turn; the first opening of
 // each warms the browser's caches, as in measure_page.mjs.
 //
-//   node trace_page.mjs RUNS PAGE.html...
+//   node trace_page.mjs [--to frame|judging] RUNS PAGE.html...
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
 
 import { launch } from "./harness.mjs";
 
-const [runsText, ...files] = process.argv.slice(2);
-if (!runsText || files.length === 0) {
-  console.error("usage: node trace_page.mjs RUNS PAGE.html...");
+const { values: options, positionals } = parseArgs({
+  options: { to: { type: "string", default: "frame" } },
+  allowPositionals: true,
+});
+const [runsText, ...files] = positionals;
+if (!runsText || files.length === 0 || !["frame", "judging"].includes(options.to)) {
+  console.error("usage: node trace_page.mjs [--to frame|judging] RUNS PAGE.html...");
   process.exit(2);
 }
+// The mark the page's opening ends at, with --to judging.
+const JUDGING_MARK = "morvi-judging";
 const runs = Number(runsText);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -51,20 +59,30 @@ const context = await browser.createBrowserContext();
 async function traceOpening(url) {
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 900 });
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((to, mark) => {
+    if (to === "judging") {
+      new MutationObserver((changes, observer) => {
+        if (document.body && document.body.dataset.ready) {
+          console.timeStamp(mark);
+          window.morviDone = true;
+          observer.disconnect();
+        }
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
+      return;
+    }
     document.addEventListener("DOMContentLoaded", () => {
       requestAnimationFrame(() => {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => {
-          window.morviDrawn = true;
+          window.morviDone = true;
         };
         channel.port2.postMessage(0);
       });
     });
-  });
+  }, options.to, JUDGING_MARK);
   await page.tracing.start({ categories: ["devtools.timeline", "v8", "blink", "loading", "toplevel"] });
   await page.goto(url, { waitUntil: "domcontentloaded" });
-  await page.waitForFunction(() => window.morviDrawn === true);
+  await page.waitForFunction(() => window.morviDone === true);
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
   await page.close();
   return summary(trace.traceEvents ?? trace, url);
@@ -83,9 +101,16 @@ function summary(events, url) {
   // was parsed; the opening ends with the task that holds it.
   const parsed = events.find((e) => e.pid === commit.pid && e.name === "domContentLoadedEventStart" && e.ts > commit.ts) ||
                  own.find((e) => e.name === "Document::FinishedParsing");
-  const frame = own.find((e) => e.name === "WebFrameWidgetImpl::UpdateLifecycle" && e.ts > parsed.ts);
+  // Or the judging mark; the opening then ends with the outermost event
+  // that holds it.
+  const frame = options.to === "judging"
+    ? events.find((e) => e.pid === commit.pid && e.tid === commit.tid && e.name === "TimeStamp" &&
+                         e.args?.data?.message === JUDGING_MARK)
+    : own.find((e) => e.name === "WebFrameWidgetImpl::UpdateLifecycle" && e.ts > parsed.ts);
+  if (!frame) throw new Error(`no end of the opening of ${url} in its trace`);
   const tasks = own.filter((e) => e.name === "ThreadControllerImpl::RunTask");
-  const frameTask = tasks.find((t) => t.ts <= frame.ts && t.ts + t.dur >= frame.ts + frame.dur);
+  const holding = own.filter((t) => t.ts <= frame.ts && t.ts + t.dur >= frame.ts + (frame.dur ?? 0));
+  const frameTask = tasks.find((t) => holding.includes(t)) || holding.sort((a, b) => b.dur - a.dur)[0];
   const end = frameTask.ts + frameTask.dur;
   // Self thread time of every event, counted to its kind (or its nearest
   // ancestor's); only the tasks that begin at or after the commit's.
@@ -122,6 +147,7 @@ for (let run = 0; run < runs; ++run) {
 await browser.close();
 for (const [i, file] of files.entries()) {
   const parts = (names) => names.map((k) => `${k} ${median(all[i].map((t) => t[k])).toFixed(1)}`).join(", ");
-  console.log(`${file}: main thread to the first frame, medians of ${runs} runs, ms; thread time: ` +
+  const to = options.to === "judging" ? "judging" : "the first frame";
+  console.log(`${file}: main thread to ${to}, medians of ${runs} runs, ms; thread time: ` +
               `${parts([...kinds, "total"])}; wall time: ${parts([...kinds.map((k) => `${k} wall`), "elapsed"])}`);
 }
