@@ -1,8 +1,7 @@
 // Pictures as a build stores them: upright as the camera held them, laid on
 // the page where they are transparent, and refused when their file does
-// not hold the whole picture. Built natively (libjpeg-turbo decodes JPEG)
-// and for Windows (the player's own JPEG decoder, then stb), as morvi and
-// morvi.exe are.
+// not hold the whole picture. Built natively and for Windows, as morvi
+// and morvi.exe are (the player's own JPEG decoder, then stb, on both).
 #include "media/picture_fitting.h"
 
 #include <gtest/gtest.h>

@@ -216,13 +216,12 @@ void ConvertRow(const ColourTables& t, const uint8_t* luma, const uint8_t* cb, c
   if (x < width) WritePixel(clamp, luma[x], TermsOf(t, cb[x >> kChromaShift], cr[x >> kChromaShift]), out);
 }
 
-// Writes rows first..first+count-1 of the MCU row as B, G, R. Each
+// Writes the first count rows of the MCU row, width pixels each, as B, G, R. Each
 // component's sample for pixel (x, y) is at (x, y) divided by the ratio of
 // the largest sampling factor to its own (1 or 2): a chroma sample covers
 // the pixels it was averaged from.
-void WriteRows(const JpegFrame* frame, const ColourTables& tables, const McuRow* mcus, uint32_t count,
-               uint8_t* dest, size_t stride) {
-  const uint32_t width = frame->width;
+void WriteRows(const JpegFrame* frame, uint32_t width, const ColourTables& tables, const McuRow* mcus,
+               uint32_t count, uint8_t* dest, size_t stride) {
   if (frame->componentCount == 1) {
     for (uint32_t y = 0; y < count; ++y) {
       const uint8_t* grey = mcus->planes[0] + y * mcus->strides[0];
@@ -274,19 +273,39 @@ int32_t Restart(BitReader* reader, uint32_t number, int32_t* predictors) {
   return kJpegOk;
 }
 
-// Decodes every MCU of the scan into rows of dest, given a buffer for the
-// samples of one row of MCUs.
-int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_t stride) {
+// Samples a block gives each way at 1/2^scaleShift of the size.
+constexpr uint32_t BlockSide(uint32_t scaleShift) { return 8 >> scaleShift; }
+
+// Bytes of the buffer DecodeScan needs for one row of MCUs.
+size_t McuRowBytes(const JpegFrame* frame, uint32_t scaleShift) {
+  const uint32_t mcusAcross = (frame->width + 8 * frame->hMax - 1) / (8 * frame->hMax);
+  const uint32_t side = BlockSide(scaleShift);
+  size_t bytes = 0;
+  for (uint32_t c = 0; c < frame->componentCount; ++c) {
+    bytes += static_cast<size_t>(mcusAcross) * frame->components[c].h * side * frame->components[c].v * side;
+  }
+  return bytes;
+}
+
+// Decodes every MCU of the scan into rows of dest, at 1/2^scaleShift of
+// the size, given a buffer of McuRowBytes for the samples of one row of
+// MCUs.
+int32_t DecodeScan(const JpegFrame* frame, uint32_t scaleShift, uint8_t* buffer, uint8_t* dest,
+                   size_t stride) {
   ColourTables tables;
   FillColourTables(&tables);
+  const uint32_t side = BlockSide(scaleShift);
   const uint32_t mcuWidth = 8 * frame->hMax, mcuHeight = 8 * frame->vMax;
   const uint32_t mcusAcross = (frame->width + mcuWidth - 1) / mcuWidth;
   const uint32_t mcusDown = (frame->height + mcuHeight - 1) / mcuHeight;
+  const uint32_t width = JpegScaledSide(frame->width, scaleShift);
+  const uint32_t height = JpegScaledSide(frame->height, scaleShift);
+  const uint32_t rowsPerMcu = side * frame->vMax;
   McuRow mcus;
   for (uint32_t c = 0; c < frame->componentCount; ++c) {
     mcus.planes[c] = buffer;
-    mcus.strides[c] = mcusAcross * frame->components[c].h * 8;
-    buffer += static_cast<size_t>(mcus.strides[c]) * frame->components[c].v * 8;
+    mcus.strides[c] = mcusAcross * frame->components[c].h * side;
+    buffer += static_cast<size_t>(mcus.strides[c]) * frame->components[c].v * side;
   }
   BitReader reader = {frame->scanData, frame->end, 0, 0, 0, false};
   int32_t predictors[kJpegMaxComponents] = {};
@@ -313,48 +332,54 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
                              frame->quant[component.quantTable], &predictors[c], coefficients, &last)) {
               return kJpegErrorBadData;
             }
-            uint8_t* out = mcus.planes[c] + by * 8 * mcus.strides[c] + (mcuX * component.h + bx) * 8;
-            JpegInverseDct(coefficients, last, out, mcus.strides[c]);
+            uint8_t* out = mcus.planes[c] + by * side * mcus.strides[c] + (mcuX * component.h + bx) * side;
+            JpegInverseDctScaled(coefficients, last, scaleShift, out, mcus.strides[c]);
             for (int k = 0; k <= last; ++k) coefficients[kJpegZigzag[k]] = 0;  // all zero again
           }
         }
       }
     }
     if (!NoPaddingUsed(&reader)) return reader.atMarker ? kJpegErrorBadData : kJpegErrorTruncated;
-    const uint32_t top = mcuY * mcuHeight;
-    const uint32_t rows = frame->height - top < mcuHeight ? frame->height - top : mcuHeight;
-    WriteRows(frame, tables, &mcus, rows, dest + top * stride, stride);
+    const uint32_t top = mcuY * rowsPerMcu;
+    const uint32_t rows = height - top < rowsPerMcu ? height - top : rowsPerMcu;
+    WriteRows(frame, width, tables, &mcus, rows, dest + top * stride, stride);
   }
   return kJpegOk;
 }
 
 }  // namespace
 
-int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
-                      const JpegAllocator& allocator) {
+uint32_t JpegScaledSide(uint32_t side, uint32_t scaleShift) {
+  return (side + (1u << scaleShift) - 1) >> scaleShift;
+}
+
+int32_t JpegDecodeBgrScaled(const uint8_t* data, size_t size, uint32_t scaleShift, uint8_t* dest,
+                            size_t stride, size_t destSize, const JpegAllocator& allocator) {
+  if (scaleShift > kJpegMaxScaleShift) return kJpegErrorBadOutput;
   JpegFrame* frame = static_cast<JpegFrame*>(allocator.allocate(sizeof(JpegFrame)));
   if (frame == nullptr) return kJpegErrorMemory;
   int32_t result = JpegReadHeaders(data, size, frame);
   if (result == kJpegOk) {
-    const uint64_t rowBytes = static_cast<uint64_t>(frame->width) * 3;
-    if (stride < rowBytes || destSize < static_cast<uint64_t>(stride) * (frame->height - 1) + rowBytes) {
+    const uint64_t rowBytes = static_cast<uint64_t>(JpegScaledSide(frame->width, scaleShift)) * 3;
+    const uint32_t height = JpegScaledSide(frame->height, scaleShift);
+    if (stride < rowBytes || destSize < static_cast<uint64_t>(stride) * (height - 1) + rowBytes) {
       result = kJpegErrorBadOutput;
     }
   }
   if (result == kJpegOk) {
-    const uint32_t mcusAcross = (frame->width + 8 * frame->hMax - 1) / (8 * frame->hMax);
-    size_t bufferSize = 0;
-    for (uint32_t c = 0; c < frame->componentCount; ++c) {
-      bufferSize += static_cast<size_t>(mcusAcross) * frame->components[c].h * 8 * frame->components[c].v * 8;
-    }
-    uint8_t* buffer = static_cast<uint8_t*>(allocator.allocate(bufferSize));
+    uint8_t* buffer = static_cast<uint8_t*>(allocator.allocate(McuRowBytes(frame, scaleShift)));
     if (buffer == nullptr) {
       result = kJpegErrorMemory;
     } else {
-      result = DecodeScan(frame, buffer, dest, stride);
+      result = DecodeScan(frame, scaleShift, buffer, dest, stride);
       allocator.release(buffer);
     }
   }
   allocator.release(frame);
   return result;
+}
+
+int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
+                      const JpegAllocator& allocator) {
+  return JpegDecodeBgrScaled(data, size, 0, dest, stride, destSize, allocator);
 }
