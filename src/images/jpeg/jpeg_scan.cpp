@@ -14,7 +14,7 @@ namespace {
 struct BitReader {
   const uint8_t* at;
   const uint8_t* end;
-  uint32_t bits;  // the next count bits, from the top
+  uint64_t bits;  // the next count bits, from the top
   int count;
   int padding;    // bits at the bottom of bits that are not in the input
   bool atMarker;  // at points to the 0xFF of a marker (or a lone 0xFF at the end)
@@ -23,11 +23,13 @@ struct BitReader {
 constexpr uint8_t kStuffedZero = 0x00;
 constexpr uint8_t kMarkerRst0 = 0xD0;
 constexpr uint32_t kRestartCycle = 8;  // RST0..RST7, then RST0 again
-constexpr int kRefillLevel = 24;       // refill while no more than this many bits are held
+// The bits held: a 64-bit buffer is refilled once every few codes.
+constexpr int kBufferBits = 64;
+constexpr int kRefillLevel = kBufferBits - 8;  // refill while no more than this many bits are held
 
 void Refill(BitReader* reader) {
   while (reader->count <= kRefillLevel) {
-    uint32_t byte = 0;
+    uint64_t byte = 0;
     if (reader->atMarker || reader->at == reader->end) {
       reader->padding += 8;
     } else if (*reader->at != kJpegMarkerPrefix) {
@@ -55,13 +57,13 @@ inline void Consume(BitReader* reader, int n) {
 // The next Huffman-coded symbol, or -1 for a code the table does not have.
 inline int32_t DecodeSymbol(BitReader* reader, const JpegHuffmanTable* table) {
   if (reader->count < kJpegMaxCodeLength) Refill(reader);
-  const uint32_t entry = table->fast[reader->bits >> (32 - kJpegFastBits)];
+  const uint32_t entry = table->fast[reader->bits >> (kBufferBits - kJpegFastBits)];
   if (entry != 0) {
     Consume(reader, static_cast<int>(entry >> kJpegEntryShift));
     return static_cast<int32_t>(entry & kJpegSymbolMask);
   }
   for (int length = kJpegFastBits + 1; length <= kJpegMaxCodeLength; ++length) {
-    const int32_t code = static_cast<int32_t>(reader->bits >> (32 - length));
+    const int32_t code = static_cast<int32_t>(reader->bits >> (kBufferBits - length));
     if (code <= table->maxCode[length]) {
       const int32_t index = table->valueOffset[length] + code;
       if (index < 0 || index >= kJpegMaxSymbols) return -1;
@@ -76,7 +78,7 @@ inline int32_t DecodeSymbol(BitReader* reader, const JpegHuffmanTable* table) {
 // values below half the range stand for negative numbers.
 inline int32_t ReceiveExtend(BitReader* reader, int size) {
   if (reader->count < size) Refill(reader);
-  const int32_t value = static_cast<int32_t>(reader->bits >> (32 - size));
+  const int32_t value = static_cast<int32_t>(reader->bits >> (kBufferBits - size));
   Consume(reader, size);
   return JpegExtend(value, size);
 }
@@ -92,10 +94,35 @@ constexpr int kMaxDcSize = 11;                // DC differences of 8-bit samples
 constexpr int kZeroRun = 0xF0;                // AC symbol: sixteen zeros
 constexpr int kMaxAcSize = 15;
 
+// Reads past the AC coefficients of a block, up to its end of block or
+// its 63rd coefficient: only their lengths count. A refill leaves more
+// bits than the longest code and its value take.
+bool SkipAcCoefficients(BitReader* reader, const JpegHuffmanTable* ac) {
+  static_assert(kRefillLevel >= kJpegMaxCodeLength + kMaxAcSize, "one refill holds a code and its value");
+  for (int k = 1; k < kJpegBlockSize;) {
+    if (reader->count < kJpegMaxCodeLength + kMaxAcSize) Refill(reader);
+    const int32_t symbol = DecodeSymbol(reader, ac);
+    if (symbol < 0) return false;
+    const int run = symbol >> 4, size = symbol & kMaxAcSize;
+    if (size == 0) {
+      if (symbol != kZeroRun) break;  // end of block
+      k += 16;
+      continue;
+    }
+    k += run;
+    if (k >= kJpegBlockSize) return false;
+    Consume(reader, size);
+    ++k;
+  }
+  return true;
+}
+
 // One block: the DC difference, then run/size pairs up to the end of block
 // or the 63rd coefficient, dequantised into natural order. coefficients is
 // all zero on entry; *last is the zig-zag index of the last one set (0
-// when only DC may be non-zero).
+// when only DC may be non-zero). kDcOnly: the AC coefficients are read
+// past, not kept (a picture decoded at 1/8 of its size needs DC alone).
+template <bool kDcOnly>
 bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffmanTable* ac,
                  const uint16_t* quant, int32_t* predictor, int32_t* coefficients, int* last) {
   *last = 0;
@@ -106,10 +133,11 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
   if (value > kPredictorLimit) value = kPredictorLimit;
   *predictor = value;
   coefficients[0] = ClampCoefficient(value * quant[0]);
+  if (kDcOnly) return SkipAcCoefficients(reader, ac);
   for (int k = 1; k < kJpegBlockSize;) {
     // Short codes with few value bits: one look-up for both.
     if (reader->count < kJpegMaxCodeLength) Refill(reader);
-    const int32_t fast = ac->fastAc[reader->bits >> (32 - kJpegFastBits)];
+    const int32_t fast = ac->fastAc[reader->bits >> (kBufferBits - kJpegFastBits)];
     if (fast != 0) {
       Consume(reader, fast & kJpegNibbleMask);
       k += (fast >> kJpegRunShift) & kJpegNibbleMask;
@@ -129,8 +157,7 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
     }
     k += run;
     if (k >= kJpegBlockSize) return false;
-    const int32_t v = ReceiveExtend(reader, size);
-    coefficients[kJpegZigzag[k]] = ClampCoefficient(v * quant[k]);
+    coefficients[kJpegZigzag[k]] = ClampCoefficient(ReceiveExtend(reader, size) * quant[k]);
     *last = k;
     ++k;
   }
@@ -289,7 +316,8 @@ size_t McuRowBytes(const JpegFrame* frame, uint32_t scaleShift) {
 
 // Decodes every MCU of the scan into rows of dest, at 1/2^scaleShift of
 // the size, given a buffer of McuRowBytes for the samples of one row of
-// MCUs.
+// MCUs. kDcOnly: at 1/8, where each block is its DC coefficient alone.
+template <bool kDcOnly>
 int32_t DecodeScan(const JpegFrame* frame, uint32_t scaleShift, uint8_t* buffer, uint8_t* dest,
                    size_t stride) {
   ColourTables tables;
@@ -328,8 +356,9 @@ int32_t DecodeScan(const JpegFrame* frame, uint32_t scaleShift, uint8_t* buffer,
         for (uint32_t by = 0; by < component.v; ++by) {
           for (uint32_t bx = 0; bx < component.h; ++bx) {
             int last;
-            if (!DecodeBlock(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
-                             frame->quant[component.quantTable], &predictors[c], coefficients, &last)) {
+            if (!DecodeBlock<kDcOnly>(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
+                                      frame->quant[component.quantTable], &predictors[c], coefficients,
+                                      &last)) {
               return kJpegErrorBadData;
             }
             uint8_t* out = mcus.planes[c] + by * side * mcus.strides[c] + (mcuX * component.h + bx) * side;
@@ -371,7 +400,8 @@ int32_t JpegDecodeBgrScaled(const uint8_t* data, size_t size, uint32_t scaleShif
     if (buffer == nullptr) {
       result = kJpegErrorMemory;
     } else {
-      result = DecodeScan(frame, scaleShift, buffer, dest, stride);
+      result = scaleShift == kJpegMaxScaleShift ? DecodeScan<true>(frame, scaleShift, buffer, dest, stride)
+                                                : DecodeScan<false>(frame, scaleShift, buffer, dest, stride);
       allocator.release(buffer);
     }
   }
