@@ -23,8 +23,9 @@ std::string Where(int question, const char* key, const std::string& file) {
 
 // Fitting a picture is independent of the others and gives the same bytes
 // on whatever thread: the pictures are fitted on as many threads as the
-// machine has cores, up to this many.
-constexpr unsigned kMostFittingThreads = 4;
+// machine has cores, up to this many (each may hold a large picture
+// decoded whole, a few hundred MB: a 32-bit morvi.exe has 2 GB).
+constexpr unsigned kMostFittingThreads = 2;
 
 // work(0) ... work(count - 1), in any order and at once on several
 // threads where there are cores (WebAssembly without threads: one after
