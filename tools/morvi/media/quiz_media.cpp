@@ -21,23 +21,24 @@ std::string Where(int question, const char* key, const std::string& file) {
   return Say(Msg::kQuestionFile, {{"question", question}, {"key", key}, {"file", file}});
 }
 
+// work(0) ... work(count - 1), in any order, at once on several threads
+// where there are cores. The first exception thrown is thrown again once
+// every work has ended.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// WebAssembly without threads: one after the other.
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
+  for (size_t i = 0; i < count; ++i) work(i);
+}
+#else
 // Fitting a picture is independent of the others and gives the same bytes
 // on whatever thread: the pictures are fitted on as many threads as the
 // machine has cores, up to this many (each may hold a large picture
 // decoded whole, a few hundred MB: a 32-bit morvi.exe has 2 GB).
 constexpr unsigned kMostFittingThreads = 2;
 
-// work(0) ... work(count - 1), in any order and at once on several
-// threads where there are cores (WebAssembly without threads: one after
-// the other). The first exception thrown is thrown again once every work
-// has ended.
 void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  const unsigned threads = 1;
-#else
-  const unsigned threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kMostFittingThreads,
-                                     static_cast<unsigned>(std::min<size_t>(count, kMostFittingThreads))});
-#endif
+  const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()),
+                                    static_cast<unsigned>(std::min<size_t>(count, kMostFittingThreads)));
   if (threads <= 1) {
     for (size_t i = 0; i < count; ++i) work(i);
     return;
@@ -58,6 +59,7 @@ void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
   for (std::thread& thread : pool) thread.join();
   if (failure) std::rethrow_exception(failure);
 }
+#endif
 
 // One picture of the quiz to be fitted, and what fitting it gave.
 struct PictureJob {
