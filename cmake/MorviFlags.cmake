@@ -36,6 +36,19 @@ function(morvi_lean_target target)
   endif()
 endfunction()
 
+# morvi_same_floats(<target>): floating-point results bit for bit the same
+# on every platform the target is built for (x86-64, i686, WebAssembly), as
+# the tools need who must write the same pictures everywhere. 32-bit x86
+# computes in the x87 unit's wider registers unless told to use SSE2; a
+# compiler may fuse a multiply and an add into one rounding where the
+# target has the instruction.
+function(morvi_same_floats target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+    target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+  endif()
+endfunction()
+
 if(WIN32)
   # Only Windows system DLLs at run time: the C and C++ runtimes and
   # winpthreads are linked in.

@@ -8,7 +8,8 @@
 # locked in tests/web; xmllint, which checks SCORM manifests against the
 # schemas one of those packages ships; hunspell and its French dictionary,
 # which check that the French messages are French; universal-ctags and
-# Node's acorn, which measure the sources' functions. Safe to run again: it
+# Node's acorn, which measure the sources' functions; libjpeg-turbo's djpeg,
+# which scripts/measure-build.sh times morvi's picture fitting against. Safe to run again: it
 # only calls apt and npm when
 # something is missing.
 set -euo pipefail
@@ -19,7 +20,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine32:i386 wine64 fonts-wine fonts-liberation
   xvfb xauth x11-utils xdotool imagemagick
-  libstb-dev libwebp-dev libjpeg62-turbo-dev clang-format
+  libstb-dev libwebp-dev libjpeg62-turbo-dev libjpeg-turbo-progs clang-format
   python3 python3-pefile icoutils osslsigncode openssl
   emscripten chromium firefox-esr poppler-utils libxml2-utils
   hunspell hunspell-fr

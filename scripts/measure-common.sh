@@ -7,6 +7,12 @@
 #                             in DIR/phone01.jpg..., each with the EXIF
 #                             orientation a phone writes: upright, or
 #                             turned a quarter either way or upside down
+#   morvi_distinct_photos DIR N
+#                             N distinct camera photos (4000 x 3000, 12 MP
+#                             JPEGs) in DIR/photo01.jpg...: four drawn by
+#                             ImageMagick, each photo one of them turned
+#                             round by its own offset and encoded by
+#                             cjpeg, made once and kept
 #   morvi_median_ms RUNS CMD  the median wall time of RUNS whole runs of CMD,
 #                             in milliseconds
 
@@ -43,6 +49,49 @@ for n in range(1, count + 1):
     body = b"Exif\0\0" + tiff
     with open(out, "wb") as f:
         f.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + jpeg[2:])
+PYTHON
+}
+
+morvi_distinct_photos() {
+  local dir=$1 count=$2 i photo
+  mkdir -p "$dir/drawn"
+  for i in 0 1 2 3; do
+    photo=$dir/drawn/camera$i.ppm
+    [ -f "$photo" ] || convert -size 4000x3000 -seed "$((i + 20))" plasma:fractal -blur 0x1 "$photo"
+  done
+  # Each photo its drawing turned round by its own offset (rows and
+  # columns), encoded by libjpeg-turbo's cjpeg.
+  python3 - "$dir" "$count" <<'PYTHON'
+import os, subprocess, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+drawn = {}
+for n in range(1, count + 1):
+    out = os.path.join(folder, "photo%02d.jpg" % n)
+    if os.path.exists(out):
+        continue
+    base = n % 4
+    if base not in drawn:
+        with open(os.path.join(folder, "drawn", "camera%d.ppm" % base), "rb") as f:
+            data = f.read()
+        # "P6\n4000 3000\n255\n" then the pixels.
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        drawn[base] = (int(fields[1]), int(fields[2]), data[at + 1:])
+    width, height, pixels = drawn[base]
+    row = width * 3
+    dx, dy = (n * 37) % width, (n * 23) % height
+    rows = [pixels[y * row:(y + 1) * row] for y in range(height)]
+    rows = rows[dy:] + rows[:dy]
+    turned = b"".join(r[dx * 3:] + r[:dx * 3] for r in rows)
+    header = b"P6\n%d %d\n255\n" % (width, height)
+    subprocess.run(["cjpeg", "-quality", "90", "-outfile", out], input=header + turned, check=True)
 PYTHON
 }
 

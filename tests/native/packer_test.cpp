@@ -10,13 +10,16 @@
 #include <sstream>
 
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "cli/commands.h"
 #include "images/picture_bytes.h"
+#include "media/picture_fitting.h"
 #include "media/quiz_media.h"
 #include "pack/lzw_encoder.h"
 #include "pack/package_files.h"
 #include "pack/package_reader.h"
 #include "package/lzw_decoder.h"
+#include "picture_samples.h"
 #include "source/quiz_source.h"
 #include "source/toml_source.h"
 #include "support/hex.h"
@@ -486,6 +489,64 @@ TEST_F(MorviCommand, PicturesBecomeResources) {
       Write("m.toml", "mode = \"picture\"\n[[question]]\nanswer = \"a\"\npicture = \"none.gif\"\n");
   EXPECT_NE(RunPack({missing, "--blocks", (dir_ / "m").string()}), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "m")) << "nothing written";
+}
+
+// Pictures are fitted several at a time: each comes out as it does alone,
+// in question order, question pictures before reveal pictures; of several
+// that fail, the first in that order is told.
+TEST_F(MorviCommand, PicturesFittedAtOnceComeOutInOrderAsEachAlone) {
+  constexpr int kQuestions = 10;
+  std::string toml = "mode = \"picture\"\n";
+  std::vector<std::string> files;
+  for (int q = 1; q <= kQuestions; ++q) {
+    const bool photo = q % 3 != 0;
+    const std::string name = "p" + std::to_string(q) + (photo ? ".jpg" : ".png");
+    files.push_back(
+        Write(name, photo ? Jpeg(Noise(300 + 70 * q, 200 + 50 * q)) : Png(Quadrants(40 * q, 30 * q))));
+    toml += "[[question]]\nanswer = \"r" + std::to_string(q) + "\"\npicture = \"" + name + "\"\n";
+    if (q % 2 == 0) toml += "reveal_picture = \"" + name + "\"\n";
+  }
+  QuizSource quiz;
+  std::string error;
+  ASSERT_TRUE(ReadQuizSource(Write("q.toml", toml), &quiz, &error)) << error;
+  std::vector<MediaResource> media;
+  ASSERT_TRUE(PrepareMedia(quiz, PictureHandling::kFitted, &media, &error)) << error;
+  ASSERT_EQ(media.size(), static_cast<size_t>(kQuestions + kQuestions / 2));
+  const Rgb page{quiz.pageColour[0], quiz.pageColour[1], quiz.pageColour[2]};
+  for (int q = 1; q <= kQuestions; ++q) {
+    SCOPED_TRACE("question " + std::to_string(q));
+    const MediaResource& picture = media[static_cast<size_t>(q - 1)];
+    EXPECT_EQ(picture.question, q);
+    EXPECT_FALSE(picture.reveal);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(ReadWholeFile(files[static_cast<size_t>(q - 1)], &file, &error)) << error;
+    StoredPicture alone;
+    ASSERT_TRUE(FitPictureFile(file, kPictureBox, kPictureBox, false, page, &alone, &error)) << error;
+    EXPECT_TRUE(picture.bytes == alone.bytes);
+  }
+  for (int i = 0; i < kQuestions / 2; ++i) {
+    EXPECT_EQ(media[static_cast<size_t>(kQuestions + i)].question, 2 * (i + 1));
+    EXPECT_TRUE(media[static_cast<size_t>(kQuestions + i)].reveal);
+  }
+
+  // Questions 4 and 7 cut short, question 2's reveal picture missing.
+  for (int q : {4, 7}) {
+    const std::string& file = files[static_cast<size_t>(q - 1)];
+    std::string whole;
+    ASSERT_TRUE(ReadWholeFile(file, &whole, &error)) << error;
+    Write(std::filesystem::path(file).filename().string(), whole.substr(0, whole.size() / 2));
+  }
+  quiz.questions[1].revealPicture = (dir_ / "none.jpg").string();
+  EXPECT_FALSE(PrepareMedia(quiz, PictureHandling::kFitted, &media, &error));
+  const std::string where = "question 4: picture " + files[3];
+  EXPECT_EQ(error.substr(0, where.size()), where) << error;
+  // Only the reveal picture is wrong: it is told.
+  for (int q : {4, 7}) {
+    Write(std::filesystem::path(files[static_cast<size_t>(q - 1)]).filename().string(),
+          q % 3 != 0 ? Jpeg(Noise(300, 200)) : Png(Quadrants(40, 30)));
+  }
+  EXPECT_FALSE(PrepareMedia(quiz, PictureHandling::kFitted, &media, &error));
+  EXPECT_EQ(error, "question 2: reveal_picture " + (dir_ / "none.jpg").string() + ": cannot be read");
 }
 
 using namespace std::string_literals;

@@ -1,8 +1,7 @@
 // Pictures as a build stores them: upright as the camera held them, laid on
 // the page where they are transparent, and refused when their file does
-// not hold the whole picture. Built natively (libjpeg-turbo decodes JPEG)
-// and for Windows (the player's own JPEG decoder, then stb), as morvi and
-// morvi.exe are.
+// not hold the whole picture. Built natively and for Windows, as morvi
+// and morvi.exe are (the player's own JPEG decoder, then stb, on both).
 #include "media/picture_fitting.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "images/picture_bytes.h"
+#include "media/jpeg_decoding.h"
 #include "picture_samples.h"
 
 namespace {
@@ -178,5 +178,27 @@ TEST(PictureFitting, FilesThatDoNotHoldTheWholePictureAreRefused) {
     }
     DecodedPicture decoded;
     EXPECT_EQ(DecodePicture(file, &decoded, &error), whole);
+  }
+}
+
+// A JPEG is decoded at the smallest of 1/8, 1/4 and 1/2 of its size that
+// still holds the size it is fitted to (both sides), else whole.
+TEST(PictureFitting, JpegScaleIsTheSmallestThatHoldsTheFittedSize) {
+  const struct {
+    uint32_t width, height;
+    int fittedWidth, fittedHeight;
+    uint32_t shift;
+  } cases[] = {
+      {4000, 3000, 260, 195, 3},  // a camera photo: 500 x 375
+      {2080, 1560, 260, 195, 3},  // 1/8 exactly the box
+      {2079, 1560, 260, 195, 2},  // a pixel short of it
+      {2080, 1559, 260, 195, 2}, {1200, 900, 260, 195, 2},  {600, 450, 260, 195, 1},
+      {519, 390, 260, 195, 0},   {3000, 4000, 195, 260, 3},  // upright: the stored sides
+      {8000, 600, 260, 100, 2},                              // the short side decides
+      {4000, 3000, 0, 0, 0},                                 // no box: whole
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JpegScaleFor(c.width, c.height, c.fittedWidth, c.fittedHeight), c.shift)
+        << c.width << " x " << c.height << " for " << c.fittedWidth << " x " << c.fittedHeight;
   }
 }

@@ -60,3 +60,17 @@ uint32_t JpegBgrStride(uint32_t width);
 // small for the image). On failure dest may hold part of the image.
 int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
                       const JpegAllocator& allocator = kJpegStandardAllocator);
+
+// Scaled decoding: the image at 1/2^scaleShift of its size each way
+// (scaleShift 0 to kJpegMaxScaleShift, 1/8 at most), much faster than
+// decoding it whole and reducing it, each pixel near the mean of those it
+// stands for. Each side is rounded up: JpegScaledSide.
+constexpr uint32_t kJpegMaxScaleShift = 3;
+uint32_t JpegScaledSide(uint32_t side, uint32_t scaleShift);
+
+// JpegDecodeBgr at 1/2^scaleShift of the size: dest holds JpegScaledSide
+// of the width and height (kJpegErrorBadOutput for a scaleShift over
+// kJpegMaxScaleShift).
+int32_t JpegDecodeBgrScaled(const uint8_t* data, size_t size, uint32_t scaleShift, uint8_t* dest,
+                            size_t stride, size_t destSize,
+                            const JpegAllocator& allocator = kJpegStandardAllocator);

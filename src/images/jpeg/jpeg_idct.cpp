@@ -100,15 +100,64 @@ void InverseDct(const int32_t* coefficients, uint8_t* out, size_t stride) {
   }
 }
 
-// Both passes of a block whose only coefficient is dc: every column, then
-// every row, is flat.
-void InverseDctFlat(int32_t dc, uint8_t* out, size_t stride) {
-  const int32_t column = (dc * kC4 + kPass1Round) >> kPass1Shift;
-  const uint8_t sample = ClampSample((column * kC4 + kPass2Round) >> kPass2Shift);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) out[y * stride + x] = sample;
+// Reduced transforms, for a picture decoded at 1/2 or 1/4 of its size: a
+// block becomes N x N samples (N = 4 or 2), each the mean of the r x r
+// samples (r = 8 / N) of the full transform it stands for. The mean of
+// cos((2n+1)k pi/16) over r neighbouring n is the cosine at their centre,
+// cos((2m+1)k pi/(2N)), times D(k) = sin(r k pi/16) / (r sin(k pi/16)), so
+// each 1-D pass is p(m) = sum_k C(k) D(k) F(k) cos((2m+1)k pi/(2N)) over
+// all eight k: the exact mean, before rounding.
+// kReducedN[m][k] = round(8192 x C(k) x D(k) x cos((2m+1)k pi/(2N))).
+constexpr int kHalfSide = 4;
+constexpr int kQuarterSide = 2;
+constexpr int32_t kReduced4[kHalfSide][8] = {{kC4, 7423, 5352, 2607, 0, -1742, -2217, -1477},
+                                             {kC4, 3075, -5352, -6293, 0, 4205, 2217, -612},
+                                             {kC4, -3075, -5352, 6293, 0, -4205, 2217, 612},
+                                             {kC4, -7423, 5352, -2607, 0, 1742, -2217, 1477}};
+constexpr int32_t kReduced2[kQuarterSide][8] = {{kC4, 5249, 0, -1843, 0, 1232, 0, -1044},
+                                                {kC4, -5249, 0, 1843, 0, -1232, 0, 1044}};
+
+// Each row of the matrices adds up to less than 2^15 in magnitude, so with
+// coefficients within 2^11 column sums stay within 2^26 and row sums
+// within 2^30. Only the top-left kSpan x kSpan coefficients are read (the
+// others are zero).
+template <int kSide, int kSpan>
+void ReducedInverseDct(const int32_t* coefficients, const int32_t (&matrix)[kSide][8], uint8_t* out,
+                       size_t stride) {
+  int32_t columns[kSide * kSpan];  // after the column pass, row-major
+  for (int u = 0; u < kSpan; ++u) {
+    for (int y = 0; y < kSide; ++y) {
+      int32_t sum = 0;
+      for (int v = 0; v < kSpan; ++v) sum += matrix[y][v] * coefficients[v * 8 + u];
+      columns[y * kSpan + u] = (sum + kPass1Round) >> kPass1Shift;
+    }
+  }
+  for (int y = 0; y < kSide; ++y) {
+    uint8_t* row = out + y * stride;
+    for (int x = 0; x < kSide; ++x) {
+      int32_t sum = 0;
+      for (int u = 0; u < kSpan; ++u) sum += matrix[x][u] * columns[y * kSpan + u];
+      row[x] = ClampSample((sum + kPass2Round) >> kPass2Shift);
+    }
   }
 }
+
+// The sample of a block whose only coefficient is dc: every column, then
+// every row, is flat.
+inline uint8_t FlatSample(int32_t dc) {
+  const int32_t column = (dc * kC4 + kPass1Round) >> kPass1Shift;
+  return ClampSample((column * kC4 + kPass2Round) >> kPass2Shift);
+}
+
+void FillSquare(uint8_t sample, int side, uint8_t* out, size_t stride) {
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) out[y * stride + x] = sample;
+  }
+}
+
+// Both passes of a block whose only coefficient is dc: every column, then
+// every row, is flat.
+void InverseDctFlat(int32_t dc, uint8_t* out, size_t stride) { FillSquare(FlatSample(dc), 8, out, stride); }
 
 // The last zig-zag index whose coefficients all lie in the top-left 4 x 4,
 // and 6 x 6: the diagonals of the zig-zag order end at 0, 2, 5, 9, 14, 20.
@@ -126,5 +175,31 @@ void JpegInverseDct(const int32_t* coefficients, int last, uint8_t* out, size_t 
     InverseDct<6>(coefficients, out, stride);
   } else {
     InverseDct<8>(coefficients, out, stride);
+  }
+}
+
+void JpegInverseDctScaled(const int32_t* coefficients, int last, uint32_t scaleShift, uint8_t* out,
+                          size_t stride) {
+  switch (scaleShift) {
+    case 0: JpegInverseDct(coefficients, last, out, stride); return;
+    case 1:
+      if (last == 0) {
+        FillSquare(FlatSample(coefficients[0]), kHalfSide, out, stride);
+      } else if (last <= kLastWithin4) {
+        ReducedInverseDct<kHalfSide, 4>(coefficients, kReduced4, out, stride);
+      } else {
+        ReducedInverseDct<kHalfSide, 8>(coefficients, kReduced4, out, stride);
+      }
+      return;
+    case 2:
+      if (last == 0) {
+        FillSquare(FlatSample(coefficients[0]), kQuarterSide, out, stride);
+      } else if (last <= kLastWithin4) {
+        ReducedInverseDct<kQuarterSide, 4>(coefficients, kReduced2, out, stride);
+      } else {
+        ReducedInverseDct<kQuarterSide, 8>(coefficients, kReduced2, out, stride);
+      }
+      return;
+    default: *out = FlatSample(coefficients[0]); return;  // 1/8: the block's mean
   }
 }

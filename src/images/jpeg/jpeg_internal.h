@@ -95,3 +95,9 @@ constexpr int32_t kJpegCoefficientLimit = 2048;
 // zig-zag index of the last coefficient that may be non-zero (all after it
 // are zero), which spares the work on the zeros.
 void JpegInverseDct(const int32_t* coefficients, int last, uint8_t* out, size_t stride);
+
+// The same at 1/2^scaleShift of the size each way (scaleShift 0 to
+// kJpegMaxScaleShift): (8 >> scaleShift) x (8 >> scaleShift) samples, each
+// the mean of those it stands for in the full block (as rounding allows).
+void JpegInverseDctScaled(const int32_t* coefficients, int last, uint32_t scaleShift, uint8_t* out,
+                          size_t stride);

@@ -14,7 +14,7 @@ namespace {
 struct BitReader {
   const uint8_t* at;
   const uint8_t* end;
-  uint32_t bits;  // the next count bits, from the top
+  uint64_t bits;  // the next count bits, from the top
   int count;
   int padding;    // bits at the bottom of bits that are not in the input
   bool atMarker;  // at points to the 0xFF of a marker (or a lone 0xFF at the end)
@@ -23,11 +23,13 @@ struct BitReader {
 constexpr uint8_t kStuffedZero = 0x00;
 constexpr uint8_t kMarkerRst0 = 0xD0;
 constexpr uint32_t kRestartCycle = 8;  // RST0..RST7, then RST0 again
-constexpr int kRefillLevel = 24;       // refill while no more than this many bits are held
+// The bits held: a 64-bit buffer is refilled once every few codes.
+constexpr int kBufferBits = 64;
+constexpr int kRefillLevel = kBufferBits - 8;  // refill while no more than this many bits are held
 
 void Refill(BitReader* reader) {
   while (reader->count <= kRefillLevel) {
-    uint32_t byte = 0;
+    uint64_t byte = 0;
     if (reader->atMarker || reader->at == reader->end) {
       reader->padding += 8;
     } else if (*reader->at != kJpegMarkerPrefix) {
@@ -55,13 +57,13 @@ inline void Consume(BitReader* reader, int n) {
 // The next Huffman-coded symbol, or -1 for a code the table does not have.
 inline int32_t DecodeSymbol(BitReader* reader, const JpegHuffmanTable* table) {
   if (reader->count < kJpegMaxCodeLength) Refill(reader);
-  const uint32_t entry = table->fast[reader->bits >> (32 - kJpegFastBits)];
+  const uint32_t entry = table->fast[reader->bits >> (kBufferBits - kJpegFastBits)];
   if (entry != 0) {
     Consume(reader, static_cast<int>(entry >> kJpegEntryShift));
     return static_cast<int32_t>(entry & kJpegSymbolMask);
   }
   for (int length = kJpegFastBits + 1; length <= kJpegMaxCodeLength; ++length) {
-    const int32_t code = static_cast<int32_t>(reader->bits >> (32 - length));
+    const int32_t code = static_cast<int32_t>(reader->bits >> (kBufferBits - length));
     if (code <= table->maxCode[length]) {
       const int32_t index = table->valueOffset[length] + code;
       if (index < 0 || index >= kJpegMaxSymbols) return -1;
@@ -76,7 +78,7 @@ inline int32_t DecodeSymbol(BitReader* reader, const JpegHuffmanTable* table) {
 // values below half the range stand for negative numbers.
 inline int32_t ReceiveExtend(BitReader* reader, int size) {
   if (reader->count < size) Refill(reader);
-  const int32_t value = static_cast<int32_t>(reader->bits >> (32 - size));
+  const int32_t value = static_cast<int32_t>(reader->bits >> (kBufferBits - size));
   Consume(reader, size);
   return JpegExtend(value, size);
 }
@@ -92,10 +94,35 @@ constexpr int kMaxDcSize = 11;                // DC differences of 8-bit samples
 constexpr int kZeroRun = 0xF0;                // AC symbol: sixteen zeros
 constexpr int kMaxAcSize = 15;
 
+// Reads past the AC coefficients of a block, up to its end of block or
+// its 63rd coefficient: only their lengths count. A refill leaves more
+// bits than the longest code and its value take.
+bool SkipAcCoefficients(BitReader* reader, const JpegHuffmanTable* ac) {
+  static_assert(kRefillLevel >= kJpegMaxCodeLength + kMaxAcSize, "one refill holds a code and its value");
+  for (int k = 1; k < kJpegBlockSize;) {
+    if (reader->count < kJpegMaxCodeLength + kMaxAcSize) Refill(reader);
+    const int32_t symbol = DecodeSymbol(reader, ac);
+    if (symbol < 0) return false;
+    const int run = symbol >> 4, size = symbol & kMaxAcSize;
+    if (size == 0) {
+      if (symbol != kZeroRun) break;  // end of block
+      k += 16;
+      continue;
+    }
+    k += run;
+    if (k >= kJpegBlockSize) return false;
+    Consume(reader, size);
+    ++k;
+  }
+  return true;
+}
+
 // One block: the DC difference, then run/size pairs up to the end of block
 // or the 63rd coefficient, dequantised into natural order. coefficients is
 // all zero on entry; *last is the zig-zag index of the last one set (0
-// when only DC may be non-zero).
+// when only DC may be non-zero). kDcOnly: the AC coefficients are read
+// past, not kept (a picture decoded at 1/8 of its size needs DC alone).
+template <bool kDcOnly>
 bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffmanTable* ac,
                  const uint16_t* quant, int32_t* predictor, int32_t* coefficients, int* last) {
   *last = 0;
@@ -106,10 +133,11 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
   if (value > kPredictorLimit) value = kPredictorLimit;
   *predictor = value;
   coefficients[0] = ClampCoefficient(value * quant[0]);
+  if (kDcOnly) return SkipAcCoefficients(reader, ac);
   for (int k = 1; k < kJpegBlockSize;) {
     // Short codes with few value bits: one look-up for both.
     if (reader->count < kJpegMaxCodeLength) Refill(reader);
-    const int32_t fast = ac->fastAc[reader->bits >> (32 - kJpegFastBits)];
+    const int32_t fast = ac->fastAc[reader->bits >> (kBufferBits - kJpegFastBits)];
     if (fast != 0) {
       Consume(reader, fast & kJpegNibbleMask);
       k += (fast >> kJpegRunShift) & kJpegNibbleMask;
@@ -129,8 +157,7 @@ bool DecodeBlock(BitReader* reader, const JpegHuffmanTable* dc, const JpegHuffma
     }
     k += run;
     if (k >= kJpegBlockSize) return false;
-    const int32_t v = ReceiveExtend(reader, size);
-    coefficients[kJpegZigzag[k]] = ClampCoefficient(v * quant[k]);
+    coefficients[kJpegZigzag[k]] = ClampCoefficient(ReceiveExtend(reader, size) * quant[k]);
     *last = k;
     ++k;
   }
@@ -216,13 +243,12 @@ void ConvertRow(const ColourTables& t, const uint8_t* luma, const uint8_t* cb, c
   if (x < width) WritePixel(clamp, luma[x], TermsOf(t, cb[x >> kChromaShift], cr[x >> kChromaShift]), out);
 }
 
-// Writes rows first..first+count-1 of the MCU row as B, G, R. Each
+// Writes the first count rows of the MCU row, width pixels each, as B, G, R. Each
 // component's sample for pixel (x, y) is at (x, y) divided by the ratio of
 // the largest sampling factor to its own (1 or 2): a chroma sample covers
 // the pixels it was averaged from.
-void WriteRows(const JpegFrame* frame, const ColourTables& tables, const McuRow* mcus, uint32_t count,
-               uint8_t* dest, size_t stride) {
-  const uint32_t width = frame->width;
+void WriteRows(const JpegFrame* frame, uint32_t width, const ColourTables& tables, const McuRow* mcus,
+               uint32_t count, uint8_t* dest, size_t stride) {
   if (frame->componentCount == 1) {
     for (uint32_t y = 0; y < count; ++y) {
       const uint8_t* grey = mcus->planes[0] + y * mcus->strides[0];
@@ -274,19 +300,40 @@ int32_t Restart(BitReader* reader, uint32_t number, int32_t* predictors) {
   return kJpegOk;
 }
 
-// Decodes every MCU of the scan into rows of dest, given a buffer for the
-// samples of one row of MCUs.
-int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_t stride) {
+// Samples a block gives each way at 1/2^scaleShift of the size.
+constexpr uint32_t BlockSide(uint32_t scaleShift) { return 8 >> scaleShift; }
+
+// Bytes of the buffer DecodeScan needs for one row of MCUs.
+size_t McuRowBytes(const JpegFrame* frame, uint32_t scaleShift) {
+  const uint32_t mcusAcross = (frame->width + 8 * frame->hMax - 1) / (8 * frame->hMax);
+  const uint32_t side = BlockSide(scaleShift);
+  size_t bytes = 0;
+  for (uint32_t c = 0; c < frame->componentCount; ++c) {
+    bytes += static_cast<size_t>(mcusAcross) * frame->components[c].h * side * frame->components[c].v * side;
+  }
+  return bytes;
+}
+
+// Decodes every MCU of the scan into rows of dest, at 1/2^scaleShift of
+// the size, given a buffer of McuRowBytes for the samples of one row of
+// MCUs. kDcOnly: at 1/8, where each block is its DC coefficient alone.
+template <bool kDcOnly>
+int32_t DecodeScan(const JpegFrame* frame, uint32_t scaleShift, uint8_t* buffer, uint8_t* dest,
+                   size_t stride) {
   ColourTables tables;
   FillColourTables(&tables);
+  const uint32_t side = BlockSide(scaleShift);
   const uint32_t mcuWidth = 8 * frame->hMax, mcuHeight = 8 * frame->vMax;
   const uint32_t mcusAcross = (frame->width + mcuWidth - 1) / mcuWidth;
   const uint32_t mcusDown = (frame->height + mcuHeight - 1) / mcuHeight;
+  const uint32_t width = JpegScaledSide(frame->width, scaleShift);
+  const uint32_t height = JpegScaledSide(frame->height, scaleShift);
+  const uint32_t rowsPerMcu = side * frame->vMax;
   McuRow mcus;
   for (uint32_t c = 0; c < frame->componentCount; ++c) {
     mcus.planes[c] = buffer;
-    mcus.strides[c] = mcusAcross * frame->components[c].h * 8;
-    buffer += static_cast<size_t>(mcus.strides[c]) * frame->components[c].v * 8;
+    mcus.strides[c] = mcusAcross * frame->components[c].h * side;
+    buffer += static_cast<size_t>(mcus.strides[c]) * frame->components[c].v * side;
   }
   BitReader reader = {frame->scanData, frame->end, 0, 0, 0, false};
   int32_t predictors[kJpegMaxComponents] = {};
@@ -309,52 +356,60 @@ int32_t DecodeScan(const JpegFrame* frame, uint8_t* buffer, uint8_t* dest, size_
         for (uint32_t by = 0; by < component.v; ++by) {
           for (uint32_t bx = 0; bx < component.h; ++bx) {
             int last;
-            if (!DecodeBlock(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
-                             frame->quant[component.quantTable], &predictors[c], coefficients, &last)) {
+            if (!DecodeBlock<kDcOnly>(&reader, &frame->dc[component.dcTable], &frame->ac[component.acTable],
+                                      frame->quant[component.quantTable], &predictors[c], coefficients,
+                                      &last)) {
               return kJpegErrorBadData;
             }
-            uint8_t* out = mcus.planes[c] + by * 8 * mcus.strides[c] + (mcuX * component.h + bx) * 8;
-            JpegInverseDct(coefficients, last, out, mcus.strides[c]);
+            uint8_t* out = mcus.planes[c] + by * side * mcus.strides[c] + (mcuX * component.h + bx) * side;
+            JpegInverseDctScaled(coefficients, last, scaleShift, out, mcus.strides[c]);
             for (int k = 0; k <= last; ++k) coefficients[kJpegZigzag[k]] = 0;  // all zero again
           }
         }
       }
     }
     if (!NoPaddingUsed(&reader)) return reader.atMarker ? kJpegErrorBadData : kJpegErrorTruncated;
-    const uint32_t top = mcuY * mcuHeight;
-    const uint32_t rows = frame->height - top < mcuHeight ? frame->height - top : mcuHeight;
-    WriteRows(frame, tables, &mcus, rows, dest + top * stride, stride);
+    const uint32_t top = mcuY * rowsPerMcu;
+    const uint32_t rows = height - top < rowsPerMcu ? height - top : rowsPerMcu;
+    WriteRows(frame, width, tables, &mcus, rows, dest + top * stride, stride);
   }
   return kJpegOk;
 }
 
 }  // namespace
 
-int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
-                      const JpegAllocator& allocator) {
+uint32_t JpegScaledSide(uint32_t side, uint32_t scaleShift) {
+  return (side + (1u << scaleShift) - 1) >> scaleShift;
+}
+
+int32_t JpegDecodeBgrScaled(const uint8_t* data, size_t size, uint32_t scaleShift, uint8_t* dest,
+                            size_t stride, size_t destSize, const JpegAllocator& allocator) {
+  if (scaleShift > kJpegMaxScaleShift) return kJpegErrorBadOutput;
   JpegFrame* frame = static_cast<JpegFrame*>(allocator.allocate(sizeof(JpegFrame)));
   if (frame == nullptr) return kJpegErrorMemory;
   int32_t result = JpegReadHeaders(data, size, frame);
   if (result == kJpegOk) {
-    const uint64_t rowBytes = static_cast<uint64_t>(frame->width) * 3;
-    if (stride < rowBytes || destSize < static_cast<uint64_t>(stride) * (frame->height - 1) + rowBytes) {
+    const uint64_t rowBytes = static_cast<uint64_t>(JpegScaledSide(frame->width, scaleShift)) * 3;
+    const uint32_t height = JpegScaledSide(frame->height, scaleShift);
+    if (stride < rowBytes || destSize < static_cast<uint64_t>(stride) * (height - 1) + rowBytes) {
       result = kJpegErrorBadOutput;
     }
   }
   if (result == kJpegOk) {
-    const uint32_t mcusAcross = (frame->width + 8 * frame->hMax - 1) / (8 * frame->hMax);
-    size_t bufferSize = 0;
-    for (uint32_t c = 0; c < frame->componentCount; ++c) {
-      bufferSize += static_cast<size_t>(mcusAcross) * frame->components[c].h * 8 * frame->components[c].v * 8;
-    }
-    uint8_t* buffer = static_cast<uint8_t*>(allocator.allocate(bufferSize));
+    uint8_t* buffer = static_cast<uint8_t*>(allocator.allocate(McuRowBytes(frame, scaleShift)));
     if (buffer == nullptr) {
       result = kJpegErrorMemory;
     } else {
-      result = DecodeScan(frame, buffer, dest, stride);
+      result = scaleShift == kJpegMaxScaleShift ? DecodeScan<true>(frame, scaleShift, buffer, dest, stride)
+                                                : DecodeScan<false>(frame, scaleShift, buffer, dest, stride);
       allocator.release(buffer);
     }
   }
   allocator.release(frame);
   return result;
+}
+
+int32_t JpegDecodeBgr(const uint8_t* data, size_t size, uint8_t* dest, size_t stride, size_t destSize,
+                      const JpegAllocator& allocator) {
+  return JpegDecodeBgrScaled(data, size, 0, dest, stride, destSize, allocator);
 }

@@ -2,6 +2,8 @@
 // stb_image_write made, its refusals, and its behaviour on damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -24,6 +26,10 @@ namespace {
 // than one step (about 1% do, on these images).
 constexpr int kTolerance = 3;
 constexpr double kStrayShare = 0.03;
+// Scaled decoding against the mean of the whole image's pixels: the mean
+// difference, and the difference few samples (kStrayShare) may exceed.
+constexpr double kScaledMeanTolerance = 1.0;
+constexpr int kScaledTolerance = 4;
 
 struct Case {
   const char* name;
@@ -83,6 +89,110 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegMatchesLibjpeg,
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+// The whole image reduced by 2^shift each way, each pixel the mean of the
+// pixels it stands for (fewer at the right and bottom edges when a side
+// does not divide).
+DecodedJpeg BoxMean(const DecodedJpeg& whole, uint32_t shift) {
+  DecodedJpeg reduced;
+  reduced.width = JpegScaledSide(whole.width, shift);
+  reduced.height = JpegScaledSide(whole.height, shift);
+  const size_t wholeStride = JpegBgrStride(whole.width), stride = JpegBgrStride(reduced.width);
+  reduced.bgr.assign(stride * reduced.height, 0);
+  const uint32_t box = 1u << shift;
+  for (uint32_t y = 0; y < reduced.height; ++y) {
+    for (uint32_t x = 0; x < reduced.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        uint32_t sum = 0, count = 0;
+        for (uint32_t wy = y * box; wy < std::min(whole.height, (y + 1) * box); ++wy) {
+          for (uint32_t wx = x * box; wx < std::min(whole.width, (x + 1) * box); ++wx, ++count) {
+            sum += whole.bgr[wy * wholeStride + wx * 3 + c];
+          }
+        }
+        reduced.bgr[y * stride + x * 3 + c] = static_cast<uint8_t>((sum + count / 2) / count);
+      }
+    }
+  }
+  return reduced;
+}
+
+// The mean of the per-channel differences; -1 when the sizes differ.
+double MeanDifference(const DecodedJpeg& a, const DecodedJpeg& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  const size_t stride = JpegBgrStride(a.width);
+  uint64_t sum = 0;
+  for (uint32_t y = 0; y < a.height; ++y) {
+    for (uint32_t i = 0; i < a.width * 3; ++i) {
+      sum += static_cast<uint64_t>(std::abs(a.bgr[y * stride + i] - b.bgr[y * stride + i]));
+    }
+  }
+  return static_cast<double>(sum) / (static_cast<double>(a.width) * a.height * 3);
+}
+
+// The image's luma in all three channels: where chroma is subsampled a
+// scaled decode keeps chroma at the resolution it has (a chroma block gives
+// as many samples as a luma block), so only luma is the mean of the whole
+// image's.
+DecodedJpeg Luma(DecodedJpeg image) {
+  const size_t stride = JpegBgrStride(image.width);
+  for (uint32_t row = 0; row < image.height; ++row) {
+    uint8_t* pixel = image.bgr.data() + row * stride;
+    for (uint32_t x = 0; x < image.width; ++x, pixel += 3) {
+      const int y = (29 * pixel[0] + 150 * pixel[1] + 77 * pixel[2] + 128) >> 8;
+      pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(y);
+    }
+  }
+  return image;
+}
+
+// Scaled decoding against the whole image averaged down: each pixel the
+// mean of those it stands for, as rounding allows, whatever the sampling,
+// sides that do not divide and restart intervals. A wrong constant of the
+// reduced transforms, a block or chroma sample out of place, shows as a
+// mean difference of several steps.
+TEST(JpegScaledDecoding, TheMeanOfTheWholeImage) {
+  const Case cases[] = {{"s420_q90", 803, 601, Sampling(2, 2)},
+                        {"s444_q95", 259, 201, Sampling(1, 1, 95)},
+                        {"s422_q75_restart5", 300, 97, Sampling(2, 1, 75, 5)},
+                        {"s440_q90", 97, 300, Sampling(1, 2)},
+                        {"grey_q90", 203, 151, Grey(90)},
+                        {"s420_16x8", 16, 8, Sampling(2, 2)}};
+  for (const Case& c : cases) {
+    // At half the contrast, so that no colour is clamped: the mean of
+    // clamped samples is not the clamp of their mean.
+    Bytes pixels = PhotoPixels(c.width, c.height, c.settings.grey ? 1 : 3);
+    for (uint8_t& p : pixels) p = static_cast<uint8_t>(64 + p / 2);
+    const Bytes file = EncodeJpeg(pixels, c.width, c.height, c.settings);
+    const DecodedJpeg whole = DecodeWithOurs(file);
+    ASSERT_EQ(whole.error, kJpegOk) << c.name;
+    for (uint32_t shift = 1; shift <= kJpegMaxScaleShift; ++shift) {
+      const DecodedJpeg scaled = DecodeWithOurs(file, shift);
+      ASSERT_EQ(scaled.error, kJpegOk) << c.name << " 1/" << (1 << shift);
+      EXPECT_EQ(scaled.width, (c.width + (1u << shift) - 1) >> shift) << c.name;
+      EXPECT_EQ(scaled.height, (c.height + (1u << shift) - 1) >> shift) << c.name;
+      const bool fullChroma = c.settings.grey || (c.settings.lumaH == 1 && c.settings.lumaV == 1);
+      const DecodedJpeg mean = fullChroma ? BoxMean(whole, shift) : Luma(BoxMean(whole, shift));
+      const DecodedJpeg compared = fullChroma ? scaled : Luma(scaled);
+      EXPECT_LE(MeanDifference(compared, mean), kScaledMeanTolerance) << c.name << " 1/" << (1 << shift);
+      EXPECT_LE(ShareOver(compared, mean, kScaledTolerance), kStrayShare) << c.name << " 1/" << (1 << shift);
+    }
+  }
+}
+
+TEST(JpegScaledDecoding, OutputMustHoldTheScaledImage) {
+  const Bytes file = EncodeJpeg(PhotoPixels(37, 19, 3), 37, 19, Sampling(2, 2));
+  // 1/4: 10 x 5 pixels.
+  const size_t stride = JpegBgrStride(10);
+  Bytes dest(stride * 5);
+  EXPECT_EQ(JpegDecodeBgrScaled(file.data(), file.size(), 2, dest.data(), stride, stride * 4 + 30), kJpegOk);
+  EXPECT_EQ(JpegDecodeBgrScaled(file.data(), file.size(), 2, dest.data(), stride, stride * 4 + 29),
+            kJpegErrorBadOutput);
+  EXPECT_EQ(JpegDecodeBgrScaled(file.data(), file.size(), 2, dest.data(), 29, dest.size()),
+            kJpegErrorBadOutput);
+  EXPECT_EQ(
+      JpegDecodeBgrScaled(file.data(), file.size(), kJpegMaxScaleShift + 1, dest.data(), stride, dest.size()),
+      kJpegErrorBadOutput);
+}
 
 void AppendBytes(void* context, void* data, int size) {
   Bytes* out = static_cast<Bytes*>(context);
@@ -196,13 +306,15 @@ TEST(JpegDecoder, TruncatedFilesFail) {
     const Bytes file = EncodeJpeg(PhotoPixels(width, height, settings.grey ? 1 : 3), width, height, settings);
     ASSERT_EQ(file[file.size() - 2], 0xFF);
     ASSERT_EQ(file[file.size() - 1], 0xD9);
-    for (size_t length = 0; length < file.size() - 2; ++length) {
-      const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-      const int32_t error = DecodeWithOurs(cut).error;
-      EXPECT_TRUE(error == kJpegErrorTruncated || error == kJpegErrorNotJpeg || error == kJpegErrorBadData)
-          << "length " << length << ": " << JpegErrorText(error);
+    for (uint32_t shift = 0; shift <= kJpegMaxScaleShift; ++shift) {
+      for (size_t length = 0; length < file.size() - 2; ++length) {
+        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+        const int32_t error = DecodeWithOurs(cut, shift).error;
+        EXPECT_TRUE(error == kJpegErrorTruncated || error == kJpegErrorNotJpeg || error == kJpegErrorBadData)
+            << "length " << length << " at 1/" << (1 << shift) << ": " << JpegErrorText(error);
+      }
+      EXPECT_EQ(DecodeWithOurs(Bytes(file.begin(), file.end() - 2), shift).error, kJpegOk);
     }
-    EXPECT_EQ(DecodeWithOurs(Bytes(file.begin(), file.end() - 2)).error, kJpegOk);
   }
 }
 

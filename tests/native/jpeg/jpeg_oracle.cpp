@@ -99,16 +99,17 @@ Bytes EncodeJpeg(const Bytes& pixels, uint32_t width, uint32_t height, const Jpe
   return file;
 }
 
-DecodedJpeg DecodeWithOurs(const Bytes& file) {
+DecodedJpeg DecodeWithOurs(const Bytes& file, uint32_t scaleShift) {
   DecodedJpeg out;
   JpegSize size;
   out.error = JpegReadSize(file.data(), file.size(), &size);
   if (out.error != kJpegOk) return out;
-  out.width = size.width;
-  out.height = size.height;
-  const size_t stride = JpegBgrStride(size.width);
-  out.bgr.assign(stride * size.height, 0);
-  out.error = JpegDecodeBgr(file.data(), file.size(), out.bgr.data(), stride, out.bgr.size());
+  out.width = JpegScaledSide(size.width, scaleShift);
+  out.height = JpegScaledSide(size.height, scaleShift);
+  const size_t stride = JpegBgrStride(out.width);
+  out.bgr.assign(stride * out.height, 0);
+  out.error =
+      JpegDecodeBgrScaled(file.data(), file.size(), scaleShift, out.bgr.data(), stride, out.bgr.size());
   return out;
 }
 

@@ -35,7 +35,8 @@ struct DecodedJpeg {
   Bytes bgr;
 };
 
-DecodedJpeg DecodeWithOurs(const Bytes& file);
+// At 1/2^scaleShift of the size each way (0: whole).
+DecodedJpeg DecodeWithOurs(const Bytes& file, uint32_t scaleShift = 0);
 
 // libjpeg-turbo's accurate integer IDCT with chroma replicated (no fancy
 // upsampling), as morvi's decoder places it.

@@ -1,6 +1,11 @@
 #include "media/quiz_media.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <exception>
+#include <functional>
+#include <thread>
 
 #include "base/files.h"
 #include "common/resource_ids.h"
@@ -15,6 +20,57 @@ namespace {
 std::string Where(int question, const char* key, const std::string& file) {
   return Say(Msg::kQuestionFile, {{"question", question}, {"key", key}, {"file", file}});
 }
+
+// work(0) ... work(count - 1), in any order, at once on several threads
+// where there are cores. The first exception thrown is thrown again once
+// every work has ended.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// WebAssembly without threads: one after the other.
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
+  for (size_t i = 0; i < count; ++i) work(i);
+}
+#else
+// Fitting a picture is independent of the others and gives the same bytes
+// on whatever thread: the pictures are fitted on as many threads as the
+// machine has cores, up to this many (each may hold a large picture
+// decoded whole, a few hundred MB: a 32-bit morvi.exe has 2 GB).
+constexpr unsigned kMostFittingThreads = 2;
+
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
+  const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()),
+                                    static_cast<unsigned>(std::min<size_t>(count, kMostFittingThreads)));
+  if (threads <= 1) {
+    for (size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  auto worker = [&] {
+    try {
+      for (size_t i; !failed && (i = next++) < count;) work(i);
+    } catch (...) {
+      if (!failed.exchange(true)) failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& thread : pool) thread.join();
+  if (failure) std::rethrow_exception(failure);
+}
+#endif
+
+// One picture of the quiz to be fitted, and what fitting it gave.
+struct PictureJob {
+  int question = 0;
+  const std::string* file = nullptr;
+  int boxHeight = 0;
+  MediaResource resource;
+  FittedSize shown;
+  std::string error;
+  bool done = false;
+};
 
 bool PrepareClip(const std::string& file, int question, ClipPlayer player, MediaResource* resource,
                  std::string* error) {
@@ -102,33 +158,42 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
   const Rgb page{quiz.pageColour[0], quiz.pageColour[1], quiz.pageColour[2]};
   // Question pictures first: each picture row is as high as its tallest
   // picture, and a reveal picture fits the width of a question picture
-  // and the height of its row.
-  int rowHeights[kMaxPictureRows] = {};
+  // and the height of its row. What fails first in that order is told.
+  const auto fitAll = [&](std::vector<PictureJob>* jobs, const char* key, bool reveal) {
+    ForEachAtOnce(jobs->size(), [&](size_t i) {
+      PictureJob& job = (*jobs)[i];
+      job.done = PreparePicture(*job.file, job.question, key, kPictureBox, job.boxHeight, handling, player,
+                                page, &job.resource, &job.shown, &job.error);
+      job.resource.reveal = reveal;
+    });
+    for (PictureJob& job : *jobs) {
+      if (!job.done) {
+        *error = job.error;
+        return false;
+      }
+    }
+    return true;
+  };
+  std::vector<PictureJob> pictures;
   for (int q = 1; q <= count; ++q) {
     const std::string& file = quiz.questions[q - 1].picture;
-    if (file.empty()) continue;
-    MediaResource resource;
-    FittedSize shown;
-    if (!PreparePicture(file, q, "picture", kPictureBox, kPictureBox, handling, player, page, &resource,
-                        &shown, error)) {
-      return false;
-    }
-    int& row = rowHeights[(q - 1) / kPictureRowSize];
-    if (shown.height > row) row = shown.height;
-    media->push_back(std::move(resource));
+    if (!file.empty()) pictures.push_back({q, &file, kPictureBox, {}, {}, {}, false});
   }
+  if (!fitAll(&pictures, "picture", false)) return false;
+  int rowHeights[kMaxPictureRows] = {};
+  for (PictureJob& job : pictures) {
+    int& row = rowHeights[(job.question - 1) / kPictureRowSize];
+    if (job.shown.height > row) row = job.shown.height;
+    media->push_back(std::move(job.resource));
+  }
+  std::vector<PictureJob> reveals;
   for (int q = 1; q <= count; ++q) {
     const std::string& file = quiz.questions[q - 1].revealPicture;
-    if (file.empty()) continue;
-    MediaResource resource;
-    FittedSize shown;
-    if (!PreparePicture(file, q, "reveal_picture", kPictureBox, rowHeights[(q - 1) / kPictureRowSize],
-                        handling, player, page, &resource, &shown, error)) {
-      return false;
-    }
-    resource.reveal = true;
-    media->push_back(std::move(resource));
+    if (!file.empty())
+      reveals.push_back({q, &file, rowHeights[(q - 1) / kPictureRowSize], {}, {}, {}, false});
   }
+  if (!fitAll(&reveals, "reveal_picture", true)) return false;
+  for (PictureJob& job : reveals) media->push_back(std::move(job.resource));
   return true;
 }
 
