@@ -44,7 +44,9 @@ endfunction()
 # target has the instruction.
 function(morvi_same_floats target)
   target_compile_options(${target} PRIVATE -ffp-contract=off)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+  # WebAssembly's floats are IEEE single and double already (emscripten
+  # calls its processor x86).
+  if(NOT EMSCRIPTEN AND (CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)))
     target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
   endif()
 endfunction()
