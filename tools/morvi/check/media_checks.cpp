@@ -48,6 +48,11 @@ class MediaChecker {
       if (!headIsAll && whole.empty()) ReadWholeFile(path, &whole, &unused);
       return headIsAll ? head : whole;
     };
+    if (SniffPictureFormat(head) == PictureFormat::kWebp && !ReadsWebp()) {
+      found_.Add(spot, Severity::kError, where,
+                 Say(Msg::kFileProblem, {{"file", path}, {"message", Say(Msg::kNoWebp)}}));
+      return false;
+    }
     if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
       found_.Add(spot, Severity::kError, where,
                  Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));

@@ -200,6 +200,14 @@ bool DecodePicture(const std::vector<uint8_t>& file, DecodedPicture* picture, st
   return error->empty() && Decode(file, 0, 0, picture, error);
 }
 
+bool ReadsWebp() {
+#if MORVI_HAVE_WEBP
+  return true;
+#else
+  return false;
+#endif
+}
+
 bool PictureSize(const std::vector<uint8_t>& file, int* width, int* height) {
   bool known;
   if (SniffPictureFormat(file) == PictureFormat::kWebp) {

@@ -57,3 +57,6 @@ bool FitPictureFile(const std::vector<uint8_t>& file, int boxWidth, int boxHeigh
 // A picture's width and height as it shows (its EXIF orientation applied),
 // from the head of its file, without decoding its pixels.
 bool PictureSize(const std::vector<uint8_t>& file, int* width, int* height);
+// Whether this build decodes WebP (natively, with libwebp; morvi.exe and the
+// studio do not).
+bool ReadsWebp();
