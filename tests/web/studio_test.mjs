@@ -9,7 +9,7 @@
 //   node studio_test.mjs --morvi MORVI --studio STUDIO.html --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { basename, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
@@ -252,4 +252,51 @@ test("in firefox too: morvi's messages and its outputs offered, quietly", async 
   } finally {
     await firefox.close();
   }
+});
+
+// Photos large enough to be decoded at 1/8, 1/4 and 1/2 of their size, a
+// progressive JPEG, a transparent PNG, a GIF and a BMP: the studio fits them
+// with the very code morvi runs natively, to the same bytes.
+test("camera-size photos and every picture kind: the program and page morvi build makes", async () => {
+  const folder = join(args.out, "given", "photos");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const pictures = [
+    ["eighth.jpg", ["-size", "2400x1800", "-seed", "1", "plasma:fractal", "-quality", "90"]],
+    ["quarter.jpg", ["-size", "1200x900", "-seed", "2", "plasma:fractal", "-quality", "85"]],
+    ["half.jpg", ["-size", "600x450", "-seed", "3", "plasma:fractal", "-sampling-factor", "1x1"]],
+    ["progressive.jpg", ["-size", "1000x700", "-seed", "4", "plasma:fractal", "-interlace", "JPEG"]],
+    ["transparent.png", ["-size", "400x300", "-seed", "6", "plasma:fractal", "-alpha", "set", "-channel", "A",
+                         "-fx", "i/w", "+channel"]],
+    ["drawing.gif", ["-size", "300x200", "-seed", "7", "plasma:fractal", "-colors", "64"]],
+    ["picture.bmp", ["-size", "520x390", "-seed", "8", "plasma:fractal", "BMP3:"]],
+  ];
+  let toml = 'title = "Photos"\nmode = "picture"\npage_colour = [51, 102, 153]\n';
+  for (const [name, drawing] of pictures) {
+    const target = drawing.at(-1) === "BMP3:" ? [...drawing.slice(0, -1), `BMP3:${join(folder, name)}`]
+                                              : [...drawing, join(folder, name)];
+    execFileSync("convert", target);
+    toml += `[[question]]\nanswer = "${name.split(".")[0]}"\npicture = "${name}"\n`;
+  }
+  toml += 'reveal_picture = "quarter.jpg"\n';
+  writeFileSync(join(folder, "quiz.toml"), toml);
+  const source = { dir: folder, file: "quiz.toml" };
+  await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
+  assert.deepEqual(await shownMessages(), said(source.dir, source.file));
+  for (const output of ["photos.exe", "photos.html"]) {
+    assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
+  }
+});
+
+// The studio, like morvi.exe, reads no WebP: it says so, and offers nothing.
+test("a WebP picture is named as what the studio does not read", async () => {
+  const folder = join(args.out, "given", "webp");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  execFileSync("convert", ["-size", "40x30", "xc:red", join(folder, "rouge.webp")]);
+  writeFileSync(join(folder, "quiz.toml"), 'title = "W"\nmode = "picture"\n[[question]]\nanswer = "rouge"\n' +
+                                           'picture = "rouge.webp"\n');
+  await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
+  assert.ok((await shownMessages()).some((line) => line.includes("ne lit pas les images WebP")), await shownMessages());
+  assert.deepEqual(await offered(), []);
 });
