@@ -1,15 +1,18 @@
 // The studio page ("morvi studio -o morvi-studio.html") opened from its file
 // in Debian's chromium, headless, with every request failed and counted:
 // a teacher chooses quiz sources with the file chooser, reads what morvi
-// says of them, and downloads the program and the page, which must be
-// byte for byte those "morvi build" makes of the same files; a source with
+// says of them, and downloads the program, the page, the source archive
+// and the SCORM package, which must be byte for byte those morvi makes of
+// the same files; a source with
 // errors shows them and offers nothing; the studio keeps working after.
 // Screenshots at a desktop's and a phone's width are kept in OUT.
 //
 //   node studio_test.mjs --morvi MORVI --studio STUDIO.html --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import {
+  copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from "node:fs";
 import { basename, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
@@ -43,6 +46,16 @@ const built = (dir, file, output, extra = []) => {
   const path = join(args.out, "native", output);
   mkdirSync(join(args.out, "native"), { recursive: true });
   execFileSync(morvi, ["build", file, "-o", path, ...extra], { cwd: dir, stdio: "pipe" });
+  return readFileSync(path);
+};
+
+// What the studio offers for a quiz named name, in its order.
+const takeaways = (name) => [`${name}.exe`, `${name}.html`, `${name}-source.zip`, `${name}.zip`];
+// The source archive morvi writes of a program it built.
+const extracted = (exe, output) => {
+  const path = join(args.out, "native", output);
+  rmSync(path, { force: true });
+  execFileSync(morvi, ["extract", exe, "-o", path], { stdio: "pipe" });
   return readFileSync(path);
 };
 
@@ -102,7 +115,7 @@ test("a source's messages are morvi check's, and its program and page morvi buil
   for (const source of [sample, warned]) {
     await choose(source);
     assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.file);
-    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.file);
+    assert.deepEqual(await offered(), takeaways(source.name), source.file);
     assert.ok((await download(`${source.name}.exe`)).equals(built(source.dir, source.file, `${source.name}.exe`)),
       `${source.file}: the program differs from morvi build's`);
     assert.ok((await download(`${source.name}.html`)).equals(built(source.dir, source.file, `${source.name}.html`)),
@@ -111,6 +124,32 @@ test("a source's messages are morvi check's, and its program and page morvi buil
   // The warnings are shown under the file they are about.
   assert.deepEqual(await page.$$eval("#message-list h3", (all) => all.map((h) => h.textContent)), ["avertie.toml"]);
   assert.equal(await count(page, "#message-list li.warning"), 1);
+});
+
+test("the source archive is morvi extract's of the program, and given back makes the same program", async () => {
+  for (const source of [sample, warned]) {
+    await choose(source);
+    const exe = built(source.dir, source.file, `${source.name}.exe`);
+    const archive = await download(`${source.name}-source.zip`);
+    assert.ok(archive.equals(extracted(join(args.out, "native", `${source.name}.exe`), `${source.name}-source.zip`)),
+      `${source.file}: the source archive differs from morvi extract's`);
+    const given = join(args.out, "given", `${source.name}-source.zip`);
+    mkdirSync(join(args.out, "given"), { recursive: true });
+    writeFileSync(given, archive);
+    await nextResult(async () => (await page.$("#files")).uploadFile(given));
+    assert.deepEqual(await offered(), takeaways(source.name), `${source.name}-source.zip given back`);
+    assert.ok((await download(`${source.name}.exe`)).equals(exe), `${source.file}: the archive given back made another program`);
+  }
+});
+
+test("the SCORM package is morvi build's, of the version chosen", async () => {
+  await choose(sample);
+  assert.ok((await download("sample.zip")).equals(built(sample.dir, sample.file, "sample.zip")), "SCORM 1.2");
+  await nextResult(() => page.click('input[name="scorm"][value="2004"]'));
+  const package2004 = await download("sample.zip");
+  assert.ok(package2004.equals(built(sample.dir, sample.file, "sample-2004.zip", ["--scorm", "2004"])), "SCORM 2004");
+  assert.ok(!package2004.equals(built(sample.dir, sample.file, "sample-12.zip")), "the 2004 choice made SCORM 1.2");
+  await nextResult(() => page.click('input[name="scorm"][value="1.2"]'));
 });
 
 test("the 64-bit program, when chosen, is morvi build's for x86_64", async () => {
@@ -145,7 +184,7 @@ test("a spreadsheet is read as morvi new --from reads it, a made program as morv
   for (const source of sources) {
     await nextResult(async () => (await page.$("#files")).uploadFile(source.given));
     assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.given);
-    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.given);
+    assert.deepEqual(await offered(), takeaways(source.name), source.given);
     for (const output of [`${source.name}.exe`, `${source.name}.html`]) {
       assert.ok((await download(output)).equals(built(source.dir, source.file, output)), `${source.given}: ${output}`);
     }
@@ -161,7 +200,7 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
   const source = { dir: folder, file: "quiz.toml" };
   await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
   assert.deepEqual(await shownMessages(), said(source.dir, source.file));
-  assert.deepEqual(await offered(), ["formes-quiz.exe", "formes-quiz.html"]);
+  assert.deepEqual(await offered(), takeaways("formes-quiz"));
   for (const output of ["formes-quiz.exe", "formes-quiz.html"]) {
     assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
   }
@@ -192,7 +231,7 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
 
 test("after a failure the studio keeps working", async () => {
   await choose(sample);
-  assert.deepEqual(await offered(), ["sample.exe", "sample.html"]);
+  assert.deepEqual(await offered(), takeaways("sample"));
   assert.ok((await download("sample.html")).equals(built(sample.dir, sample.file, "sample.html")));
 });
 
@@ -207,15 +246,15 @@ test("files dropped on the zone are made as files chosen", async () => {
   assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
 });
 
-test("the choosers, the program's kind and the downloads are reached with the keyboard", async () => {
+test("the choosers, the program's and the package's kinds and the downloads are reached with the keyboard", async () => {
   await page.evaluate(() => document.activeElement.blur());
   const reached = [];
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < 16; i++) {
     await press(page, "Tab");
     reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
       || document.activeElement.value));
   }
-  for (const wanted of ["files", "folder", "i686", "avertie.exe", "avertie.html"]) {
+  for (const wanted of ["files", "folder", "i686", "1.2", ...takeaways("avertie")]) {
     assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
   }
   await checkAccessibility(page);
@@ -247,7 +286,7 @@ test("in firefox too: morvi's messages and its outputs offered, quietly", async 
     assert.deepEqual(await other.$$eval("#message-list li", (all) => all.map((li) => li.textContent)),
       said(warned.dir, warned.file));
     assert.deepEqual(await other.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download"))),
-      ["avertie.exe", "avertie.html"]);
+      takeaways("avertie"));
     await expectQuiet(quiet, other);
   } finally {
     await firefox.close();

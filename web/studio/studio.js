@@ -10,6 +10,9 @@ const kKinds = {
   "exe-i686": "programme Windows 32 bits",
   "exe-x86_64": "programme Windows 64 bits",
   html: "page web, qui se joue dans tout navigateur",
+  source: "vos fichiers (quiz.toml et ses images), à redonner au studio ou à morvi pour le modifier",
+  "scorm-1.2": "paquet SCORM 1.2, pour Moodle et la plupart des plateformes",
+  "scorm-2004": "paquet SCORM 2004, 4e édition",
 };
 
 // The carried templates, base64 in the page, as bytes.
@@ -138,12 +141,13 @@ function startWorker() {
 startWorker();
 
 const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
+const chosenScorm = () => document.querySelector('input[name="scorm"]:checked').value;
 
 function make() {
   if (!given || !given.length) return;
   setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
   const files = given.map((file) => ({ path: file.path, bytes: file.bytes }));
-  worker.postMessage({ type: "make", files, arch: chosenArch() });
+  worker.postMessage({ type: "make", files, arch: chosenArch(), scorm: chosenScorm() });
 }
 
 async function take(files) {
@@ -164,7 +168,9 @@ const fromInput = async (input) => {
 byId("files").addEventListener("change", (event) => fromInput(event.target));
 byId("folder").addEventListener("change", (event) => fromInput(event.target));
 if (!("webkitdirectory" in byId("folder"))) byId("folder-chooser").hidden = true;
-for (const radio of document.querySelectorAll('input[name="arch"]')) radio.addEventListener("change", make);
+for (const radio of document.querySelectorAll('input[name="arch"], input[name="scorm"]')) {
+  radio.addEventListener("change", make);
+}
 
 // A dropped folder is read whole, keeping its paths.
 const entryFiles = (entry, path) => new Promise((resolve) => {
