@@ -152,6 +152,20 @@ test("the SCORM package is morvi build's, of the version chosen", async () => {
   await nextResult(() => page.click('input[name="scorm"][value="1.2"]'));
 });
 
+test("the preview is the quiz page itself: its title shown, an answer judged", async () => {
+  await choose(sample);
+  const quiz = JSON.parse(execFileSync(morvi, ["show", sample.file], { cwd: sample.dir, encoding: "utf8" }));
+  assert.equal(await page.$eval("#preview", (e) => e.hidden), false);
+  const frame = await (await page.$("#preview-frame")).contentFrame();
+  await frame.waitForSelector("body[data-ready]", { timeout: 60000 });
+  assert.equal(await frame.$eval("h1", (e) => e.innerText), quiz.title);
+  await frame.focus("#answer-1");
+  await page.keyboard.type(quiz.questions[0].answer.toLowerCase());
+  await page.keyboard.press("Tab");
+  assert.equal(await frame.$eval("#verdict-1", (e) => e.innerText), "BRAVO");
+  assert.equal((await frame.$eval("#score", (e) => e.textContent)).trim(), `1 / ${quiz.questions.length}`);
+});
+
 test("the 64-bit program, when chosen, is morvi build's for x86_64", async () => {
   await choose(sample);
   await nextResult(() => page.click('input[name="arch"][value="x86_64"]'));
@@ -225,6 +239,7 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
     assert.equal(await count(page, "#message-list li.error"), errors, given);
     assert.equal(await count(page, "#download-list a"), 0, given);
     assert.equal(await page.$eval("#downloads", (e) => e.hidden), true, given);
+    assert.equal(await page.$eval("#preview", (e) => e.hidden), true, given);
     assert.match(await page.$eval("#status", (e) => e.textContent), status, given);
   }
 });

@@ -31,7 +31,7 @@ let worker = null;
 
 const statusLine = byId("status");
 let given = null; // the files of the last choice, made again when the choice of program changes
-let links = []; // the blob URLs offered, released when replaced
+let links = []; // the blob URLs offered and previewed, released when replaced
 let made = 0; // results shown so far, marked on the body for whoever waits for the next
 
 function setBusy(busy, text) {
@@ -74,7 +74,10 @@ function showMessages(lines) {
   byId("messages").hidden = lines.length === 0;
 }
 
-const megabytes = (size) => `${(size / 1e6).toLocaleString("fr-FR", { maximumFractionDigits: 2 })} Mo`;
+// A size as a teacher reads it: a small archive in ko rather than "0 Mo".
+const sizeOf = (size) => (size < 1e5
+  ? `${Math.max(1, Math.round(size / 1e3)).toLocaleString("fr-FR")} ko`
+  : `${(size / 1e6).toLocaleString("fr-FR", { maximumFractionDigits: 2 })} Mo`);
 
 function showOutputs(outputs) {
   for (const url of links) URL.revokeObjectURL(url);
@@ -89,10 +92,22 @@ function showOutputs(outputs) {
     link.download = output.name;
     link.textContent = output.name;
     const li = document.createElement("li");
-    li.append(link, ` : ${kKinds[output.kind] || ""}, ${megabytes(output.bytes.length)}`);
+    li.append(link, ` : ${kKinds[output.kind] || ""}, ${sizeOf(output.bytes.length)}`);
     list.append(li);
   }
   byId("downloads").hidden = outputs.length === 0;
+  // The quiz page itself, playable here: it runs under its own policy and
+  // the studio's (a blob: document keeps its maker's).
+  const page = outputs.find((output) => output.kind === "html");
+  const frame = byId("preview-frame");
+  if (page) {
+    const url = URL.createObjectURL(new Blob([page.bytes], { type: "text/html" }));
+    links.push(url);
+    frame.src = url;
+  } else {
+    frame.removeAttribute("src");
+  }
+  byId("preview").hidden = !page;
 }
 
 // What the status line says once morvi is done.
