@@ -261,15 +261,28 @@ test("files dropped on the zone are made as files chosen", async () => {
   assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
 });
 
+test("a reload finds the files given: the same messages and downloads", async () => {
+  await choose(warned);
+  await page.waitForFunction(() => document.body.dataset.kept === "yes");
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.made, { timeout: 120000 });
+  assert.equal(await page.$eval("body", (e) => e.dataset.restored), "yes");
+  assert.deepEqual(await shownMessages(), said(warned.dir, warned.file));
+  assert.deepEqual(await offered(), takeaways("avertie"));
+  assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
+});
+
 test("the choosers, the program's and the package's kinds and the downloads are reached with the keyboard", async () => {
-  await page.evaluate(() => document.activeElement.blur());
-  const reached = [];
-  for (let i = 0; i < 16; i++) {
+  // From the first chooser on: past the downloads, Tab goes into the
+  // preview's quiz, whose own fields are its own tests' matter.
+  await page.focus("#files");
+  const reached = ["files"];
+  for (let i = 0; i < 8; i++) {
     await press(page, "Tab");
     reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
       || document.activeElement.value));
   }
-  for (const wanted of ["files", "folder", "i686", "1.2", ...takeaways("avertie")]) {
+  for (const wanted of ["folder", "i686", "1.2", "forget", ...takeaways("avertie")]) {
     assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
   }
   await checkAccessibility(page);
@@ -280,6 +293,41 @@ test("shown at a desktop's and a phone's width, with nothing wider than the phon
   await setSize(page, 360, 780);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than 360 px");
   await screenshot(page, join(args.out, "studio-360.png"));
+});
+
+test("Recommencer forgets the files once confirmed: a reload then finds nothing", async () => {
+  page.once("dialog", (dialog) => dialog.dismiss());
+  await page.click("#forget");
+  assert.deepEqual(await offered(), takeaways("avertie"), "dismissed, yet forgotten");
+  page.once("dialog", (dialog) => dialog.accept());
+  await nextResult(() => page.click("#forget"));
+  assert.equal(await count(page, "#download-list a"), 0);
+  assert.equal(await page.$eval("#start-again", (e) => e.hidden), true);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.restored);
+  assert.equal(await page.$eval("body", (e) => e.dataset.restored), "no");
+  assert.match(await page.$eval("#status", (e) => e.textContent), /donnez vos fichiers/);
+  assert.equal(await count(page, "#download-list a"), 0);
+});
+
+test("storage refused: the studio says so and still makes the quiz", async () => {
+  const refused = await context.newPage();
+  try {
+    await refused.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
+    });
+    await refused.goto(pathToFileURL(args.studio).href);
+    await refused.waitForFunction(() => document.body.dataset.restored);
+    await (await refused.$("#files")).uploadFile(join(warned.dir, warned.file));
+    await refused.waitForFunction(() => document.body.dataset.made && document.body.dataset.kept, { timeout: 120000 });
+    assert.equal(await refused.$eval("#not-kept", (e) => e.hidden), false);
+    assert.match(await refused.$eval("#not-kept", (e) => e.textContent), /n'a pas pu garder vos fichiers/);
+    assert.deepEqual(await refused.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download"))),
+      takeaways("avertie"));
+    assert.deepEqual(refused.morviErrors, []);
+  } finally {
+    await refused.close();
+  }
 });
 
 test("no request made, no policy refusal, no script error", async () => {

@@ -79,6 +79,7 @@ const sizeOf = (size) => (size < 1e5
   ? `${Math.max(1, Math.round(size / 1e3)).toLocaleString("fr-FR")} ko`
   : `${(size / 1e6).toLocaleString("fr-FR", { maximumFractionDigits: 2 })} Mo`);
 
+// Resolves once the preview has loaded (at once when there is none).
 function showOutputs(outputs) {
   for (const url of links) URL.revokeObjectURL(url);
   links = [];
@@ -103,11 +104,14 @@ function showOutputs(outputs) {
   if (page) {
     const url = URL.createObjectURL(new Blob([page.bytes], { type: "text/html" }));
     links.push(url);
+    const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
     frame.src = url;
-  } else {
-    frame.removeAttribute("src");
+    byId("preview").hidden = false;
+    return loaded;
   }
-  byId("preview").hidden = !page;
+  frame.removeAttribute("src");
+  byId("preview").hidden = true;
+  return Promise.resolve();
 }
 
 // What the status line says once morvi is done.
@@ -122,7 +126,9 @@ function outcomeOf(result) {
   return "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
 }
 
-function shown(event) {
+// The result marked shown on the body once the preview has loaded too, so
+// that whoever waits for it finds the page settled.
+async function shown(event) {
   const result = event.data;
   if (result.type === "failed") {
     showOutputs([]);
@@ -139,8 +145,9 @@ function shown(event) {
     if (step.args[0] === "check" || step.status !== 0) lines.push(...step.lines);
   }
   showMessages(lines);
-  showOutputs(result.outputs);
+  const previewed = showOutputs(result.outputs);
   setBusy(false, outcomeOf(result));
+  await previewed;
   document.body.dataset.made = String(++made);
 }
 
@@ -154,6 +161,60 @@ function startWorker() {
   worker.postMessage({ type: "templates", templates });
 }
 startWorker();
+
+// The files given and the choices made, kept in the browser (IndexedDB:
+// photos outgrow localStorage) so that a closed tab or a reload finds the
+// quiz again; "Recommencer" forgets them. A browser that refuses or is full
+// only loses that: the studio works as before and says so.
+const kStore = { base: "morvi-studio", table: "quiz", key: "given" };
+
+function openStore() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(kStore.base, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(kStore.table);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error("blocked"));
+  });
+}
+
+async function inStore(mode, act) {
+  const base = await openStore();
+  try {
+    return await new Promise((resolve, reject) => {
+      const transaction = base.transaction(kStore.table, mode);
+      const request = act(transaction.objectStore(kStore.table));
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onerror = () => reject(transaction.error);
+      transaction.onabort = () => reject(transaction.error);
+    });
+  } finally {
+    base.close();
+  }
+}
+
+// Marked on the body too, for whoever waits for the files to be kept.
+const showKept = (kept) => {
+  byId("not-kept").hidden = kept;
+  document.body.dataset.kept = kept ? "yes" : "no";
+};
+
+async function keep(files) {
+  try {
+    await inStore("readwrite", (store) => store.put({ files, arch: chosenArch(), scorm: chosenScorm() }, kStore.key));
+    showKept(true);
+  } catch {
+    showKept(false);
+  }
+}
+
+async function forget() {
+  try {
+    await inStore("readwrite", (store) => store.delete(kStore.key));
+  } catch {
+    // Nothing kept to forget.
+  }
+}
 
 const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
 const chosenScorm = () => document.querySelector('input[name="scorm"]:checked').value;
@@ -170,7 +231,9 @@ async function take(files) {
   for (const { file, path } of files) list.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
   if (!list.length) return;
   given = list;
+  byId("start-again").hidden = false;
   make();
+  await keep(list);
 }
 
 // The chooser is emptied once read, so that choosing the same files again
@@ -184,8 +247,42 @@ byId("files").addEventListener("change", (event) => fromInput(event.target));
 byId("folder").addEventListener("change", (event) => fromInput(event.target));
 if (!("webkitdirectory" in byId("folder"))) byId("folder-chooser").hidden = true;
 for (const radio of document.querySelectorAll('input[name="arch"], input[name="scorm"]')) {
-  radio.addEventListener("change", make);
+  radio.addEventListener("change", () => {
+    make();
+    if (given) keep(given);
+  });
 }
+
+byId("forget").addEventListener("click", async () => {
+  if (!confirm("Oublier les fichiers donnés et recommencer avec un nouveau quiz ?")) return;
+  given = null;
+  await forget();
+  showOutputs([]);
+  showMessages([]);
+  byId("start-again").hidden = true;
+  setBusy(false, "Prêt : donnez vos fichiers.");
+  document.body.dataset.made = String(++made);
+});
+
+// What was kept, made again as when it was given; the body marked once
+// the store is read.
+(async () => {
+  let kept;
+  try {
+    kept = await inStore("readonly", (store) => store.get(kStore.key));
+  } catch {
+    showKept(false);
+  }
+  document.body.dataset.restored = kept && !given ? "yes" : "no";
+  if (!kept || given) return;
+  for (const [name, value] of [["arch", kept.arch], ["scorm", kept.scorm]]) {
+    const radio = document.querySelector(`input[name="${name}"][value="${value}"]`);
+    if (radio && !radio.closest("[hidden]")) radio.checked = true;
+  }
+  given = kept.files;
+  byId("start-again").hidden = false;
+  make();
+})();
 
 // A dropped folder is read whole, keeping its paths.
 const entryFiles = (entry, path) => new Promise((resolve) => {
