@@ -222,6 +222,9 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
 
 test("a source with errors, or a file morvi reads no quiz from, shows why and offers no download", async () => {
   const unreadable = join(here, "fixtures", "studio", "lettre.pdf");
+  // An iPhone's photo, alone or named by a quiz: morvi says how to get a JPEG.
+  const photo = join(here, "fixtures", "studio", "photo.heic");
+  const iphone = { dir: join(here, "fixtures", "studio"), file: "iphone.toml" };
   const saidNew = (path) => {
     const run = spawnSync(morvi, ["--lang", "fr", "new", join(args.out, "unread"), "--from", basename(path)],
       { cwd: join(path, ".."), encoding: "utf8" });
@@ -231,11 +234,15 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
   const cases = [
     { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2, status: /corrigez-les/ },
     { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/ },
+    { given: photo, expected: saidNew(photo), errors: 1, status: /rien pu faire/, names: /HEIC.*en JPEG/ },
+    { given: [join(iphone.dir, iphone.file), photo], expected: said(iphone.dir, iphone.file), errors: 1,
+      status: /corrigez-les/, names: /photo\.heic : une photo HEIC.*en JPEG/ },
   ];
-  for (const { given, expected, errors, status } of cases) {
-    await nextResult(async () => (await page.$("#files")).uploadFile(given));
+  for (const { given, expected, errors, status, names } of cases) {
+    await nextResult(async () => (await page.$("#files")).uploadFile(...[given].flat()));
     const messages = await shownMessages();
     assert.deepEqual(messages, expected, given);
+    if (names) assert.ok(messages.some((message) => names.test(message)), `${given}: ${messages}`);
     assert.equal(await count(page, "#message-list li.error"), errors, given);
     assert.equal(await count(page, "#download-list a"), 0, given);
     assert.equal(await page.$eval("#downloads", (e) => e.hidden), true, given);
