@@ -234,6 +234,8 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
   const cases = [
     { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2, status: /corrigez-les/ },
     { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/ },
+    { given: join(iphone.dir, "vide.toml"), expected: said(iphone.dir, "vide.toml"), errors: 1,
+      status: /corrigez-les/, names: /aucune question/ },
     { given: photo, expected: saidNew(photo), errors: 1, status: /rien pu faire/, names: /HEIC.*en JPEG/ },
     { given: [join(iphone.dir, iphone.file), photo], expected: said(iphone.dir, iphone.file), errors: 1,
       status: /corrigez-les/, names: /photo\.heic : une photo HEIC.*en JPEG/ },
