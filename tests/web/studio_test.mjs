@@ -301,6 +301,11 @@ test("shown at a desktop's and a phone's width, with nothing wider than the phon
   await screenshot(page, join(args.out, "studio-desktop.png"));
   await setSize(page, 360, 780);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than 360 px");
+  // The preview's quiz is a frame of its own, which the browser draws only
+  // once it has been in view: brought into view before the shot.
+  await page.$eval("#preview-frame", (frame) => frame.scrollIntoView());
+  const preview = await (await page.$("#preview-frame")).contentFrame();
+  await preview.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
   await screenshot(page, join(args.out, "studio-360.png"));
 });
 
