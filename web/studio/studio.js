@@ -37,7 +37,8 @@ let made = 0; // results shown so far, marked on the body for whoever waits for 
 function setBusy(busy, text) {
   document.body.setAttribute("aria-busy", busy ? "true" : "false");
   byId("busy").hidden = !busy;
-  for (const input of document.querySelectorAll("#given input")) input.disabled = busy;
+  // Recommencer too: a result arriving after it would show a quiz forgotten.
+  for (const input of document.querySelectorAll("#given input, #forget")) input.disabled = busy;
   statusLine.textContent = text;
 }
 
