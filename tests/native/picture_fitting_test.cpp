@@ -13,6 +13,7 @@
 #include "images/picture_bytes.h"
 #include "media/jpeg_decoding.h"
 #include "picture_samples.h"
+#include "source/heic_photos.h"
 
 namespace {
 
@@ -201,4 +202,23 @@ TEST(PictureFitting, JpegScaleIsTheSmallestThatHoldsTheFittedSize) {
     EXPECT_EQ(JpegScaleFor(c.width, c.height, c.fittedWidth, c.fittedHeight), c.shift)
         << c.width << " x " << c.height << " for " << c.fittedWidth << " x " << c.fittedHeight;
   }
+}
+
+TEST(PictureFitting, HeicPhotosAreKnownByTheirBrand) {
+  // An ISO box header: its size, "ftyp", then the major brand.
+  const std::string box = std::string("\0\0\0\x18", 4) + "ftyp";
+  const struct {
+    std::string head;
+    bool heic;
+  } cases[] = {
+      {box + "heic" + std::string(4, '\0') + "mif1heic", true},  // an iPhone photo
+      {box + "heix", true},
+      {box + "mif1", true},  // HEIF's generic image brand
+      {box + "avif", false},
+      {box + "isom", false},  // an MP4 clip
+      {box + "he", false},    // cut short in its brand
+      {std::string("\0\0\0\x18", 4) + "ftipheic", false},
+      {"\xFF\xD8\xFF\xE0", false},
+  };
+  for (const auto& one : cases) EXPECT_EQ(IsHeicPhoto(one.head), one.heic) << one.head;
 }

@@ -1,15 +1,18 @@
 // The studio page ("morvi studio -o morvi-studio.html") opened from its file
 // in Debian's chromium, headless, with every request failed and counted:
 // a teacher chooses quiz sources with the file chooser, reads what morvi
-// says of them, and downloads the program and the page, which must be
-// byte for byte those "morvi build" makes of the same files; a source with
+// says of them, and downloads the program, the page, the source archive
+// and the SCORM package, which must be byte for byte those morvi makes of
+// the same files; a source with
 // errors shows them and offers nothing; the studio keeps working after.
 // Screenshots at a desktop's and a phone's width are kept in OUT.
 //
 //   node studio_test.mjs --morvi MORVI --studio STUDIO.html --quizzes DIR --out OUT
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  copyFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from "node:fs";
 import { basename, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
@@ -43,6 +46,16 @@ const built = (dir, file, output, extra = []) => {
   const path = join(args.out, "native", output);
   mkdirSync(join(args.out, "native"), { recursive: true });
   execFileSync(morvi, ["build", file, "-o", path, ...extra], { cwd: dir, stdio: "pipe" });
+  return readFileSync(path);
+};
+
+// What the studio offers for a quiz named name, in its order.
+const takeaways = (name) => [`${name}.exe`, `${name}.html`, `${name}-source.zip`, `${name}.zip`];
+// The source archive morvi writes of a program it built.
+const extracted = (exe, output) => {
+  const path = join(args.out, "native", output);
+  rmSync(path, { force: true });
+  execFileSync(morvi, ["extract", exe, "-o", path], { stdio: "pipe" });
   return readFileSync(path);
 };
 
@@ -102,7 +115,7 @@ test("a source's messages are morvi check's, and its program and page morvi buil
   for (const source of [sample, warned]) {
     await choose(source);
     assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.file);
-    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.file);
+    assert.deepEqual(await offered(), takeaways(source.name), source.file);
     assert.ok((await download(`${source.name}.exe`)).equals(built(source.dir, source.file, `${source.name}.exe`)),
       `${source.file}: the program differs from morvi build's`);
     assert.ok((await download(`${source.name}.html`)).equals(built(source.dir, source.file, `${source.name}.html`)),
@@ -111,6 +124,46 @@ test("a source's messages are morvi check's, and its program and page morvi buil
   // The warnings are shown under the file they are about.
   assert.deepEqual(await page.$$eval("#message-list h3", (all) => all.map((h) => h.textContent)), ["avertie.toml"]);
   assert.equal(await count(page, "#message-list li.warning"), 1);
+});
+
+test("the source archive is morvi extract's of the program, and given back makes the same program", async () => {
+  for (const source of [sample, warned]) {
+    await choose(source);
+    const exe = built(source.dir, source.file, `${source.name}.exe`);
+    const archive = await download(`${source.name}-source.zip`);
+    assert.ok(archive.equals(extracted(join(args.out, "native", `${source.name}.exe`), `${source.name}-source.zip`)),
+      `${source.file}: the source archive differs from morvi extract's`);
+    const given = join(args.out, "given", `${source.name}-source.zip`);
+    mkdirSync(join(args.out, "given"), { recursive: true });
+    writeFileSync(given, archive);
+    await nextResult(async () => (await page.$("#files")).uploadFile(given));
+    assert.deepEqual(await offered(), takeaways(source.name), `${source.name}-source.zip given back`);
+    assert.ok((await download(`${source.name}.exe`)).equals(exe), `${source.file}: the archive given back made another program`);
+  }
+});
+
+test("the SCORM package is morvi build's, of the version chosen", async () => {
+  await choose(sample);
+  assert.ok((await download("sample.zip")).equals(built(sample.dir, sample.file, "sample.zip")), "SCORM 1.2");
+  await nextResult(() => page.click('input[name="scorm"][value="2004"]'));
+  const package2004 = await download("sample.zip");
+  assert.ok(package2004.equals(built(sample.dir, sample.file, "sample-2004.zip", ["--scorm", "2004"])), "SCORM 2004");
+  assert.ok(!package2004.equals(built(sample.dir, sample.file, "sample-12.zip")), "the 2004 choice made SCORM 1.2");
+  await nextResult(() => page.click('input[name="scorm"][value="1.2"]'));
+});
+
+test("the preview is the quiz page itself: its title shown, an answer judged", async () => {
+  await choose(sample);
+  const quiz = JSON.parse(execFileSync(morvi, ["show", sample.file], { cwd: sample.dir, encoding: "utf8" }));
+  assert.equal(await page.$eval("#preview", (e) => e.hidden), false);
+  const frame = await (await page.$("#preview-frame")).contentFrame();
+  await frame.waitForSelector("body[data-ready]", { timeout: 60000 });
+  assert.equal(await frame.$eval("h1", (e) => e.innerText), quiz.title);
+  await frame.focus("#answer-1");
+  await page.keyboard.type(quiz.questions[0].answer.toLowerCase());
+  await page.keyboard.press("Tab");
+  assert.equal(await frame.$eval("#verdict-1", (e) => e.innerText), "BRAVO");
+  assert.equal((await frame.$eval("#score", (e) => e.textContent)).trim(), `1 / ${quiz.questions.length}`);
 });
 
 test("the 64-bit program, when chosen, is morvi build's for x86_64", async () => {
@@ -145,7 +198,7 @@ test("a spreadsheet is read as morvi new --from reads it, a made program as morv
   for (const source of sources) {
     await nextResult(async () => (await page.$("#files")).uploadFile(source.given));
     assert.deepEqual(await shownMessages(), said(source.dir, source.file), source.given);
-    assert.deepEqual(await offered(), [`${source.name}.exe`, `${source.name}.html`], source.given);
+    assert.deepEqual(await offered(), takeaways(source.name), source.given);
     for (const output of [`${source.name}.exe`, `${source.name}.html`]) {
       assert.ok((await download(output)).equals(built(source.dir, source.file, output)), `${source.given}: ${output}`);
     }
@@ -161,7 +214,7 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
   const source = { dir: folder, file: "quiz.toml" };
   await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
   assert.deepEqual(await shownMessages(), said(source.dir, source.file));
-  assert.deepEqual(await offered(), ["formes-quiz.exe", "formes-quiz.html"]);
+  assert.deepEqual(await offered(), takeaways("formes-quiz"));
   for (const output of ["formes-quiz.exe", "formes-quiz.html"]) {
     assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
   }
@@ -169,6 +222,9 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
 
 test("a source with errors, or a file morvi reads no quiz from, shows why and offers no download", async () => {
   const unreadable = join(here, "fixtures", "studio", "lettre.pdf");
+  // An iPhone's photo, alone or named by a quiz: morvi says how to get a JPEG.
+  const photo = join(here, "fixtures", "studio", "photo.heic");
+  const iphone = { dir: join(here, "fixtures", "studio"), file: "iphone.toml" };
   const saidNew = (path) => {
     const run = spawnSync(morvi, ["--lang", "fr", "new", join(args.out, "unread"), "--from", basename(path)],
       { cwd: join(path, ".."), encoding: "utf8" });
@@ -178,21 +234,28 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
   const cases = [
     { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2, status: /corrigez-les/ },
     { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/ },
+    { given: join(iphone.dir, "vide.toml"), expected: said(iphone.dir, "vide.toml"), errors: 1,
+      status: /corrigez-les/, names: /aucune question/ },
+    { given: photo, expected: saidNew(photo), errors: 1, status: /rien pu faire/, names: /HEIC.*en JPEG/ },
+    { given: [join(iphone.dir, iphone.file), photo], expected: said(iphone.dir, iphone.file), errors: 1,
+      status: /corrigez-les/, names: /photo\.heic : une photo HEIC.*en JPEG/ },
   ];
-  for (const { given, expected, errors, status } of cases) {
-    await nextResult(async () => (await page.$("#files")).uploadFile(given));
+  for (const { given, expected, errors, status, names } of cases) {
+    await nextResult(async () => (await page.$("#files")).uploadFile(...[given].flat()));
     const messages = await shownMessages();
     assert.deepEqual(messages, expected, given);
+    if (names) assert.ok(messages.some((message) => names.test(message)), `${given}: ${messages}`);
     assert.equal(await count(page, "#message-list li.error"), errors, given);
     assert.equal(await count(page, "#download-list a"), 0, given);
     assert.equal(await page.$eval("#downloads", (e) => e.hidden), true, given);
+    assert.equal(await page.$eval("#preview", (e) => e.hidden), true, given);
     assert.match(await page.$eval("#status", (e) => e.textContent), status, given);
   }
 });
 
 test("after a failure the studio keeps working", async () => {
   await choose(sample);
-  assert.deepEqual(await offered(), ["sample.exe", "sample.html"]);
+  assert.deepEqual(await offered(), takeaways("sample"));
   assert.ok((await download("sample.html")).equals(built(sample.dir, sample.file, "sample.html")));
 });
 
@@ -207,15 +270,28 @@ test("files dropped on the zone are made as files chosen", async () => {
   assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
 });
 
-test("the choosers, the program's kind and the downloads are reached with the keyboard", async () => {
-  await page.evaluate(() => document.activeElement.blur());
-  const reached = [];
+test("a reload finds the files given: the same messages and downloads", async () => {
+  await choose(warned);
+  await page.waitForFunction(() => document.body.dataset.kept === "yes");
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.made, { timeout: 120000 });
+  assert.equal(await page.$eval("body", (e) => e.dataset.restored), "yes");
+  assert.deepEqual(await shownMessages(), said(warned.dir, warned.file));
+  assert.deepEqual(await offered(), takeaways("avertie"));
+  assert.ok((await download("avertie.exe")).equals(built(warned.dir, warned.file, "avertie.exe")));
+});
+
+test("the choosers, the program's and the package's kinds and the downloads are reached with the keyboard", async () => {
+  // From the first chooser on: past the downloads, Tab goes into the
+  // preview's quiz, whose own fields are its own tests' matter.
+  await page.focus("#files");
+  const reached = ["files"];
   for (let i = 0; i < 8; i++) {
     await press(page, "Tab");
     reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
       || document.activeElement.value));
   }
-  for (const wanted of ["files", "folder", "i686", "avertie.exe", "avertie.html"]) {
+  for (const wanted of ["folder", "i686", "1.2", "forget", ...takeaways("avertie")]) {
     assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
   }
   await checkAccessibility(page);
@@ -225,7 +301,47 @@ test("shown at a desktop's and a phone's width, with nothing wider than the phon
   await screenshot(page, join(args.out, "studio-desktop.png"));
   await setSize(page, 360, 780);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than 360 px");
+  // The preview's quiz is a frame of its own, which the browser draws only
+  // once it has been in view: brought into view before the shot.
+  await page.$eval("#preview-frame", (frame) => frame.scrollIntoView());
+  const preview = await (await page.$("#preview-frame")).contentFrame();
+  await preview.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
   await screenshot(page, join(args.out, "studio-360.png"));
+});
+
+test("Recommencer forgets the files once confirmed: a reload then finds nothing", async () => {
+  page.once("dialog", (dialog) => dialog.dismiss());
+  await page.click("#forget");
+  assert.deepEqual(await offered(), takeaways("avertie"), "dismissed, yet forgotten");
+  page.once("dialog", (dialog) => dialog.accept());
+  await nextResult(() => page.click("#forget"));
+  assert.equal(await count(page, "#download-list a"), 0);
+  assert.equal(await page.$eval("#start-again", (e) => e.hidden), true);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.restored);
+  assert.equal(await page.$eval("body", (e) => e.dataset.restored), "no");
+  assert.match(await page.$eval("#status", (e) => e.textContent), /donnez vos fichiers/);
+  assert.equal(await count(page, "#download-list a"), 0);
+});
+
+test("storage refused: the studio says so and still makes the quiz", async () => {
+  const refused = await context.newPage();
+  try {
+    await refused.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
+    });
+    await refused.goto(pathToFileURL(args.studio).href);
+    await refused.waitForFunction(() => document.body.dataset.restored);
+    await (await refused.$("#files")).uploadFile(join(warned.dir, warned.file));
+    await refused.waitForFunction(() => document.body.dataset.made && document.body.dataset.kept, { timeout: 120000 });
+    assert.equal(await refused.$eval("#not-kept", (e) => e.hidden), false);
+    assert.match(await refused.$eval("#not-kept", (e) => e.textContent), /n'a pas pu garder vos fichiers/);
+    assert.deepEqual(await refused.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download"))),
+      takeaways("avertie"));
+    assert.deepEqual(refused.morviErrors, []);
+  } finally {
+    await refused.close();
+  }
 });
 
 test("no request made, no policy refusal, no script error", async () => {
@@ -247,7 +363,7 @@ test("in firefox too: morvi's messages and its outputs offered, quietly", async 
     assert.deepEqual(await other.$$eval("#message-list li", (all) => all.map((li) => li.textContent)),
       said(warned.dir, warned.file));
     assert.deepEqual(await other.$$eval("#download-list a", (all) => all.map((a) => a.getAttribute("download"))),
-      ["avertie.exe", "avertie.html"]);
+      takeaways("avertie"));
     await expectQuiet(quiet, other);
   } finally {
     await firefox.close();

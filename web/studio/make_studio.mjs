@@ -1,8 +1,11 @@
 // Makes the studio page's shell: studio.html with its style, its script and
 // its worker's script (morvi's emscripten module, WebAssembly inline, then
 // worker.js) put inline, the script and style allowed by their hashes
-// alone. The shell keeps the marks where "morvi studio" puts the quiz
-// templates it carries (tools/morvi/cli/studio_command.cpp).
+// alone; the style is allowed inline, as the quiz page shown in the preview
+// needs it (that page runs under the studio's policy as well as its own).
+// The shell keeps the marks where "morvi studio" puts the quiz templates it
+// carries and the hash of the quiz page's script
+// (tools/morvi/cli/studio_command.cpp).
 //
 //   node make_studio.mjs MORVI-WORKER.js OUT.html
 import { createHash } from "node:crypto";
@@ -37,15 +40,14 @@ const marks = {
   "/*MORVI-SCRIPT*/": script,
   "/*MORVI-WORKER*/": worker,
   "MORVI-SCRIPT-HASH": hash(script),
-  "MORVI-STYLE-HASH": hash(style),
 };
 const shell = read("studio.html");
 for (const mark of Object.keys(marks)) {
   if (shell.split(mark).length !== 2) throw new Error(`studio.html must hold ${mark} once`);
 }
 // One pass, so that nothing put in is read again as a mark.
-const page = shell.replace(/\/\*MORVI-(STYLE|SCRIPT|WORKER)\*\/|MORVI-(SCRIPT|STYLE)-HASH/g, (mark) => marks[mark]);
-for (const mark of ["MORVI-TEMPLATE-I686", "MORVI-TEMPLATE-X86_64", "MORVI-TEMPLATE-WEB"]) {
+const page = shell.replace(/\/\*MORVI-(STYLE|SCRIPT|WORKER)\*\/|MORVI-SCRIPT-HASH/g, (mark) => marks[mark]);
+for (const mark of ["MORVI-TEMPLATE-I686", "MORVI-TEMPLATE-X86_64", "MORVI-TEMPLATE-WEB", "MORVI-PAGE-SCRIPT-HASH"]) {
   if (page.split(mark).length !== 2) throw new Error(`the studio must hold ${mark} once`);
 }
 writeFileSync(`${outFile}.tmp`, page);

@@ -10,6 +10,9 @@ const kKinds = {
   "exe-i686": "programme Windows 32 bits",
   "exe-x86_64": "programme Windows 64 bits",
   html: "page web, qui se joue dans tout navigateur",
+  source: "vos fichiers (quiz.toml et ses images), à redonner au studio ou à morvi pour le modifier",
+  "scorm-1.2": "paquet SCORM 1.2, pour Moodle et la plupart des plateformes",
+  "scorm-2004": "paquet SCORM 2004, 4e édition",
 };
 
 // The carried templates, base64 in the page, as bytes.
@@ -28,13 +31,14 @@ let worker = null;
 
 const statusLine = byId("status");
 let given = null; // the files of the last choice, made again when the choice of program changes
-let links = []; // the blob URLs offered, released when replaced
+let links = []; // the blob URLs offered and previewed, released when replaced
 let made = 0; // results shown so far, marked on the body for whoever waits for the next
 
 function setBusy(busy, text) {
   document.body.setAttribute("aria-busy", busy ? "true" : "false");
   byId("busy").hidden = !busy;
-  for (const input of document.querySelectorAll("#given input")) input.disabled = busy;
+  // Recommencer too: a result arriving after it would show a quiz forgotten.
+  for (const input of document.querySelectorAll("#given input, #forget")) input.disabled = busy;
   statusLine.textContent = text;
 }
 
@@ -71,8 +75,12 @@ function showMessages(lines) {
   byId("messages").hidden = lines.length === 0;
 }
 
-const megabytes = (size) => `${(size / 1e6).toLocaleString("fr-FR", { maximumFractionDigits: 2 })} Mo`;
+// A size as a teacher reads it: a small archive in ko rather than "0 Mo".
+const sizeOf = (size) => (size < 1e5
+  ? `${Math.max(1, Math.round(size / 1e3)).toLocaleString("fr-FR")} ko`
+  : `${(size / 1e6).toLocaleString("fr-FR", { maximumFractionDigits: 2 })} Mo`);
 
+// Resolves once the preview has loaded (at once when there is none).
 function showOutputs(outputs) {
   for (const url of links) URL.revokeObjectURL(url);
   links = [];
@@ -86,10 +94,25 @@ function showOutputs(outputs) {
     link.download = output.name;
     link.textContent = output.name;
     const li = document.createElement("li");
-    li.append(link, ` : ${kKinds[output.kind] || ""}, ${megabytes(output.bytes.length)}`);
+    li.append(link, ` : ${kKinds[output.kind] || ""}, ${sizeOf(output.bytes.length)}`);
     list.append(li);
   }
   byId("downloads").hidden = outputs.length === 0;
+  // The quiz page itself, playable here: it runs under its own policy and
+  // the studio's (a blob: document keeps its maker's).
+  const page = outputs.find((output) => output.kind === "html");
+  const frame = byId("preview-frame");
+  if (page) {
+    const url = URL.createObjectURL(new Blob([page.bytes], { type: "text/html" }));
+    links.push(url);
+    const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
+    frame.src = url;
+    byId("preview").hidden = false;
+    return loaded;
+  }
+  frame.removeAttribute("src");
+  byId("preview").hidden = true;
+  return Promise.resolve();
 }
 
 // What the status line says once morvi is done.
@@ -104,7 +127,9 @@ function outcomeOf(result) {
   return "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
 }
 
-function shown(event) {
+// The result marked shown on the body once the preview has loaded too, so
+// that whoever waits for it finds the page settled.
+async function shown(event) {
   const result = event.data;
   if (result.type === "failed") {
     showOutputs([]);
@@ -121,8 +146,9 @@ function shown(event) {
     if (step.args[0] === "check" || step.status !== 0) lines.push(...step.lines);
   }
   showMessages(lines);
-  showOutputs(result.outputs);
+  const previewed = showOutputs(result.outputs);
   setBusy(false, outcomeOf(result));
+  await previewed;
   document.body.dataset.made = String(++made);
 }
 
@@ -137,13 +163,68 @@ function startWorker() {
 }
 startWorker();
 
+// The files given and the choices made, kept in the browser (IndexedDB:
+// photos outgrow localStorage) so that a closed tab or a reload finds the
+// quiz again; "Recommencer" forgets them. A browser that refuses or is full
+// only loses that: the studio works as before and says so.
+const kStore = { base: "morvi-studio", table: "quiz", key: "given" };
+
+function openStore() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(kStore.base, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(kStore.table);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error("blocked"));
+  });
+}
+
+async function inStore(mode, act) {
+  const base = await openStore();
+  try {
+    return await new Promise((resolve, reject) => {
+      const transaction = base.transaction(kStore.table, mode);
+      const request = act(transaction.objectStore(kStore.table));
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onerror = () => reject(transaction.error);
+      transaction.onabort = () => reject(transaction.error);
+    });
+  } finally {
+    base.close();
+  }
+}
+
+// Marked on the body too, for whoever waits for the files to be kept.
+const showKept = (kept) => {
+  byId("not-kept").hidden = kept;
+  document.body.dataset.kept = kept ? "yes" : "no";
+};
+
+async function keep(files) {
+  try {
+    await inStore("readwrite", (store) => store.put({ files, arch: chosenArch(), scorm: chosenScorm() }, kStore.key));
+    showKept(true);
+  } catch {
+    showKept(false);
+  }
+}
+
+async function forget() {
+  try {
+    await inStore("readwrite", (store) => store.delete(kStore.key));
+  } catch {
+    // Nothing kept to forget.
+  }
+}
+
 const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
+const chosenScorm = () => document.querySelector('input[name="scorm"]:checked').value;
 
 function make() {
   if (!given || !given.length) return;
   setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
   const files = given.map((file) => ({ path: file.path, bytes: file.bytes }));
-  worker.postMessage({ type: "make", files, arch: chosenArch() });
+  worker.postMessage({ type: "make", files, arch: chosenArch(), scorm: chosenScorm() });
 }
 
 async function take(files) {
@@ -151,7 +232,9 @@ async function take(files) {
   for (const { file, path } of files) list.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
   if (!list.length) return;
   given = list;
+  byId("start-again").hidden = false;
   make();
+  await keep(list);
 }
 
 // The chooser is emptied once read, so that choosing the same files again
@@ -164,7 +247,43 @@ const fromInput = async (input) => {
 byId("files").addEventListener("change", (event) => fromInput(event.target));
 byId("folder").addEventListener("change", (event) => fromInput(event.target));
 if (!("webkitdirectory" in byId("folder"))) byId("folder-chooser").hidden = true;
-for (const radio of document.querySelectorAll('input[name="arch"]')) radio.addEventListener("change", make);
+for (const radio of document.querySelectorAll('input[name="arch"], input[name="scorm"]')) {
+  radio.addEventListener("change", () => {
+    make();
+    if (given) keep(given);
+  });
+}
+
+byId("forget").addEventListener("click", async () => {
+  if (!confirm("Oublier les fichiers donnés et recommencer avec un nouveau quiz ?")) return;
+  given = null;
+  await forget();
+  showOutputs([]);
+  showMessages([]);
+  byId("start-again").hidden = true;
+  setBusy(false, "Prêt : donnez vos fichiers.");
+  document.body.dataset.made = String(++made);
+});
+
+// What was kept, made again as when it was given; the body marked once
+// the store is read.
+(async () => {
+  let kept;
+  try {
+    kept = await inStore("readonly", (store) => store.get(kStore.key));
+  } catch {
+    showKept(false);
+  }
+  document.body.dataset.restored = kept && !given ? "yes" : "no";
+  if (!kept || given) return;
+  for (const [name, value] of [["arch", kept.arch], ["scorm", kept.scorm]]) {
+    const radio = document.querySelector(`input[name="${name}"][value="${value}"]`);
+    if (radio && !radio.closest("[hidden]")) radio.checked = true;
+  }
+  given = kept.files;
+  byId("start-again").hidden = false;
+  make();
+})();
 
 // A dropped folder is read whole, keeping its paths.
 const entryFiles = (entry, path) => new Promise((resolve) => {

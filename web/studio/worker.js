@@ -7,7 +7,7 @@
 // wrote.
 //
 // Messages in: {type: "templates", templates: {arch: Uint8Array}}, once;
-// {type: "make", files: [{path, bytes}], arch}. Message out, per "make":
+// {type: "make", files: [{path, bytes}], arch, scorm}. Message out, per "make":
 // {type: "made", name, steps: [{args, status, lines}], outputs: [{name,
 // kind, bytes}]}, or {type: "failed", reason} when the worker itself broke.
 "use strict";
@@ -98,17 +98,18 @@ function chooseSource(paths) {
 }
 
 // The name the outputs take: the quiz's folder for a quiz.toml in one,
-// else the name of what was given.
+// else the name of what was given (a source archive named as morvi names
+// it, NAME-source.zip, giving back NAME).
 function nameOf(chosen) {
   const given = chosen.toml ?? chosen.extract ?? chosen.from;
   if (given === ".") return "quiz";
   if (chosen.toml && baseOf(given).toLowerCase() === "quiz.toml" && folderOf(given)) {
     return baseOf(folderOf(given));
   }
-  return stem(baseOf(given)) || "quiz";
+  return stem(baseOf(given)).replace(/(.)-source$/i, "$1") || "quiz";
 }
 
-function make(tool, files, arch) {
+function make(tool, files, arch, scorm) {
   const FS = tool.FS;
   removeTree(FS, kWork);
   makeFolders(FS, kGiven);
@@ -143,12 +144,18 @@ function make(tool, files, arch) {
   const check = run(tool, folder, ["check", toml]);
   steps.push(check);
   if (check.status !== 0) return result;
-  for (const [file, kind, extra] of [
-    [`${name}.exe`, `exe-${arch}`, ["--arch", arch]],
-    [`${name}.html`, "html", []],
+  const exe = `${kOut}/${name}.exe`;
+  // The source archive is what "extract" gives of the program, so that it
+  // builds that program again, in the studio or with morvi.
+  for (const [file, kind, args] of [
+    [`${name}.exe`, `exe-${arch}`, ["build", toml, "-o", exe, "--arch", arch]],
+    [`${name}.html`, "html", ["build", toml, "-o", `${kOut}/${name}.html`]],
+    [`${name}-source.zip`, "source", ["extract", exe, "-o", `${kOut}/${name}-source.zip`]],
+    [`${name}.zip`, `scorm-${scorm}`, ["build", toml, "-o", `${kOut}/${name}.zip`, "--scorm", scorm]],
   ]) {
     const out = `${kOut}/${file}`;
-    const step = run(tool, folder, ["build", toml, "-o", out, ...extra]);
+    if (args[0] === "extract" && !FS.analyzePath(exe).exists) continue;
+    const step = run(tool, folder, args);
     steps.push(step);
     if (step.status === 0 && FS.analyzePath(out).exists) {
       result.outputs.push({ name: file, kind, bytes: FS.readFile(out) });
@@ -169,7 +176,7 @@ onmessage = async (event) => {
       return;
     }
     if (message.type === "make") {
-      const result = make(tool, message.files, message.arch);
+      const result = make(tool, message.files, message.arch, message.scorm);
       postMessage(result, result.outputs.map((output) => output.bytes.buffer));
     }
   } catch (error) {

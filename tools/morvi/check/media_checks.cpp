@@ -9,6 +9,7 @@
 #include "media/picture_fitting.h"
 #include "messages/messages.h"
 #include "page/clip_format.h"
+#include "source/heic_photos.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ class MediaChecker {
     }
     if (!PictureSize(head, width, height) && (headIsAll || !PictureSize(all(), width, height))) {
       found_.Add(spot, Severity::kError, where,
-                 Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
+                 IsHeicPhoto(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()))
+                     ? Say(Msg::kFileProblem, {{"file", path}, {"message", Say(Msg::kSkipHeic)}})
+                     : Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
       return false;
     }
     if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;

@@ -25,10 +25,37 @@ constexpr StudioTemplate kStudioTemplates[] = {
     {"web", "MORVI-TEMPLATE-WEB"},
 };
 
+// The studio's mark for the hash of the quiz page's script: the preview
+// shows a made page, which runs under the studio's policy as well as its
+// own, so the studio allows that script too.
+constexpr std::string_view kPageScriptHashMark = "MORVI-PAGE-SCRIPT-HASH";
+// Where the page template's policy names its script, by its hash.
+constexpr std::string_view kPageScriptSource = "script-src '";
+
+// The hash source ('sha256-...') the page template's policy allows its
+// script by, or empty if the template names none.
+std::string PageScriptHash() {
+  const TemplateBytes web = QuizTemplate("web");
+  const std::string_view page(reinterpret_cast<const char*>(web.bytes), web.size);
+  const size_t at = page.find(kPageScriptSource);
+  if (at == std::string_view::npos) return "";
+  const size_t start = at + kPageScriptSource.size() - 1;
+  const size_t end = page.find('\'', start + 1);
+  if (end == std::string_view::npos) return "";
+  return std::string(page.substr(start, end + 1 - start));
+}
+
 // The page with every mark replaced by its template, or false with the
 // mark that is missing or doubled.
 bool FillStudio(std::string_view shell, std::string* page, std::string* error) {
   page->assign(shell);
+  const size_t hashAt = page->find(kPageScriptHashMark);
+  const std::string hash = PageScriptHash();
+  if (hashAt == std::string::npos || hash.empty()) {
+    *error = Say(Msg::kStudioDamaged, {{"value", std::string(kPageScriptHashMark)}});
+    return false;
+  }
+  page->replace(hashAt, kPageScriptHashMark.size(), hash);
   for (const StudioTemplate& carried : kStudioTemplates) {
     const std::string_view mark = carried.mark;
     const size_t at = page->find(mark);

@@ -5,6 +5,7 @@
 #include "messages/messages.h"
 #include "source/card_questions.h"
 #include "source/gift_questions.h"
+#include "source/heic_photos.h"
 #include "source/office_files.h"
 #include "source/sheet_questions.h"
 #include "source/toml_source.h"
@@ -154,6 +155,8 @@ std::string ReadQuestionBytes(QuestionFile* file) {
   if (!ReadWholeFile(file->path, &file->bytes, &error)) return error.substr(file->path.size() + 2);
   const OfficeDocument office = RecogniseOfficeDocument(file->path, file->bytes);
   if (office != OfficeDocument::kNone && !IsReadWorkbook(office)) return OfficeDocumentAdvice(office);
+  // A photo given as the questions: how to make it one morvi reads.
+  if (IsHeicPhoto(file->bytes)) return Say(Msg::kSkipHeic);
   std::string utf8;
   if (Utf16FileToUtf8(file->bytes, &utf8)) file->bytes = std::move(utf8);
   if (file->bytes.empty()) return Say(Msg::kFileEmptyPlain);
