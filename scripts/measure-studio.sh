@@ -8,10 +8,18 @@
 # morvi build's. Prints the medians, the ratio studio / morvi build, and the
 # peak memory (VmHWM) of the renderer that held the studio and its worker.
 #   bash scripts/measure-studio.sh [RUNS]
+# With --steps, also prints where each studio run's time went: the page
+# reading the folder, then each morvi command its worker runs.
+#   bash scripts/measure-studio.sh --steps [RUNS]
 # MORVI and MORVI_STUDIO name another build's morvi and studio page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+steps=()
+if [ "${1:-}" = --steps ]; then
+  steps=(--steps)
+  shift
+fi
 runs=${1:-5}
 morvi=${MORVI:-$root/build/native/tools/morvi}
 studio=${MORVI_STUDIO:-$root/build/native/morvi-studio.html}
@@ -37,8 +45,7 @@ for photo in "$out"/camera96/photo*.jpg; do ln -f "$photo" "$folder/"; done
   done
 } >"$folder/quiz.toml"
 
-
 echo "load before: $(uptime)"
 node tests/web/measure_studio.mjs --morvi "$morvi" --studio "$studio" --folder "$folder" \
-  --out "$out/studio-downloads" --runs "$runs"
+  --out "$out/studio-downloads" --runs "$runs" "${steps[@]}"
 echo "load after: $(uptime)"

@@ -8,7 +8,13 @@
 // studio's page and its worker; each studio run has a browser of its own,
 // so each peak is that run's.
 //
-//   node measure_studio.mjs --morvi MORVI --studio STUDIO.html --folder DIR --out OUT [--runs N]
+//   node measure_studio.mjs --morvi MORVI --studio STUDIO.html --folder DIR --out OUT [--runs N] [--steps]
+//
+// With --steps, it also says where each studio run's time went: until the
+// worker is handed the files (the page reading them), each morvi command
+// the worker runs (its global run(), wrapped over the DevTools protocol
+// once the worker has started; nothing of the page is changed), and from
+// the worker's last command to the link.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { basename, join, resolve } from "node:path";
@@ -20,7 +26,7 @@ import { launch, openContext } from "./harness.mjs";
 const { values: args } = parseArgs({
   options: {
     morvi: { type: "string" }, studio: { type: "string" }, folder: { type: "string" }, out: { type: "string" },
-    runs: { type: "string", default: "5" },
+    runs: { type: "string", default: "5" }, steps: { type: "boolean", default: false },
   },
 });
 for (const key of ["morvi", "studio", "folder", "out"]) {
@@ -84,6 +90,49 @@ function rendererPeaks(browserPid) {
   return peaks;
 }
 
+// The worker's morvi commands, each with its start and end (wall clock,
+// milliseconds since the epoch, as Date.now() in this script).
+async function timeWorker(page) {
+  for (let waited = 0; !page.workers().length; waited += pollMs) {
+    if (waited > studioTimeoutMs) throw new Error("the studio started no worker");
+    await new Promise((done) => setTimeout(done, pollMs));
+  }
+  const worker = page.workers()[0];
+  await worker.evaluate(() => {
+    self.morviTimes = [];
+    const now = () => performance.timeOrigin + performance.now();
+    const unTimedMake = self.make;
+    self.make = (...given) => {
+      self.morviTimes.push({ args: "", start: now(), end: now() });
+      return unTimedMake(...given);
+    };
+    const untimed = self.run;
+    self.run = (tool, folder, args) => {
+      const start = now();
+      try {
+        return untimed(tool, folder, args);
+      } finally {
+        self.morviTimes.push({ args: args.join(" "), start, end: now() });
+      }
+    };
+  });
+  return worker;
+}
+
+function printSteps(given, offered, times) {
+  if (!times.length) throw new Error("the worker ran no morvi command");
+  // The first entry marks the worker's taking the files.
+  console.log(`    the page reading the folder and handing it to the worker: ${(times[0].start - given).toFixed(0)} ms`);
+  let last = times[0].start;
+  for (const [n, step] of times.slice(1).entries()) {
+    const what = n === 0 ? "the worker writing the files into its file system" : "the worker between commands";
+    console.log(`    ${what}: ${(step.start - last).toFixed(0)} ms`);
+    console.log(`    morvi ${step.args}: ${(step.end - step.start).toFixed(0)} ms`);
+    last = step.end;
+  }
+  console.log(`    from the worker's last command to the link: ${(offered - last).toFixed(0)} ms`);
+}
+
 async function studioRun(n) {
   const browser = await launch("chromium");
   try {
@@ -92,10 +141,13 @@ async function studioRun(n) {
     await page.goto(pathToFileURL(resolve(args.studio)).href);
     await page.waitForSelector("#folder");
     const input = await page.$("#folder");
+    const worker = args.steps ? await timeWorker(page) : null;
+    const startedAt = Date.now();
     const start = process.hrtime.bigint();
     await input.uploadFile(folder);
     await page.waitForSelector(linkSelector, { timeout: studioTimeoutMs, polling: pollMs });
     const ms = Number(process.hrtime.bigint() - start) / 1e6;
+    if (worker) printSteps(startedAt, startedAt + ms, await worker.evaluate(() => self.morviTimes));
     const peaks = rendererPeaks(browser.process().pid);
     if (!peaks.length) throw new Error("no renderer process found under the browser's");
 
