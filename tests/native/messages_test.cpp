@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "media/picture_fitting.h"
 #include "source/quiz_source.h"
 #include "web/page_marks.h"
 #include "web/page_output.h"
@@ -115,6 +116,20 @@ TEST(Messages, ADiagnosticLineNamesItsKindInTheLanguage) {
   EXPECT_EQ(french, "q.toml:3:1: attention : m");
   EXPECT_EQ(frenchFile, "q.toml: attention : m");
   EXPECT_EQ(diagnostic.Text(), "q.toml: warning: m");
+}
+
+// The formats a refused picture's message lists are words of the language
+// too ("ou", not "or", in French).
+TEST(Messages, APictureOfNoKnownKindIsRefusedInTheLanguagesWords) {
+  const std::vector<uint8_t> file = {'h', 'e', 'l', 'l', 'o'};
+  DecodedPicture decoded;
+  std::string french, english;
+  SetMessageLanguage(Language::kFrench);
+  EXPECT_FALSE(DecodePicture(file, &decoded, &french));
+  SetMessageLanguage(Language::kEnglish);
+  EXPECT_FALSE(DecodePicture(file, &decoded, &english));
+  EXPECT_NE(french.find("(JPEG, PNG, GIF, BMP ou WebP)"), std::string::npos) << french;
+  EXPECT_NE(english.find("(JPEG, PNG, GIF, BMP or WebP)"), std::string::npos) << english;
 }
 
 // The author window: French unless --lang, or the first locale set,

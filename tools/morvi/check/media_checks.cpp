@@ -58,7 +58,7 @@ class MediaChecker {
       found_.Add(spot, Severity::kError, where,
                  IsHeicPhoto(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()))
                      ? Say(Msg::kFileProblem, {{"file", path}, {"message", Say(Msg::kSkipHeic)}})
-                     : Say(Msg::kNoPicture, {{"file", path}, {"value", kReadPictureFormats}}));
+                     : Say(Msg::kNoPicture, {{"file", path}, {"value", Say(Msg::kPictureFormatsRead)}}));
       return false;
     }
     if (!headIsAll && PictureEndsWhole(SniffPictureFormat(head), tail)) return true;

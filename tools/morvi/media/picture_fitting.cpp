@@ -174,7 +174,7 @@ bool Decode(const std::vector<uint8_t>& file, int width, int height, DecodedPict
   }
   if (pixels == nullptr || decodedWidth <= 0 || decodedHeight <= 0) {
     *error = format == PictureFormat::kUnknown
-                 ? Say(Msg::kPictureNotRead, {{"value", kReadPictureFormats}})
+                 ? Say(Msg::kPictureNotRead, {{"value", Say(Msg::kPictureFormatsRead)}})
                  : DamagedPicture(Say(Msg::kFormatDoesNotDecode, {{"value", PictureFormatName(format)}}));
     if (pixels != nullptr) free(pixels);
     return false;

@@ -8,9 +8,6 @@
 
 enum class PictureFormat { kJpeg, kPng, kGif, kBmp, kWebp, kUnknown };
 
-// The formats morvi reads pictures in, for messages.
-constexpr const char kReadPictureFormats[] = "JPEG, PNG, GIF, BMP or WebP";
-
 // The format the file's first bytes announce.
 PictureFormat SniffPictureFormat(const std::vector<uint8_t>& file);
 const char* PictureFormatName(PictureFormat format);  // "JPEG", "PNG", ...
