@@ -198,11 +198,12 @@ function begin(core, page) {
     drawing.updateScore();
   }
 
+  const typedEarly = fields.some((field) => field && field.input.value !== "");
   const kept = entries.keptNow();
   makeFields(kept);
   saving.syncedWith(kept);
-  // Answers kept by a page this one replaced move to this page's entry.
-  if (storage && entries.replacedKeys().length > 0) saving.save();
+  // A replaced page's answers move to this entry; those typed before the game began are kept as judged now.
+  if (storage && (entries.replacedKeys().length > 0 || (typedEarly && core.savesAt("judged")))) saving.save();
   if (platform) platform.begun(fields.length - 1);
 
   const actions = playingOf(core, parts, drawing, saving, { ...page, platform });

@@ -276,16 +276,18 @@ describe("the text layout", () => {
     await context.close();
   });
 
+  // The core's compilation held back until the test lets it go.
+  const holdCore = (context) => context.addInitScript(() => {
+    const compile = WebAssembly.compile;
+    WebAssembly.compile = (bytes) => new Promise((resolve) => {
+      window.morviRelease = () => resolve(compile(bytes));
+    });
+  });
+
   test("shown and typed in before its core is there; what was asked meanwhile is judged once it is", async () => {
     const { url, quiz } = pages.sample;
     const context = await openContext();
-    // The core's compilation held back until the test lets it go.
-    await context.addInitScript(() => {
-      const compile = WebAssembly.compile;
-      WebAssembly.compile = (bytes) => new Promise((resolve) => {
-        window.morviRelease = () => resolve(compile(bytes));
-      });
-    });
+    await holdCore(context);
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.morviRelease !== undefined);
@@ -306,6 +308,23 @@ describe("the text layout", () => {
     assert.deepEqual(await savedBytes(page), [...Buffer.from(`Loire\r\nLoir\r\n${"\r\n".repeat(10)}`, "latin1")],
                      "the answers kept");
     await expectQuiet(context, page);
+    await context.close();
+  });
+
+  // Typed in before the core came and judged as it came, with no key
+  // after: kept at once, not only when the page is put away (which a
+  // browser may not tell it, and a reload may read before it is written).
+  test("an answer typed in before its core is there is kept as soon as it is judged", async () => {
+    const context = await openContext();
+    await holdCore(context);
+    const page = await context.newPage();
+    await page.goto(pages.sample.url);
+    await page.waitForFunction(() => window.morviRelease !== undefined);
+    await page.keyboard.type("Loire");
+    await page.evaluate(() => window.morviRelease());
+    await waitReady(page);
+    assert.equal(await verdictOf(page, 1), "BRAVO");
+    assert.deepEqual(await savedBytes(page), [...Buffer.from(`Loire\r\n${"\r\n".repeat(11)}`, "latin1")]);
     await context.close();
   });
 
