@@ -220,6 +220,30 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
   }
 });
 
+test("a picture damaged inside, which only building finds: morvi build's message and no download", async () => {
+  const folder = join(args.out, "given", "abimee");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  copyFileSync(join(args.quizzes, "formes.toml"), join(folder, "quiz.toml"));
+  cpSync(join(args.quizzes, "formes"), join(folder, "formes"), { recursive: true });
+  // Its size and its last bytes whole, its scan overwritten: check passes it.
+  const picture = join(folder, "formes", "ovale.jpg");
+  const bytes = readFileSync(picture);
+  for (let i = 1000; i < bytes.length - 200; ++i) bytes[i] = i % 2 ? 0xff : 0x00;
+  writeFileSync(picture, bytes);
+  const run = spawnSync(morvi, ["--lang", "fr", "build", "quiz.toml", "-o", join(args.out, "abimee.exe")],
+    { cwd: folder, encoding: "utf8" });
+  assert.notEqual(run.status, 0);
+  const refusal = run.stderr.split("\n").find((line) => /ovale\.jpg.*ab[iî]m[ée]e/.test(line));
+  assert.ok(refusal, run.stderr);
+  await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
+  const messages = await shownMessages();
+  assert.ok(messages.some((message) => refusal.includes(message) || message.includes(refusal.replace(/^morvi : /, ""))),
+    `${messages.join(" | ")} lacks ${refusal}`);
+  assert.equal(await count(page, "#download-list a"), 0);
+  assert.equal(await page.$eval("#downloads", (e) => e.hidden), true);
+});
+
 test("a source with errors, or a file morvi reads no quiz from, shows why and offers no download", async () => {
   const unreadable = join(here, "fixtures", "studio", "lettre.pdf");
   // An iPhone's photo, alone or named by a quiz: morvi says how to get a JPEG.
