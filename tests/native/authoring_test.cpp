@@ -146,6 +146,12 @@ TEST_F(Authoring, NothingIsLeftOrNamedThatWasNotWritten) {
   EXPECT_EQ(empty.written, "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "vide.toml"));
   EXPECT_EQ(Findings(empty, Severity::kError, Path("vide.csv"), "empty"), 1u);
+  // One photo dropped alone: its folder is asked for, nothing is made.
+  Write("photos/chat.jpg", "not decoded");
+  const MadeBeside photo = CheckAndMakeBeside(Path("photos/chat.jpg"));
+  EXPECT_EQ(photo.source, "");
+  EXPECT_TRUE(photo.made.empty());
+  EXPECT_EQ(Findings(photo, Severity::kError, Path("photos/chat.jpg"), "give it the whole folder"), 1u);
 }
 
 // A folder's quiz.toml as morvi wrote it takes the files new in the folder

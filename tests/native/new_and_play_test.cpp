@@ -105,6 +105,24 @@ TEST_F(NewAndPlay, FromAFolderOneQuestionPerFileInNameOrder) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "films" / "quiz.toml"));
 }
 
+// One picture or clip given as questions (a photo dropped alone) is told
+// to come in its folder, rather than read as text; the folder makes the quiz.
+TEST_F(NewAndPlay, OnePictureOrClipAloneAsksForItsFolder) {
+  Write("photos/chat.bmp", Bmp24(40, 40, '\x40'));
+  Write("sons/cri.wav", "RIFF");
+  for (const char* given : {"photos/chat.bmp", "sons/cri.wav"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / given).string()}), 1) << given;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("a picture or clip alone makes no quiz"), std::string::npos) << said;
+    EXPECT_EQ(said.find("GIFT"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "quiz" / "quiz.toml"));
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunNew({(dir_ / "quiz").string(), "--from", (dir_ / "photos").string()}), 0);
+  testing::internal::GetCapturedStdout();
+}
+
 // An office document among a folder's files gets the advice a lone one
 // gets, however large; a zip file that is none gets the common reason.
 TEST_F(NewAndPlay, AnOfficeDocumentInTheFolderIsToldForWhatItIs) {

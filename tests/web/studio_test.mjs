@@ -257,10 +257,13 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
   };
   const cases = [
     { given: join(wrong.dir, wrong.file), expected: said(wrong.dir, wrong.file), errors: 2, status: /corrigez-les/ },
-    { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/ },
+    { given: unreadable, expected: saidNew(unreadable), errors: 1, status: /rien pu faire/, names: /document PDF/ },
     { given: join(iphone.dir, "vide.toml"), expected: said(iphone.dir, "vide.toml"), errors: 1,
       status: /corrigez-les/, names: /aucune question/ },
     { given: photo, expected: saidNew(photo), errors: 1, status: /rien pu faire/, names: /HEIC.*en JPEG/ },
+    // One photo alone: its folder is asked for.
+    { given: join(args.quizzes, "formes", "carre.jpg"), expected: saidNew(join(args.quizzes, "formes", "carre.jpg")),
+      errors: 1, status: /rien pu faire/, names: /seul ne fait pas de quiz.*dossier entier/ },
     { given: [join(iphone.dir, iphone.file), photo], expected: said(iphone.dir, iphone.file), errors: 1,
       status: /corrigez-les/, names: /photo\.heic : une photo HEIC.*en JPEG/ },
   ];

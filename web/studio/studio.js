@@ -67,7 +67,7 @@ function showMessages(lines) {
     heading.textContent = file || "En général";
     const ul = document.createElement("ul");
     for (const line of group) {
-      ul.append(item(line, /: erreur : |^morvi: /.test(line) ? "error" : /: attention : /.test(line) ? "warning" : ""));
+      ul.append(item(line, /: erreur : |^morvi ?: /.test(line) ? "error" : /: attention : /.test(line) ? "warning" : ""));
     }
     section.append(heading, ul);
     list.append(section);

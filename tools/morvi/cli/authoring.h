@@ -58,6 +58,10 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
 bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error,
                std::vector<Diagnostic>* found = nullptr);
 
+// Whether path names one picture or clip, which makes no quiz on its own
+// (a folder of them does): then *error says to give the folder.
+bool IsLoneMediaFile(const std::string& path, std::string* error);
+
 // A finding about a file as a whole (no line or column).
 Diagnostic Finding(const std::string& file, Severity severity, const std::string& message);
 

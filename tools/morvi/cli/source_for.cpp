@@ -205,6 +205,7 @@ namespace {
 // reader refused something or found no question.
 bool NewQuizFromFile(const NewQuizRequest& request, NewQuizWritten* written, std::string* toml,
                      std::string* error) {
+  if (IsLoneMediaFile(request.from, error)) return false;
   QuizSource quiz;
   quiz.mode = request.mode;
   if (!ReadQuestionsOf(request.from, request.answerSide, &quiz, &written->found)) return false;
@@ -329,6 +330,13 @@ void AddNewFilesOfFolder(const std::string& folder, const std::string& source,
 
 }  // namespace
 
+bool IsLoneMediaFile(const std::string& path, std::string* error) {
+  bool video = false;
+  if (!IsPictureFileName(path) && !IsClipFileName(path, &video)) return false;
+  *error = Say(Msg::kOneMediaFile, {{"file", path}});
+  return true;
+}
+
 bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error,
                std::vector<Diagnostic>* found) {
   written->clear();
@@ -354,6 +362,7 @@ bool SourceFor(const std::string& given, std::string* source, std::string* writt
     *source = *written = inside;
     return true;
   }
+  if (IsLoneMediaFile(given, error)) return false;
   if (!IsQuestionFileName(given)) {
     *source = given;  // a quiz source, read by its format or as TOML
     return true;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kZipSignature("PK\x03\x04", 4);
 constexpr std::string_view kOleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr std::string_view kPdfSignature("%PDF-");
 
 bool Holds(std::string_view bytes, std::string_view part) {
   return bytes.find(part) != std::string_view::npos;
@@ -46,6 +47,7 @@ OfficeDocument RecogniseOfficeDocument(std::string_view path, std::string_view b
     }
     return OfficeDocument::kNone;
   }
+  if (bytes.substr(0, kPdfSignature.size()) == kPdfSignature) return OfficeDocument::kPdf;
   if (bytes.substr(0, kOleSignature.size()) == kOleSignature) {
     if (Holds(bytes, Utf16Name("WordDocument"))) return OfficeDocument::kOldWord;
     if (Holds(bytes, Utf16Name("Workbook")) || Holds(bytes, Utf16Name("Book")))
@@ -74,6 +76,7 @@ std::string OfficeDocumentName(OfficeDocument kind) {
     case OfficeDocument::kNumbers: what = Msg::kOfficeNumbers; break;
     case OfficeDocument::kPages: what = Msg::kOfficePages; break;
     case OfficeDocument::kNumbersOrPages: what = Msg::kOfficeNumbersOrPages; break;
+    case OfficeDocument::kPdf: what = Msg::kOfficePdf; break;
   }
   return Say(what);
 }

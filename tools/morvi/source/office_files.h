@@ -1,5 +1,5 @@
 // Documents of office programs given where morvi reads text: a Word
-// document named as questions, an old Excel workbook saved as
+// document or a PDF named as questions, an old Excel workbook saved as
 // "questions.csv" in name only. Of these morvi reads only the workbooks of
 // IsReadWorkbook; of the others it says what they are and how to have a
 // file it reads, rather than what their bytes look like as text.
@@ -20,6 +20,7 @@ enum class OfficeDocument {
   kNumbers,         // Apple Numbers
   kPages,           // Apple Pages
   kNumbersOrPages,  // an Apple iWork file whose name does not tell
+  kPdf,             // a PDF document, whatever made it
 };
 
 // What the file at path (its name tells Numbers from Pages) holding bytes
