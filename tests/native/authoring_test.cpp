@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/source_archive.h"
 #include "picture_samples.h"
 #include "tool_test_support.h"
 
@@ -152,6 +153,35 @@ TEST_F(Authoring, NothingIsLeftOrNamedThatWasNotWritten) {
   EXPECT_EQ(photo.source, "");
   EXPECT_TRUE(photo.made.empty());
   EXPECT_EQ(Findings(photo, Severity::kError, Path("photos/chat.jpg"), "give it the whole folder"), 1u);
+}
+
+// A source archive is unpacked beside it once, into the folder of its
+// name, and the quiz made there; given again, the folder is taken as the
+// author left it; a folder of that name that holds no quiz is not written into.
+TEST_F(Authoring, ASourceArchiveIsUnpackedBesideItOnce) {
+  std::vector<uint8_t> archive;
+  std::string error;
+  const std::string toml = "title = \"Capitales\"\n[[question]]\ntext = \"France ?\"\nanswer = \"Paris\"\n";
+  ASSERT_TRUE(WriteSourceArchive({{"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())}}, &archive, &error))
+      << error;
+  Write("capitales-source.zip", std::string(archive.begin(), archive.end()));
+  const MadeBeside first = CheckAndMakeBeside(Path("capitales-source.zip"));
+  EXPECT_EQ(first.source, Path("capitales/quiz.toml"));
+  EXPECT_FALSE(HasErrorIn(first));
+  EXPECT_EQ(ReadText(dir_ / "capitales" / "quiz.toml"), toml);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "capitales" / "capitales.exe"));
+  EXPECT_EQ(Findings(first, Severity::kNote, Path("capitales-source.zip"), "unpacked into the folder"), 1u);
+  Write("capitales/quiz.toml", toml + "author = \"Mme Durand\"\n");
+  const MadeBeside again = CheckAndMakeBeside(Path("capitales-source.zip"));
+  EXPECT_EQ(again.source, Path("capitales/quiz.toml"));
+  EXPECT_NE(ReadText(dir_ / "capitales" / "quiz.toml").find("Mme Durand"), std::string::npos);
+  EXPECT_EQ(Findings(again, Severity::kNote, Path("capitales-source.zip"), "already unpacked"), 1u);
+  Write("autre/notes.txt", "mes notes");
+  Write("autre-source.zip", std::string(archive.begin(), archive.end()));
+  const MadeBeside taken = CheckAndMakeBeside(Path("autre-source.zip"));
+  EXPECT_EQ(taken.source, "");
+  EXPECT_EQ(Findings(taken, Severity::kError, Path("autre-source.zip"), "already exists with no quiz.toml"), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "autre" / "quiz.toml"));
 }
 
 // A folder's quiz.toml as morvi wrote it takes the files new in the folder

@@ -46,7 +46,10 @@ bool WriteNewQuiz(const NewQuizRequest& request, NewQuizWritten* written, std::s
 // The quiz source a file or folder given to morvi stands for: a quiz source
 // is itself; a file of questions (a spreadsheet, GIFT, flash cards) the
 // quiz NAME.toml beside it, which names it and takes its mode from a
-// spreadsheet's columns; a folder its quiz.toml, written as
+// spreadsheet's columns; a source archive NAME-source.zip the quiz.toml of
+// the folder NAME beside it, into which it is unpacked the first time (a
+// note in found says where; a folder of that name with no quiz.toml is an
+// error); a folder its quiz.toml, written as
 // "morvi new FOLDER --from FOLDER" writes it, titled after the folder and
 // ending with a fingerprint of what morvi wrote. What is missing is
 // written, never what is there: *written names it, empty when nothing was;

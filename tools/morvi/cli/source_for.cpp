@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "cli/authoring.h"
 #include "cli/quiz_outputs.h"
+#include "cli/source_archive.h"
 #include "media/media_files.h"
 #include "messages/messages.h"
 #include "source/csv_reader.h"
@@ -337,6 +338,33 @@ bool IsLoneMediaFile(const std::string& path, std::string* error) {
   return true;
 }
 
+namespace {
+
+// A source archive given: its files in the folder NAME beside
+// NAME-source.zip, unpacked the first time only, so that what the author
+// edits there is never written over; *source is that folder's quiz.toml.
+bool UnpackedBeside(const std::string& given, const GivenSource& archive, std::string* source,
+                    std::string* error, std::vector<Diagnostic>* found) {
+  const std::filesystem::path folder = PathOf(given).parent_path() / ArchiveStem(PathOf(given));
+  const std::filesystem::path inside = folder / kSourceName;
+  std::error_code failed;
+  Msg said = Msg::kArchiveUnpackedBeside;
+  if (std::filesystem::exists(inside, failed)) {
+    said = Msg::kArchiveUnpackedBefore;
+  } else if (std::filesystem::exists(folder, failed)) {
+    *error = Say(Msg::kArchiveFolderTaken, {{"folder", Utf8Of(folder)}});
+    return false;
+  } else if (!archive.CopyInto(folder, error)) {
+    std::filesystem::remove_all(folder, failed);
+    return false;
+  }
+  *source = Utf8Of(inside);
+  if (found != nullptr) found->push_back(Finding(given, Severity::kNote, Say(said, {{"folder", Utf8Of(folder)}})));
+  return true;
+}
+
+}  // namespace
+
 bool SourceFor(const std::string& given, std::string* source, std::string* written, std::string* error,
                std::vector<Diagnostic>* found) {
   written->clear();
@@ -363,6 +391,14 @@ bool SourceFor(const std::string& given, std::string* source, std::string* writt
     return true;
   }
   if (IsLoneMediaFile(given, error)) return false;
+  if (IsArchiveName(given)) {
+    GivenSource archive;
+    switch (archive.Open(given, error)) {
+      case GivenSource::Kind::kRefused: return false;
+      case GivenSource::Kind::kArchive: return UnpackedBeside(given, archive, source, error, found);
+      case GivenSource::Kind::kOther: break;  // a made quiz's package: read as what it is
+    }
+  }
   if (!IsQuestionFileName(given)) {
     *source = given;  // a quiz source, read by its format or as TOML
     return true;

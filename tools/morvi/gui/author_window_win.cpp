@@ -19,7 +19,7 @@
 namespace {
 
 // The kinds of files the file chooser lists, beside all files.
-constexpr wchar_t kSourcePatterns[] = L"*.toml;*.csv;*.xlsx;*.xlsm;*.ods;*.gift;*.txt;*.tsv";
+constexpr wchar_t kSourcePatterns[] = L"*.toml;*.csv;*.xlsx;*.xlsm;*.ods;*.gift;*.txt;*.tsv;*.zip";
 
 std::wstring FileName(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
