@@ -1,9 +1,11 @@
 // The quiz page: shows what the core holds (MorviCoreOf, core.js) and hands it
 // what the player does. Every verdict, reveal, score, reward code, hidden
 // row, F1 fill and saved line comes from the core. Read in order:
-// keeping.js (kept answers), game.js (the game on the core, drawn), then
-// this file (the page's events, and how the game begins), whose start()
-// runs once the page is parsed.
+// keeping.js (kept answers), platform.js (a learning platform's) and
+// compile.js (how the page opens), the page's head script; then core.js,
+// game.js (the game on the core, drawn) and this file (the page's events,
+// and the game begun), the game's script, whose start() compile.js calls
+// when the game is due.
 //
 // "morvi build -o QUIZ.html" writes the page as a new game shows it: its
 // title, colours and header bar with the program's own texts, and the
@@ -14,30 +16,8 @@
 // quiz's package, base64, in the data element "morvi-quiz", the blocks'
 // sizes in its data-blocks, "SIZE0 SIZE1 SIZE2".
 
-// The names and numbers the page shares with the program, as morvi wrote
-// them into the page from its table (src/page/page_names.h): the quiz
-// modes and verdict colours by the core's numbers, the core's interface
-// texts' numbers, the page's own texts (what a browser needs said that the
-// program never says), and the ids and classes morvi writes.
-const NAMES = JSON.parse(document.getElementById("morvi-names").textContent);
-const MODE = Object.fromEntries(NAMES.modes.map((name, number) => [name, number]));
-const COLOURS = NAMES.colours;
-const INTERFACE = NAMES.interface;
-const TEXTS = NAMES.texts;
-const IDS = NAMES.ids;
-const CLASSES = NAMES.classes;
 // How long "Sauver" shows that it saved.
 const STATUS_SHOWN_MS = 3000;
-// How long a page opened for the first time waits for its first frame
-// before it begins without it.
-const HIDDEN_PAGE_WAIT_MS = 250;
-
-const byId = (id) => document.getElementById(id);
-const make = (tag, text) => {
-  const element = document.createElement(tag);
-  element.textContent = text;
-  return element;
-};
 
 // Why the game could not begin, in French: the page's engine missing from
 // this browser, or the page damaged (its core or its quiz's data).
@@ -198,37 +178,20 @@ function listenToQuestions(list, games) {
   window.addEventListener("resize", keepFocusedInView);
 }
 
-// F1 for screens without the key, after the questions (the header stays
-// as small as the program's): the field last typed in keeps being the one
+// F1's button (compile.js): the field last typed in keeps being the one
 // whose text fills the others.
-function addFillButton(list, games) {
+function listenToFillButton(list, games) {
   let lastField = 1;
   list.addEventListener("focusin", (event) => {
     lastField = fieldOfEvent(event) || lastField;
   });
-  const fillButton = make("button", TEXTS.fill);
-  fillButton.type = "button";
-  fillButton.id = "fill";
-  fillButton.title = TEXTS.fillHint;
+  const fillButton = byId(FILL_BUTTON_ID);
   // A press on it does not take the focus from the field it fills from.
   fillButton.addEventListener("mousedown", (event) => event.preventDefault());
   fillButton.addEventListener("click", () => games.whenReady((g) => g.fill(lastField)));
-  const fillLine = make("p", "");
-  fillLine.className = "fill-line";
-  fillLine.append(fillButton);
-  list.after(fillLine);
 }
 
-// "Cacher" as it was before a reload of the tab; a new opening starts it
-// unchecked, as the program starts. Kept in the page's entry of the tab's
-// history, which a reload keeps and a new opening does not: reading it asks
-// nothing of the browser's storage, whose first use by a page holds up its
-// first frame by milliseconds.
-const HIDE_BOX_STATE = "morviHide";
-function keptHideBox(hideBox) {
-  const kept = history.state instanceof Object ? history.state[HIDE_BOX_STATE] : undefined;
-  if (typeof kept === "boolean") hideBox.checked = kept;
-}
+// "Cacher" kept over a reload (keptHideBox, compile.js).
 function keepHideBox(hideBox) {
   try {
     history.replaceState({ ...(history.state instanceof Object ? history.state : {}), [HIDE_BOX_STATE]: hideBox.checked }, "");
@@ -239,7 +202,6 @@ function keepHideBox(hideBox) {
 
 // The header's actions, forgetting's confirmation, and the page put away.
 function listenToPage(hideBox, games) {
-  keptHideBox(hideBox);
   hideBox.addEventListener("change", () => {
     keepHideBox(hideBox);
     games.whenReady((g) => g.updateScore());
@@ -272,64 +234,26 @@ function listenToOtherTabs(games) {
   games.whenReady((g) => g.takeKept());
 }
 
-// The game begun, beginGame(atOnce) compiling the core, as the page is
-// parsed. A page that may have answers kept from before begins at once,
-// before it is first drawn, so that it never shows its fields empty and
-// then filled. A page opened for the first time already shows what the
-// game would show, and begins after its first frame: the fields are on
-// screen sooner, and what is typed meanwhile waits as above. A hidden page
-// draws no frame: it begins after a while all the same.
-function beginWhenDue(beginGame) {
-  // The first field has the focus, as in the program; given here rather
-  // than by autofocus, which gives it as the page is first drawn, the page
-  // is laid out for it while it waits for that frame. A page opened at one
-  // of its questions is shown there, once more after its first frame: the
-  // height of a question not yet drawn is only guessed.
-  const target = location.hash ? byId(location.hash.slice(1)) : null;
-  if (target) requestAnimationFrame(() => setTimeout(() => target.scrollIntoView()));
-  else byId(`${IDS.answerPrefix}1`).focus();
-  if (mayHaveSavedAnswers()) {
-    beginGame(true);
-    return;
-  }
-  let begun = false;
-  const beginOnce = () => {
-    if (!begun) beginGame(false);
-    begun = true;
-  };
-  requestAnimationFrame(() => setTimeout(beginOnce));
-  setTimeout(beginOnce, HIDDEN_PAGE_WAIT_MS);
-}
-
-// The page as it opens, once parsed. What morvi wrote is shown and typed
-// in at once; once the core is compiled (compiling, compile.js) the game
-// begins (begin, game.js) and the actions asked for meanwhile are done in
-// order.
-function start(compiling) {
+// The page set up and the game begun (compile.js runs this when it is
+// due), atOnce as morviCompiling's module takes it. What morvi wrote is
+// shown and typed in from the first frame; once the core is compiled the
+// game begins (begin, game.js) and the actions asked for meanwhile are done
+// in order.
+function start(compiling, atOnce) {
   const list = byId(IDS.questions);
   const hideBox = byId(IDS.hide);
   const outputs = pageOutputs();
   const clips = clipPlayer(list);
   const games = gameHolder();
   listenToQuestions(list, games);
-  addFillButton(list, games);
+  listenToFillButton(list, games);
   listenToPage(hideBox, games);
   const page = { list, hideBox, ...outputs, clips };
-  beginWhenDue((atOnce) => {
-    compiling.module(atOnce)
-      .then((module) => {
-        games.begun(begin(MorviCoreOf(module), page));
-        document.body.dataset.ready = "true";
-        setTimeout(() => listenToOtherTabs(games));
-      })
-      .catch(() => outputs.showMessage(cannotPlayText()));
-  });
+  compiling.module(atOnce)
+    .then((module) => {
+      games.begun(begin(MorviCoreOf(module), page));
+      document.body.dataset.ready = "true";
+      setTimeout(() => listenToOtherTabs(games));
+    })
+    .catch(() => outputs.showMessage(cannotPlayText()));
 }
-
-// This script runs as the page's head is parsed, and the page is set up
-// as the parsing ends: run from the end of the page instead, the parser
-// stops after it to finish in a later task, between which a browser may
-// draw the page once more before it is set up. The core compiles from
-// here on, away from the page's thread.
-const compiling = morviCompiling();
-document.addEventListener("DOMContentLoaded", () => start(compiling), { once: true });

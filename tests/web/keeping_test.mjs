@@ -238,7 +238,7 @@ describe("kept answers", () => {
     await context.close();
   });
 
-  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game begins, its core compiled meanwhile", async () => {
+  test("answers kept are in the page's first frame, judged; a page opened anew is drawn before its game's script runs, its core compiled meanwhile", async () => {
     const { url } = buildQuiz("first-frame", QUESTIONS);
     const context = await openContext(browser);
     // What the first frame shows: read as it begins, before it is drawn.
@@ -254,6 +254,8 @@ describe("kept answers", () => {
           value: document.getElementById("answer-1").value,
           verdict: document.getElementById("verdict-1").textContent,
           ready: Boolean(document.body.dataset.ready),
+          fillButton: document.getElementById("fill") !== null,
+          gameScriptRun: typeof MorviCoreOf === "function",
         };
       }));
     });
@@ -262,7 +264,8 @@ describe("kept answers", () => {
       return page.evaluate(() => window.morviFirstFrame);
     };
     const anew = await openPage(context, url);
-    assert.deepEqual(await firstFrame(anew), { value: "", verdict: "?", ready: false });
+    const drawnFirst = { fillButton: true };
+    assert.deepEqual(await firstFrame(anew), { value: "", verdict: "?", ready: false, gameScriptRun: false, ...drawnFirst });
     // Away from the page's thread while the page is parsed, not after its
     // first frame, when the game begins.
     assert.equal(await anew.evaluate(() => window.morviCompileBegun), "loading", "when the core began to compile");
@@ -270,7 +273,8 @@ describe("kept answers", () => {
     await anew.close();
     for (let opening = 0; opening < 3; ++opening) {
       const again = await openPage(context, url);
-      assert.deepEqual(await firstFrame(again), { value: "Paris", verdict: "BRAVO", ready: true }, `opening ${opening}`);
+      assert.deepEqual(await firstFrame(again), { value: "Paris", verdict: "BRAVO", ready: true, gameScriptRun: true, ...drawnFirst },
+                       `opening ${opening}`);
       await again.close();
     }
     await context.close();

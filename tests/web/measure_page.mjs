@@ -4,9 +4,11 @@
 //   - opening a page, against a floor page holding the same pictures as
 //     plain data-URI images and as many plain input fields, opened
 //     alternately, to two points:
-//       typeable: the document parsed and its script run (DOMContentLoaded,
-//         in both pages): every field and the header there as a new game
-//         shows them, taking keys, the page's events listened to;
+//       typeable: the document parsed and its head's script run
+//         (DOMContentLoaded, in both pages): every field and the header
+//         there as a new game shows them, taking keys (a page opened anew
+//         runs its game's script after its first frame, and takes what was
+//         typed meanwhile when its game begins);
 //       drawn: the first frame after it styled, laid out and painted (a
 //         task queued from that frame's animation callback runs once the
 //         frame's work is done);

@@ -29,20 +29,27 @@ constexpr StudioTemplate kStudioTemplates[] = {
 // shows a made page, which runs under the studio's policy as well as its
 // own, so the studio allows that script too.
 constexpr std::string_view kPageScriptHashMark = "MORVI-PAGE-SCRIPT-HASH";
-// Where the page template's policy names its script, by its hash.
-constexpr std::string_view kPageScriptSource = "script-src '";
+// Where the page template's policy names its scripts, by their hashes.
+constexpr std::string_view kPageScriptSource = "script-src ";
+constexpr std::string_view kHashSource = "'sha256-";
 
-// The hash source ('sha256-...') the page template's policy allows its
-// script by, or empty if the template names none.
+// The hash sources ('sha256-...', space-separated) the page template's
+// policy allows its scripts by, or empty if the template names none.
 std::string PageScriptHash() {
   const TemplateBytes web = QuizTemplate("web");
   const std::string_view page(reinterpret_cast<const char*>(web.bytes), web.size);
   const size_t at = page.find(kPageScriptSource);
   if (at == std::string_view::npos) return "";
-  const size_t start = at + kPageScriptSource.size() - 1;
-  const size_t end = page.find('\'', start + 1);
-  if (end == std::string_view::npos) return "";
-  return std::string(page.substr(start, end + 1 - start));
+  const size_t start = at + kPageScriptSource.size();
+  size_t end = start;
+  while (page.substr(end, kHashSource.size()) == kHashSource) {
+    const size_t close = page.find('\'', end + 1);
+    if (close == std::string_view::npos) return "";
+    end = close + 1;
+    if (end < page.size() && page[end] == ' ') ++end;
+  }
+  while (end > start && page[end - 1] == ' ') --end;
+  return std::string(page.substr(start, end - start));
 }
 
 // The page with every mark replaced by its template, or false with the
