@@ -84,7 +84,8 @@ void MakePackageBeside(AuthorView* view, const std::string& version, const Messa
   const std::string package = PackageBeside(*view);
   if (package.empty()) return;
   // The source read again must give the very page beside it: a package of
-  // a source changed since would hold another quiz than the program's.
+  // a source changed since would hold another quiz than the program's. That
+  // page, its pictures fitted once, goes into the package.
   QuizSource quiz;
   std::vector<uint8_t> page, made, bytes;
   std::string error;
@@ -97,7 +98,7 @@ void MakePackageBeside(AuthorView* view, const std::string& version, const Messa
   if (!same) {
     why = SaidAs(Msg::kAuthorPackageSourceChanged, {{"page", SaidText(FileNameOf(view->page))},
                                                     {"source", SaidText(FileNameOf(view->source))}});
-  } else if (BuildScormPackage(quiz, options, &bytes, &error) &&
+  } else if (ScormPackageOfPage(quiz, options, std::move(page), &bytes, &error) &&
              WriteFileAtomically(package, bytes, &error)) {
     view->status =
         SaidAs(Msg::kAuthorPackageMade, {{"version", SaidText(version)}, {"file", SaidText(package)}});

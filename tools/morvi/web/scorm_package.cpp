@@ -8,8 +8,16 @@
 
 namespace {
 
-bool PackagePage(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t> page,
-                 std::vector<uint8_t>* package, std::string* error) {
+// What the package's page may inflate to: a platform that packs the
+// package again deflates the page's base64 to about three quarters, so
+// sixteen times the archive is far above any real page and still bounds
+// what a forged size makes us allocate.
+size_t PageLimit(size_t packageSize) { return 16 * packageSize + 1024 * 1024; }
+
+}  // namespace
+
+bool ScormPackageOfPage(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t> page,
+                        std::vector<uint8_t>* package, std::string* error) {
   ScormVersion version = ScormVersion::k12;
   if (!ScormVersionOfName(options.scorm, &version)) {
     *error = Say(Msg::kScormChoices);
@@ -23,26 +31,18 @@ bool PackagePage(const QuizSource& quiz, const BuildOptions& options, std::vecto
   return WriteZipArchive(members, package, error);
 }
 
-// What the package's page may inflate to: a platform that packs the
-// package again deflates the page's base64 to about three quarters, so
-// sixteen times the archive is far above any real page and still bounds
-// what a forged size makes us allocate.
-size_t PageLimit(size_t packageSize) { return 16 * packageSize + 1024 * 1024; }
-
-}  // namespace
-
 bool BuildScormPackage(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t>* package,
                        std::string* error) {
   std::vector<uint8_t> page;
   return BuildQuizPage(quiz, options, &page, error) &&
-         PackagePage(quiz, options, std::move(page), package, error);
+         ScormPackageOfPage(quiz, options, std::move(page), package, error);
 }
 
 bool RemakeScormPackage(const MadeQuiz& quiz, const BuildOptions& options, std::vector<uint8_t>* package,
                         std::string* error) {
   std::vector<uint8_t> page;
   return RemakeQuizPage(quiz, options, &page, error) &&
-         PackagePage(quiz.source, options, std::move(page), package, error);
+         ScormPackageOfPage(quiz.source, options, std::move(page), package, error);
 }
 
 bool ReadScormPackage(const std::vector<uint8_t>& package, MadeQuiz* quiz, std::string* error) {

@@ -18,6 +18,10 @@ constexpr char kScormPackageExtension[] = ".zip";
 // same bytes.
 bool BuildScormPackage(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t>* package,
                        std::string* error);
+// The package of a quiz source whose page (BuildQuizPage's, which no
+// version changes) is already made.
+bool ScormPackageOfPage(const QuizSource& quiz, const BuildOptions& options, std::vector<uint8_t> page,
+                        std::vector<uint8_t>* package, std::string* error);
 // The package of a quiz read back from what morvi made (an executable or a
 // page): its page is the page the same quiz gives.
 bool RemakeScormPackage(const MadeQuiz& quiz, const BuildOptions& options, std::vector<uint8_t>* package,
