@@ -9,8 +9,10 @@
 // store it uses.
 "use strict";
 
-// From an edit to its preview: a burst of keys (or a paste) is made once.
-const kQuickDelay = 20;
+// From an edit to its preview: none beyond the edits of one task (a paste
+// filling rows) made once; the keys typed while a preview is made wait
+// for it and are made together.
+const kQuickDelay = 0;
 // From the last edit to the full make (the program, the archives): long
 // enough that typing runs only the quick one.
 const kFullDelay = 700;
