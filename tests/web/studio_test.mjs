@@ -286,12 +286,12 @@ test("the choosers, the program's and the package's kinds and the downloads are 
   // preview's quiz, whose own fields are its own tests' matter.
   await page.focus("#files");
   const reached = ["files"];
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < 9; i++) {
     await press(page, "Tab");
     reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
       || document.activeElement.value));
   }
-  for (const wanted of ["folder", "i686", "1.2", "forget", ...takeaways("avertie")]) {
+  for (const wanted of ["folder", "type-quiz", "i686", "1.2", "forget", ...takeaways("avertie")]) {
     assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
   }
   await checkAccessibility(page);
