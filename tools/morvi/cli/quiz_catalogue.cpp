@@ -93,7 +93,7 @@ void WriteColumn(JsonWriter& json, const QuestionKey& key) {
   json.Key("label").String(Say(LabelOfColumn(key.name)));
   json.Key("kind").String(key.file ? "file" : IsAnswerKey(key) ? "answer" : "text");
   if (!key.file) {
-    const size_t limit = IsAnswerKey(key) ? kTypableAnswerMax : kSourceTextMax;
+    const size_t limit = ColumnLimit(key);
     json.Key("limit").Number(static_cast<long long>(limit));
     json.Key("help").String(Say(Msg::kCharactersAtMost, {{"limit", limit}}));
   }

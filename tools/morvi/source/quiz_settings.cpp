@@ -47,6 +47,11 @@ static_assert(std::size(kColumnLabels) == std::size(kQuestionKeys));
 
 }  // namespace
 
+size_t ColumnLimit(const QuestionKey& key) {
+  if (key.file) return 0;
+  return IsAnswerKey(key) ? kTypableAnswerMax : kSourceTextMax;
+}
+
 Msg LabelOfColumn(std::string_view key) {
   for (const ColumnLabel& column : kColumnLabels) {
     if (column.key == key) return column.label;

@@ -9,6 +9,7 @@
 
 #include "messages/messages.h"
 #include "package/quiz.h"
+#include "source/quiz_keys.h"
 #include "source/quiz_source.h"
 
 enum class SettingKind {
@@ -58,6 +59,10 @@ struct SettingChoices {
   size_t count;
 };
 SettingChoices ChoicesOf(std::string_view key);
+
+// The characters a question's text column holds at most: an answer's, what
+// its field takes; another text's, what the package stores. 0 for a file.
+size_t ColumnLimit(const QuestionKey& key);
 
 // A question's column in plain words, by its key's name (quiz_keys.h);
 // kCount for none.
