@@ -9,10 +9,6 @@
 // store it uses.
 "use strict";
 
-// From an edit to its preview: none beyond the edits of one task (a paste
-// filling rows) made once; the keys typed while a preview is made wait
-// for it and are made together.
-const kQuickDelay = 0;
 // From the last edit to the full make (the program, the archives): long
 // enough that typing runs only the quick one.
 const kFullDelay = 700;
@@ -23,7 +19,6 @@ let nextRowId = 1;
 let edits = 0; // edits so far; a result made from an older state is not shown as current
 let quickAt = -1; // the edit the quick make in flight was made from; -1 for none
 let fullTimer = 0;
-let quickTimer = 0;
 let afterDescribe = null; // what to do once the catalogue is known
 let tomlLines = {}; // the setting each line of the written source holds, by line number
 let csvColumns = []; // the column key of each column of the written spreadsheet
@@ -290,17 +285,16 @@ function openTyped(state) {
   withCatalogue(() => startTyped(state || freshTyped()));
 }
 
-// Every edit: the preview soon, the full make once the typing stops.
+// Every edit: the preview at once, the full make once the typing stops.
+// The keys typed while a preview is made wait for it, and are made
+// together.
 function edited() {
   edits++;
   given = typedFiles();
   byId("downloads").hidden = true;
   clearTimeout(fullTimer);
   fullTimer = setTimeout(makeFull, kFullDelay);
-  if (quickAt < 0) {
-    clearTimeout(quickTimer);
-    quickTimer = setTimeout(makeQuick, kQuickDelay);
-  }
+  if (quickAt < 0) makeQuick();
 }
 
 function makeQuick() {
@@ -379,7 +373,6 @@ byId("add-row").addEventListener("click", () => {
 // The typed quiz closed, for files given or a quiz forgotten.
 function closeTyped() {
   clearTimeout(fullTimer);
-  clearTimeout(quickTimer);
   typed = null;
   typedSection.hidden = true;
   edits++;
