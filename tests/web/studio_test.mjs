@@ -444,6 +444,22 @@ test("a quiz typed from nothing: morvi's form, its messages beside the rows, mor
   assert.equal(await page.$eval("#typed", (e) => e.hidden), false);
   assert.deepEqual(await typedValues(), values);
   assert.deepEqual(await offered(), takeaways("quiz"));
+
+  // A picture per question, chosen row by row: two of the same name from
+  // two folders are both kept, and the program is morvi build's.
+  const pictures = join(args.out, "given", "typed-pictures");
+  for (const [file, seed] of [["a/photo.jpg", "1"], ["b/photo.jpg", "2"], ["c.png", "3"]]) {
+    mkdirSync(join(pictures, file, ".."), { recursive: true });
+    execFileSync("convert", ["-size", "160x120", "-seed", seed, "plasma:fractal", join(pictures, file)]);
+  }
+  await page.select("#setting-mode", "picture");
+  await (await page.$("#row1-picture")).uploadFile(join(pictures, "a/photo.jpg"));
+  await (await page.$("#row2-picture")).uploadFile(join(pictures, "b/photo.jpg"));
+  await nextResult(async () => (await page.$("#row3-picture")).uploadFile(join(pictures, "c.png")));
+  assert.deepEqual((await typedFiles(folder)).sort(), ["c.png", "photo-2.jpg", "photo.jpg", "questions.csv", "quiz.toml"]);
+  assert.deepEqual(await shownMessages(), said(folder, "quiz.toml"));
+  assert.deepEqual(await offered(), takeaways("quiz"));
+  assert.ok((await download("quiz.exe")).equals(built(folder, "quiz.toml", "typed-pictures.exe")), "the typed picture quiz");
 });
 
 test("no request made, no policy refusal, no script error", async () => {

@@ -118,10 +118,10 @@ const giveFocusBack = () => {
   scrollTo(x, y);
 };
 byId("preview-frame").addEventListener("focus", giveFocusBack);
-const samePage = (a, b) => a && b && a.length === b.length && a.every((byte, at) => byte === b[at]);
+const sameBytes = (a, b) => a && b && a.length === b.length && a.every((byte, at) => byte === b[at]);
 function previewPage(bytes) {
   const frame = byId("preview-frame");
-  if (samePage(bytes, previewed)) return Promise.resolve();
+  if (sameBytes(bytes, previewed)) return Promise.resolve();
   if (previewUrl) URL.revokeObjectURL(previewUrl);
   previewUrl = null;
   previewed = bytes;

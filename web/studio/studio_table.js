@@ -160,6 +160,23 @@ function pasted(event, index, key) {
   edited();
 }
 
+// The name a chosen file is written under beside the quiz: its own, unless
+// another row chose another file of that name ("photo.jpg" from two
+// folders), which it then takes with a number ("photo-2.jpg").
+function freeName(name, bytes, cell) {
+  const taken = new Map();
+  for (const row of typed.rows) {
+    for (const file of Object.values(row.files)) if (file !== cell) taken.set(file.name, file.bytes);
+  }
+  const dot = name.lastIndexOf(".");
+  const [stemPart, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ""];
+  for (let n = 1; ; n++) {
+    const candidate = n === 1 ? name : `${stemPart}-${n}${extension}`;
+    const known = taken.get(candidate);
+    if (!known || sameBytes(known, bytes)) return candidate;
+  }
+}
+
 function fileCell(row, column) {
   const id = cellId(row, column.key);
   const input = element("input", { type: "file" });
@@ -169,8 +186,10 @@ function fileCell(row, column) {
   input.addEventListener("change", async () => {
     const file = input.files[0];
     if (!file) return;
-    row.files[column.key] = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
-    byId(`${id}-help`).textContent = `Choisi : ${file.name}`;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const name = freeName(file.name, bytes, row.files[column.key]);
+    row.files[column.key] = { name, bytes };
+    byId(`${id}-help`).textContent = `Choisi : ${name}`;
     input.value = "";
     edited();
   });
