@@ -363,6 +363,14 @@ const paste = (selector, text) => page.$eval(selector, (input, text) => {
   input.focus();
   input.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
 }, text);
+// An edit of the typed quiz (the studio counts them), and the wait for
+// everything made from the last one: its messages, preview and downloads.
+async function edit(action) {
+  const before = await page.evaluate(() => edits);
+  await action();
+  await page.waitForFunction((was) => edits > was, { timeout: 60000 }, before);
+}
+const settled = () => page.waitForFunction(() => document.body.dataset.madeFrom === String(edits), { timeout: 120000 });
 const saidBeside = (id) => page.$$eval(`#${id}-said li`, (all) => all.map((li) => li.textContent));
 const typedValues = () => page.$$eval("#typed input[type=text], #typed select, #typed textarea", (all) => all.map((e) => e.value));
 
@@ -389,7 +397,8 @@ test("a quiz typed from nothing: morvi's form, its messages beside the rows, mor
   // Two rows copied from a spreadsheet, pasted into the first one's row
   // below: the second has its answer missing.
   await page.click("#add-row");
-  await nextResult(() => paste("#row2-text", "Capitale de l'Espagne ?\t\nCapitale du Portugal ?\tLisbonne\n"));
+  await edit(() => paste("#row2-text", "Capitale de l'Espagne ?\t\nCapitale du Portugal ?\tLisbonne\n"));
+  await settled();
   assert.equal(await count(page, "#typed-rows li.row"), 3);
   assert.equal(await page.$eval("#row3-answer", (e) => e.value), "Lisbonne");
   const folder = join(args.out, "typed");
@@ -405,7 +414,8 @@ test("a quiz typed from nothing: morvi's form, its messages beside the rows, mor
 
   // Fixed: the message goes, and the program offered is morvi build's of
   // the files the studio wrote.
-  await nextResult(() => fill(page, "#row2-answer", "Madrid"));
+  await edit(() => fill(page, "#row2-answer", "Madrid"));
+  await settled();
   assert.deepEqual(await saidBeside("row2-answer"), []);
   const written = await typedFiles(folder);
   assert.deepEqual(written.sort(), ["questions.csv", "quiz.toml"]);
@@ -419,7 +429,8 @@ test("a quiz typed from nothing: morvi's form, its messages beside the rows, mor
 
   // With the keyboard: the third row moved up, and its focus kept.
   await page.focus("#row3-tools button[data-move='-1']");
-  await nextResult(() => press(page, "Enter"));
+  await edit(() => press(page, "Enter"));
+  await settled();
   assert.deepEqual(await page.$$eval("#typed-rows li.row h4", (all) => all.map((h) => h.textContent)),
     ["Question 1", "Question 2", "Question 3"]);
   assert.equal(await page.$eval("#typed-rows li.row:nth-child(2) input[type=text]", (e) => e.value),
@@ -452,10 +463,11 @@ test("a quiz typed from nothing: morvi's form, its messages beside the rows, mor
     mkdirSync(join(pictures, file, ".."), { recursive: true });
     execFileSync("convert", ["-size", "160x120", "-seed", seed, "plasma:fractal", join(pictures, file)]);
   }
-  await page.select("#setting-mode", "picture");
-  await (await page.$("#row1-picture")).uploadFile(join(pictures, "a/photo.jpg"));
-  await (await page.$("#row2-picture")).uploadFile(join(pictures, "b/photo.jpg"));
-  await nextResult(async () => (await page.$("#row3-picture")).uploadFile(join(pictures, "c.png")));
+  await edit(() => page.select("#setting-mode", "picture"));
+  await edit(async () => (await page.$("#row1-picture")).uploadFile(join(pictures, "a/photo.jpg")));
+  await edit(async () => (await page.$("#row2-picture")).uploadFile(join(pictures, "b/photo.jpg")));
+  await edit(async () => (await page.$("#row3-picture")).uploadFile(join(pictures, "c.png")));
+  await settled();
   assert.deepEqual((await typedFiles(folder)).sort(), ["c.png", "photo-2.jpg", "photo.jpg", "questions.csv", "quiz.toml"]);
   assert.deepEqual(await shownMessages(), said(folder, "quiz.toml"));
   assert.deepEqual(await offered(), takeaways("quiz"));

@@ -195,6 +195,8 @@ async function shown(event) {
   const loaded = showOutputs(result.outputs);
   setBusy(false, outcomeOf(result));
   await loaded;
+  // For whoever waits for the make of a typed quiz's last edit.
+  if (result.tag !== undefined) document.body.dataset.madeFrom = String(result.tag);
   document.body.dataset.made = String(++made);
 }
 

@@ -225,8 +225,8 @@ function rowItem(row, index) {
     fields.append(field(cellId(row, column.key), column.label, input, column.help));
   }
   const tools = element("p", { class: "row-tools" });
-  for (const [text, label, move] of [["Monter", "Monter", -1], ["Descendre", "Descendre", 1], ["Retirer", "Retirer", 0]]) {
-    const button = element("button", { type: "button", text, "aria-label": `${label} la question ${number}` });
+  for (const [text, move] of [["Monter", -1], ["Descendre", 1], ["Retirer", 0]]) {
+    const button = element("button", { type: "button", text, "aria-label": `${text} la question ${number}` });
     const at = index + move;
     if (move && (at < 0 || at >= typed.rows.length)) button.disabled = true;
     button.addEventListener("click", () => {
@@ -259,6 +259,9 @@ const newRow = () => ({ id: nextRowId++, cells: {}, files: {} });
 
 function startTyped(state) {
   typed = state;
+  // A setting kept by an older studio that did not ask for it starts as
+  // morvi new starts it.
+  typed.settings = { ...startSettings(), ...typed.settings };
   for (const row of typed.rows) nextRowId = Math.max(nextRowId, row.id + 1);
   showSettings();
   byId("typed-rows-help").textContent = catalogue.questions.help;
@@ -268,15 +271,18 @@ function startTyped(state) {
   edited();
 }
 
-// A new typed quiz: the settings as morvi new starts them, one empty row.
-function freshTyped() {
+// The settings as morvi new starts them.
+function startSettings() {
   const settings = {};
   for (const setting of catalogue.settings) {
     settings[setting.key] = setting.kind === "colour" ? hexOf(setting.start)
       : Array.isArray(setting.start) ? setting.start.join("\n") : setting.start;
   }
-  return { settings, rows: [newRow()] };
+  return settings;
 }
+
+// A new typed quiz: those settings, and one empty row.
+const freshTyped = () => ({ settings: startSettings(), rows: [newRow()] });
 
 // Runs then once the catalogue is known, asking the worker for it first.
 function withCatalogue(then) {
