@@ -137,14 +137,9 @@ function previewPage(bytes) {
     kept.element.focus({ preventScroll: true });
     scrollTo(kept.x, kept.y);
   };
-  // Only while it opens: a person may then click into it, to play.
   frame.addEventListener("focus", giveFocusBack);
   frame.addEventListener("load", () => {
     giveFocusBack();
-    requestAnimationFrame(() => {
-      giveFocusBack();
-      frame.removeEventListener("focus", giveFocusBack);
-    });
     if (!frame.isConnected || frame.className !== "loading") return;
     frame.className = "";
     shownFrame.removeAttribute("id");
