@@ -105,61 +105,46 @@ function showOutputs(outputs) {
 // The quiz page itself, playable here: it runs under its own policy and
 // the studio's (a blob: document keeps its maker's). The page already shown
 // is not loaded again (the full make after a typed quiz's preview makes
-// the same one). A new page loads in a frame of its own, laid out but
-// unseen, and takes the place of the
-// one shown once loaded; the old one is put away after that, its teardown
-// kept out of the wait. Resolves once the new page shows.
+// the same one). Resolves once it has loaded.
 let previewed = null;
+let previewUrl = null;
+let guarded = null; // while a preview opens: where the focus was, and the page's scroll
+const giveFocusBack = () => {
+  const frame = byId("preview-frame");
+  if (!guarded || document.activeElement !== frame) return;
+  const { element, x, y } = guarded;
+  if (!element || element === document.body || element === frame || !element.isConnected) return;
+  element.focus({ preventScroll: true });
+  scrollTo(x, y);
+};
+byId("preview-frame").addEventListener("focus", giveFocusBack);
 const sameBytes = (a, b) => a && b && a.length === b.length && a.every((byte, at) => byte === b[at]);
 function previewPage(bytes) {
-  const shownFrame = byId("preview-frame");
+  const frame = byId("preview-frame");
   if (sameBytes(bytes, previewed)) return Promise.resolve();
+  if (previewUrl) URL.revokeObjectURL(previewUrl);
+  previewUrl = null;
   previewed = bytes;
-  for (const loading of document.querySelectorAll("#preview-frames iframe.loading")) putAway(loading);
   if (!bytes) {
-    shownFrame.removeAttribute("src");
+    frame.removeAttribute("src");
     byId("preview").hidden = true;
     return Promise.resolve();
   }
-  const url = URL.createObjectURL(new Blob([bytes], { type: "text/html" }));
-  const frame = document.createElement("iframe");
-  frame.title = shownFrame.title;
-  frame.className = "loading";
-  const loaded = new Promise((resolve) => {
-    frame.settle = resolve;
-  });
+  previewUrl = URL.createObjectURL(new Blob([bytes], { type: "text/html" }));
   // The quiz page gives its first field the focus as it opens: given back
-  // to where the teacher is typing, the studio's page left where it was.
-  const active = document.activeElement;
-  const kept = { element: active && active.tagName !== "IFRAME" ? active : null, x: scrollX, y: scrollY };
-  const giveFocusBack = () => {
-    if (document.activeElement !== frame || !kept.element || !kept.element.isConnected) return;
-    kept.element.focus({ preventScroll: true });
-    scrollTo(kept.x, kept.y);
-  };
-  frame.addEventListener("focus", giveFocusBack);
-  frame.addEventListener("load", () => {
+  // to where the teacher is typing, the page left where it was.
+  guarded = { element: document.activeElement, x: scrollX, y: scrollY };
+  const loaded = new Promise((resolve) => frame.addEventListener("load", () => {
     giveFocusBack();
-    if (!frame.isConnected || frame.className !== "loading") return;
-    frame.className = "";
-    shownFrame.removeAttribute("id");
-    frame.id = "preview-frame";
-    shownFrame.className = "loading";
-    requestAnimationFrame(() => setTimeout(() => putAway(shownFrame)));
-    frame.settle();
-  }, { once: true });
-  frame.src = url;
-  byId("preview-frames").append(frame);
+    requestAnimationFrame(() => {
+      giveFocusBack();
+      guarded = null;
+    });
+    resolve();
+  }, { once: true }));
+  frame.src = previewUrl;
   byId("preview").hidden = false;
   return loaded;
-}
-
-// A frame no longer shown, or a page loading that a newer one replaced
-// (whoever waits for it waits no more), and the page it held, released.
-function putAway(frame) {
-  if (frame.settle) frame.settle();
-  if (frame.src.startsWith("blob:")) URL.revokeObjectURL(frame.src);
-  frame.remove();
 }
 
 // What the status line says once morvi is done.
