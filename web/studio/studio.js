@@ -108,6 +108,8 @@ function showOutputs(outputs) {
 // the same one). Resolves once it has loaded.
 let previewed = null;
 let previewUrl = null;
+// The part of the quiz page the preview opens at.
+const kPreviewOpenedAt = "morvi-core";
 let guarded = null; // while a preview opens: where the focus was, and the page's scroll
 const giveFocusBack = () => {
   const frame = byId("preview-frame");
@@ -142,7 +144,13 @@ function previewPage(bytes) {
     });
     resolve();
   }, { once: true }));
-  frame.src = previewUrl;
+  // Opened "at" its core's script (web/page.html), which has no box to be
+  // scrolled to, the quiz page gives its first field no focus (a page
+  // opened at one of its parts is shown there instead): the keys the
+  // teacher types while it opens stay in the table. The preview is in a
+  // process of its own, whose focus would reach the studio only after some
+  // keys went to it.
+  frame.src = `${previewUrl}#${kPreviewOpenedAt}`;
   byId("preview").hidden = false;
   return loaded;
 }
