@@ -19,7 +19,7 @@ import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
 import {
-  checkAccessibility, count, expectQuiet, launch, openContext, press, screenshot, setSize,
+  checkAccessibility, count, expectQuiet, fill, launch, openContext, press, screenshot, setSize,
 } from "./harness.mjs";
 
 const here = import.meta.dirname;
@@ -313,12 +313,12 @@ test("the choosers, the program's and the package's kinds and the downloads are 
   // preview's quiz, whose own fields are its own tests' matter.
   await page.focus("#files");
   const reached = ["files"];
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < 9; i++) {
     await press(page, "Tab");
     reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute("download")
       || document.activeElement.value));
   }
-  for (const wanted of ["folder", "i686", "1.2", "forget", ...takeaways("avertie")]) {
+  for (const wanted of ["folder", "type-quiz", "i686", "1.2", "forget", ...takeaways("avertie")]) {
     assert.ok(reached.includes(wanted), `${wanted} not reached by Tab (${reached})`);
   }
   await checkAccessibility(page);
@@ -369,6 +369,136 @@ test("storage refused: the studio says so and still makes the quiz", async () =>
   } finally {
     await refused.close();
   }
+});
+
+// A quiz typed from nothing: the form is what morvi describes, morvi's
+// messages show beside the row they are about, and the files the studio
+// wrote make, with morvi build, its very program and page.
+const described = () => JSON.parse(execFileSync(morvi, ["--lang", "fr", "new", "--describe"], { encoding: "utf8" }));
+// The files the studio last gave morvi, written to a folder.
+async function typedFiles(folder) {
+  const files = await page.evaluate(() => given.map((file) => ({ path: file.path, bytes: Array.from(file.bytes) })));
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  for (const file of files) writeFileSync(join(folder, file.path), Buffer.from(file.bytes));
+  return files.map((file) => file.path);
+}
+// Cells pasted as from a spreadsheet: tab-separated lines.
+const paste = (selector, text) => page.$eval(selector, (input, text) => {
+  const data = new DataTransfer();
+  data.setData("text/plain", text);
+  input.focus();
+  input.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+}, text);
+// An edit of the typed quiz (the studio counts them), and the wait for
+// everything made from the last one: its messages, preview and downloads.
+async function edit(action) {
+  const before = await page.evaluate(() => edits);
+  await action();
+  await page.waitForFunction((was) => edits > was, { timeout: 60000 }, before);
+}
+const settled = () => page.waitForFunction(() => document.body.dataset.madeFrom === String(edits), { timeout: 120000 });
+const saidBeside = (id) => page.$$eval(`#${id}-said li`, (all) => all.map((li) => li.textContent));
+const typedValues = () => page.$$eval("#typed input[type=text], #typed select, #typed textarea", (all) => all.map((e) => e.value));
+
+test("a quiz typed from nothing: morvi's form, its messages beside the rows, morvi build's program", async () => {
+  await setSize(page, 1280, 900);
+  await page.waitForFunction(() => document.body.dataset.restored);
+  await page.click("#type-quiz");
+  await page.waitForSelector("#typed-rows li.row");
+  // Every label, limit and choice is morvi's own.
+  const catalogue = described();
+  assert.deepEqual(await page.$$eval("#typed-settings .field label", (all) => all.map((l) => l.textContent)),
+    catalogue.settings.map((setting) => setting.label));
+  assert.deepEqual(await page.$$eval("#typed-settings .help", (all) => all.map((h) => h.textContent)),
+    catalogue.settings.map((setting) => setting.help));
+  assert.deepEqual(await page.$$eval("#setting-mode option", (all) => all.map((o) => o.textContent)),
+    catalogue.settings.find((setting) => setting.key === "mode").choices.map((choice) => choice.label));
+  assert.deepEqual(await page.$$eval("#typed-rows li.row label", (all) => all.map((l) => l.textContent)),
+    catalogue.questions.columns.map((column) => column.label));
+
+  await fill(page, "#setting-title", "Les capitales");
+  await fill(page, "#setting-author", "Mme Durand");
+  await fill(page, "#row1-text", "Capitale de l'Italie ?");
+  await fill(page, "#row1-answer", "Rome");
+  // Two rows copied from a spreadsheet, pasted into the first one's row
+  // below: the second has its answer missing.
+  await page.click("#add-row");
+  await edit(() => paste("#row2-text", "Capitale de l'Espagne ?\t\nCapitale du Portugal ?\tLisbonne\n"));
+  await settled();
+  assert.equal(await count(page, "#typed-rows li.row"), 3);
+  assert.equal(await page.$eval("#row3-answer", (e) => e.value), "Lisbonne");
+  const folder = join(args.out, "typed");
+  await typedFiles(folder);
+  const messages = said(folder, "quiz.toml");
+  assert.ok(messages.length > 0, "the empty answer went unsaid");
+  const beside = await saidBeside("row2-answer");
+  assert.ok(beside.length > 0 && beside.every((text) => messages.some((line) => line.endsWith(`: ${text}`))),
+    `${beside} / ${messages}`);
+  assert.match(await page.$eval("#row2-answer", (e) => e.getAttribute("aria-describedby")), /row2-answer-said/);
+  assert.deepEqual(await saidBeside("row1-answer"), []);
+  assert.deepEqual(await shownMessages(), messages);
+
+  // Fixed: the message goes, and the program offered is morvi build's of
+  // the files the studio wrote.
+  await edit(() => fill(page, "#row2-answer", "Madrid"));
+  await settled();
+  assert.deepEqual(await saidBeside("row2-answer"), []);
+  const written = await typedFiles(folder);
+  assert.deepEqual(written.sort(), ["questions.csv", "quiz.toml"]);
+  assert.deepEqual(await shownMessages(), said(folder, "quiz.toml"));
+  assert.deepEqual(await offered(), takeaways("quiz"));
+  assert.ok((await download("quiz.exe")).equals(built(folder, "quiz.toml", "typed.exe")), "the typed program");
+  assert.ok((await download("quiz.html")).equals(built(folder, "quiz.toml", "typed.html")), "the typed page");
+  const frame = await (await page.$("#preview-frame")).contentFrame();
+  await frame.waitForSelector("body[data-ready]", { timeout: 60000 });
+  assert.match(await frame.$eval("body", (e) => e.textContent), /Les capitales/);
+
+  // With the keyboard: the third row moved up, and its focus kept.
+  await page.focus("#row3-tools button[data-move='-1']");
+  await edit(() => press(page, "Enter"));
+  await settled();
+  assert.deepEqual(await page.$$eval("#typed-rows li.row h4", (all) => all.map((h) => h.textContent)),
+    ["Question 1", "Question 2", "Question 3"]);
+  assert.equal(await page.$eval("#typed-rows li.row:nth-child(2) input[type=text]", (e) => e.value),
+    "Capitale du Portugal ?");
+  assert.equal(await page.evaluate(() => document.activeElement.closest("li.row")?.querySelector("h4").textContent ||
+    document.activeElement.outerHTML), "Question 2");
+  await checkAccessibility(page);
+  await screenshot(page, join(args.out, "studio-typed-desktop.png"));
+  await setSize(page, 360, 780);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "the table is wider than 360 px");
+  await screenshot(page, join(args.out, "studio-typed-360.png"));
+  await setSize(page, 1280, 900);
+
+  // Reloaded: the typed quiz is there again, as typed.
+  const values = await typedValues();
+  await page.waitForFunction(async () => {
+    const kept = await inStore("readonly", (store) => store.get(kStore.key));
+    return kept && kept.typed && kept.typed.rows[1].cells.text === "Capitale du Portugal ?";
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.made, { timeout: 120000 });
+  assert.equal(await page.$eval("#typed", (e) => e.hidden), false);
+  assert.deepEqual(await typedValues(), values);
+  assert.deepEqual(await offered(), takeaways("quiz"));
+
+  // A picture per question, chosen row by row: two of the same name from
+  // two folders are both kept, and the program is morvi build's.
+  const pictures = join(args.out, "given", "typed-pictures");
+  for (const [file, seed] of [["a/photo.jpg", "1"], ["b/photo.jpg", "2"], ["c.png", "3"]]) {
+    mkdirSync(join(pictures, file, ".."), { recursive: true });
+    execFileSync("convert", ["-size", "160x120", "-seed", seed, "plasma:fractal", join(pictures, file)]);
+  }
+  await edit(() => page.select("#setting-mode", "picture"));
+  await edit(async () => (await page.$("#row1-picture")).uploadFile(join(pictures, "a/photo.jpg")));
+  await edit(async () => (await page.$("#row2-picture")).uploadFile(join(pictures, "b/photo.jpg")));
+  await edit(async () => (await page.$("#row3-picture")).uploadFile(join(pictures, "c.png")));
+  await settled();
+  assert.deepEqual((await typedFiles(folder)).sort(), ["c.png", "photo-2.jpg", "photo.jpg", "questions.csv", "quiz.toml"]);
+  assert.deepEqual(await shownMessages(), said(folder, "quiz.toml"));
+  assert.deepEqual(await offered(), takeaways("quiz"));
+  assert.ok((await download("quiz.exe")).equals(built(folder, "quiz.toml", "typed-pictures.exe")), "the typed picture quiz");
 });
 
 test("no request made, no policy refusal, no script error", async () => {

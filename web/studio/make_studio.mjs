@@ -1,4 +1,5 @@
-// Makes the studio page's shell: studio.html with its style, its script and
+// Makes the studio page's shell: studio.html with its style, its script
+// (studio.js, then studio_table.js) and
 // its worker's script (morvi's emscripten module, WebAssembly inline, then
 // worker.js) put inline, the script and style allowed by their hashes
 // alone; the style is allowed inline, as the quiz page shown in the preview
@@ -24,7 +25,8 @@ const read = (name) => readFileSync(join(here, name), "utf8");
 // The scripts' characters beyond ASCII go in as escapes, which mean the
 // same in strings, comments and regular expressions alike.
 const ascii = (text) => text.replace(/[^\0-\x7f]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
-const script = ascii(read("studio.js"));
+// The typed quiz's table follows the page's script, whose names it uses.
+const script = ascii(`${read("studio.js")}\n${read("studio_table.js")}`);
 const style = read("studio.css");
 const worker = ascii(`${readFileSync(moduleFile, "utf8")}\n${read("worker.js")}`);
 // An element's text ends at its first "</script" or "</style"; "<!--" in

@@ -98,21 +98,61 @@ function showOutputs(outputs) {
     list.append(li);
   }
   byId("downloads").hidden = outputs.length === 0;
-  // The quiz page itself, playable here: it runs under its own policy and
-  // the studio's (a blob: document keeps its maker's).
   const page = outputs.find((output) => output.kind === "html");
+  return previewPage(page ? page.bytes : null);
+}
+
+// The quiz page itself, playable here: it runs under its own policy and
+// the studio's (a blob: document keeps its maker's). The page already shown
+// is not loaded again (the full make after a typed quiz's preview makes
+// the same one). Resolves once it has loaded.
+let previewed = null;
+let previewUrl = null;
+// The part of the quiz page the preview opens at.
+const kPreviewOpenedAt = "morvi-core";
+let guarded = null; // while a preview opens: where the focus was, and the page's scroll
+const giveFocusBack = () => {
   const frame = byId("preview-frame");
-  if (page) {
-    const url = URL.createObjectURL(new Blob([page.bytes], { type: "text/html" }));
-    links.push(url);
-    const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
-    frame.src = url;
-    byId("preview").hidden = false;
-    return loaded;
+  if (!guarded || document.activeElement !== frame) return;
+  const { element, x, y } = guarded;
+  if (!element || element === document.body || element === frame || !element.isConnected) return;
+  element.focus({ preventScroll: true });
+  scrollTo(x, y);
+};
+byId("preview-frame").addEventListener("focus", giveFocusBack);
+const sameBytes = (a, b) => a && b && a.length === b.length && a.every((byte, at) => byte === b[at]);
+function previewPage(bytes) {
+  const frame = byId("preview-frame");
+  if (sameBytes(bytes, previewed)) return Promise.resolve();
+  if (previewUrl) URL.revokeObjectURL(previewUrl);
+  previewUrl = null;
+  previewed = bytes;
+  if (!bytes) {
+    frame.removeAttribute("src");
+    byId("preview").hidden = true;
+    return Promise.resolve();
   }
-  frame.removeAttribute("src");
-  byId("preview").hidden = true;
-  return Promise.resolve();
+  previewUrl = URL.createObjectURL(new Blob([bytes], { type: "text/html" }));
+  // The quiz page gives its first field the focus as it opens: given back
+  // to where the teacher is typing, the page left where it was.
+  guarded = { element: document.activeElement, x: scrollX, y: scrollY };
+  const loaded = new Promise((resolve) => frame.addEventListener("load", () => {
+    giveFocusBack();
+    requestAnimationFrame(() => {
+      giveFocusBack();
+      guarded = null;
+    });
+    resolve();
+  }, { once: true }));
+  // Opened "at" its core's script (web/page.html), which has no box to be
+  // scrolled to, the quiz page gives its first field no focus (a page
+  // opened at one of its parts is shown there instead): the keys the
+  // teacher types while it opens stay in the table. The preview is in a
+  // process of its own, whose focus would reach the studio only after some
+  // keys went to it.
+  frame.src = `${previewUrl}#${kPreviewOpenedAt}`;
+  byId("preview").hidden = false;
+  return loaded;
 }
 
 // What the status line says once morvi is done.
@@ -122,6 +162,7 @@ function outcomeOf(result) {
   if (!failed) return "Votre quiz est prêt : téléchargez-le ci-dessous.";
   if (result.outputs.length) return "Fait, sauf ce que morvi signale ci-dessous.";
   if (checked && checked.status !== 0) {
+    if (typedState()) return "Morvi a trouvé des erreurs : corrigez-les, ses messages sont à côté de ce qu'ils disent.";
     return "Morvi a trouvé des erreurs : corrigez-les dans vos fichiers, puis redonnez-les.";
   }
   return "Morvi n'a rien pu faire de ces fichiers : voyez pourquoi ci-dessous.";
@@ -131,7 +172,12 @@ function outcomeOf(result) {
 // that whoever waits for it finds the page settled.
 async function shown(event) {
   const result = event.data;
+  if (result.type === "described") {
+    described(result.step);
+    return;
+  }
   if (result.type === "failed") {
+    quickAt = -1;
     showOutputs([]);
     showMessages([]);
     setBusy(false, `Le studio n'a pas pu finir : ${result.reason}. Réessayez, peut-être avec moins de fichiers.`);
@@ -145,10 +191,20 @@ async function shown(event) {
   for (const step of result.steps) {
     if (step.args[0] === "check" || step.status !== 0) lines.push(...step.lines);
   }
+  if (result.quick) {
+    await quickShown(result, lines);
+    placeMessages(lines);
+    return;
+  }
+  // Made from a typed quiz since edited: the next make shows it.
+  if (!typedCurrent(result)) return;
   showMessages(lines);
-  const previewed = showOutputs(result.outputs);
+  placeMessages(lines);
+  const loaded = showOutputs(result.outputs);
   setBusy(false, outcomeOf(result));
-  await previewed;
+  await loaded;
+  // For whoever waits for the make of a typed quiz's last edit.
+  if (result.tag !== undefined) document.body.dataset.madeFrom = String(result.tag);
   document.body.dataset.made = String(++made);
 }
 
@@ -202,7 +258,10 @@ const showKept = (kept) => {
 
 async function keep(files) {
   try {
-    await inStore("readwrite", (store) => store.put({ files, arch: chosenArch(), scorm: chosenScorm() }, kStore.key));
+    // A typed quiz is kept as typed, to be shown as such again.
+    const typedQuiz = typedState();
+    const record = typedQuiz ? { typed: typedQuiz } : { files };
+    await inStore("readwrite", (store) => store.put({ ...record, arch: chosenArch(), scorm: chosenScorm() }, kStore.key));
     showKept(true);
   } catch {
     showKept(false);
@@ -220,17 +279,19 @@ async function forget() {
 const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
 const chosenScorm = () => document.querySelector('input[name="scorm"]:checked').value;
 
-function make() {
+// tag: the typed quiz's edit the files were written from, if typed.
+function make(tag) {
   if (!given || !given.length) return;
   setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
   const files = given.map((file) => ({ path: file.path, bytes: file.bytes }));
-  worker.postMessage({ type: "make", files, arch: chosenArch(), scorm: chosenScorm() });
+  worker.postMessage({ type: "make", files, arch: chosenArch(), scorm: chosenScorm(), tag });
 }
 
 async function take(files) {
   const list = [];
   for (const { file, path } of files) list.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
   if (!list.length) return;
+  closeTyped();
   given = list;
   byId("start-again").hidden = false;
   make();
@@ -249,7 +310,7 @@ byId("folder").addEventListener("change", (event) => fromInput(event.target));
 if (!("webkitdirectory" in byId("folder"))) byId("folder-chooser").hidden = true;
 for (const radio of document.querySelectorAll('input[name="arch"], input[name="scorm"]')) {
   radio.addEventListener("change", () => {
-    make();
+    make(typedState() ? edits : undefined);
     if (given) keep(given);
   });
 }
@@ -257,6 +318,7 @@ for (const radio of document.querySelectorAll('input[name="arch"], input[name="s
 byId("forget").addEventListener("click", async () => {
   if (!confirm("Oublier les fichiers donnés et recommencer avec un nouveau quiz ?")) return;
   given = null;
+  closeTyped();
   await forget();
   showOutputs([]);
   showMessages([]);
@@ -279,6 +341,10 @@ byId("forget").addEventListener("click", async () => {
   for (const [name, value] of [["arch", kept.arch], ["scorm", kept.scorm]]) {
     const radio = document.querySelector(`input[name="${name}"][value="${value}"]`);
     if (radio && !radio.closest("[hidden]")) radio.checked = true;
+  }
+  if (kept.typed) {
+    openTyped(kept.typed);
+    return;
   }
   given = kept.files;
   byId("start-again").hidden = false;

@@ -7,9 +7,13 @@
 // wrote.
 //
 // Messages in: {type: "templates", templates: {arch: Uint8Array}}, once;
-// {type: "make", files: [{path, bytes}], arch, scorm}. Message out, per "make":
-// {type: "made", name, steps: [{args, status, lines}], outputs: [{name,
+// {type: "make", files: [{path, bytes}], arch, scorm, quick, tag}. Message out, per "make":
+// {type: "made", name, quick, tag (as given), steps: [{args, status, lines}], outputs: [{name,
 // kind, bytes}]}, or {type: "failed", reason} when the worker itself broke.
+// A quick make (the typed table's preview, on every edit) runs only the
+// check and the page's build.
+// {type: "describe"}: {type: "described", step}, what "new --describe"
+// said: the settings and columns the typed table asks for, as JSON.
 "use strict";
 
 // Where morvi reads the templates it makes programs and pages from
@@ -109,7 +113,7 @@ function nameOf(chosen) {
   return stem(baseOf(given)).replace(/(.)-source$/i, "$1") || "quiz";
 }
 
-function make(tool, files, arch, scorm) {
+function make(tool, files, arch, scorm, quick) {
   const FS = tool.FS;
   removeTree(FS, kWork);
   makeFolders(FS, kGiven);
@@ -126,7 +130,7 @@ function make(tool, files, arch, scorm) {
   const chosen = chooseSource(paths);
   const name = nameOf(chosen);
   const steps = [];
-  const result = { type: "made", name, steps, outputs: [] };
+  const result = { type: "made", name, quick, steps, outputs: [] };
   let folder;
   let toml;
   if (chosen.toml) {
@@ -154,6 +158,7 @@ function make(tool, files, arch, scorm) {
     [`${name}.zip`, `scorm-${scorm}`, ["build", toml, "-o", `${kOut}/${name}.zip`, "--scorm", scorm]],
   ]) {
     const out = `${kOut}/${file}`;
+    if (quick && kind !== "html") continue;
     if (args[0] === "extract" && !FS.analyzePath(exe).exists) continue;
     const step = run(tool, folder, args);
     steps.push(step);
@@ -175,8 +180,13 @@ onmessage = async (event) => {
       }
       return;
     }
+    if (message.type === "describe") {
+      postMessage({ type: "described", step: run(tool, "/", ["new", "--describe"]) });
+      return;
+    }
     if (message.type === "make") {
-      const result = make(tool, message.files, message.arch, message.scorm);
+      const result = make(tool, message.files, message.arch, message.scorm, Boolean(message.quick));
+      result.tag = message.tag;
       postMessage(result, result.outputs.map((output) => output.bytes.buffer));
     }
   } catch (error) {

@@ -13,6 +13,8 @@
 using Arguments = std::vector<std::string>;
 
 int RunNew(const Arguments& args);
+// "morvi new --describe": the quiz's settings and question columns as JSON.
+int DescribeNewQuiz();
 int RunCheck(const Arguments& args);
 int RunPlay(const Arguments& args);
 int RunBuild(const Arguments& args);

@@ -95,6 +95,7 @@ int NewFromArchive(const std::string& dir, const std::string& from) {
 }  // namespace
 
 int RunNew(const Arguments& given) {
+  if (given.size() == 1 && given[0] == "--describe") return DescribeNewQuiz();
   Arguments args = given;
   std::string modeName, from, sideName;
   const bool modeGiven = TakeOption(&args, "--mode", &modeName);
