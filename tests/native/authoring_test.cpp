@@ -162,7 +162,8 @@ TEST_F(Authoring, ASourceArchiveIsUnpackedBesideItOnce) {
   std::vector<uint8_t> archive;
   std::string error;
   const std::string toml = "title = \"Capitales\"\n[[question]]\ntext = \"France ?\"\nanswer = \"Paris\"\n";
-  ASSERT_TRUE(WriteSourceArchive({{"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())}}, &archive, &error))
+  ASSERT_TRUE(
+      WriteSourceArchive({{"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())}}, &archive, &error))
       << error;
   Write("capitales-source.zip", std::string(archive.begin(), archive.end()));
   const MadeBeside first = CheckAndMakeBeside(Path("capitales-source.zip"));
@@ -180,7 +181,8 @@ TEST_F(Authoring, ASourceArchiveIsUnpackedBesideItOnce) {
   Write("autre-source.zip", std::string(archive.begin(), archive.end()));
   const MadeBeside taken = CheckAndMakeBeside(Path("autre-source.zip"));
   EXPECT_EQ(taken.source, "");
-  EXPECT_EQ(Findings(taken, Severity::kError, Path("autre-source.zip"), "already exists with no quiz.toml"), 1u);
+  EXPECT_EQ(Findings(taken, Severity::kError, Path("autre-source.zip"), "already exists with no quiz.toml"),
+            1u);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "autre" / "quiz.toml"));
 }
 

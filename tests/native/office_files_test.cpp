@@ -51,7 +51,8 @@ const OfficeCase kCases[] = {
      "open it and save the sheet as CSV", "a Numbers or Pages document"},
     {"cours.pages", Zip("Index/Document.iwa"), "a Pages document", "put the questions in a spreadsheet",
      "a Numbers or Pages document"},
-    {"lettre.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"s, "a PDF document", "put the questions in a spreadsheet"},
+    {"lettre.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"s, "a PDF document",
+     "put the questions in a spreadsheet"},
 };
 
 using OfficeFiles = TestFolder;

@@ -281,7 +281,8 @@ GivenSource::~GivenSource() {
 GivenSource::Kind GivenSource::Open(const std::string& given, std::string* error) {
   given_ = path_ = given;
   std::error_code failed;
-  if (!std::filesystem::is_directory(PathOf(given), failed) && IsLoneMediaFile(given, error)) return Kind::kRefused;
+  if (!std::filesystem::is_directory(PathOf(given), failed) && IsLoneMediaFile(given, error))
+    return Kind::kRefused;
   if (!IsArchiveName(given) || std::filesystem::is_directory(PathOf(given), failed)) return Kind::kOther;
   OpenedArchive archive;
   const Opened opened = OpenArchive(given, &archive, error);

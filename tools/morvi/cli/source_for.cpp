@@ -359,7 +359,8 @@ bool UnpackedBeside(const std::string& given, const GivenSource& archive, std::s
     return false;
   }
   *source = Utf8Of(inside);
-  if (found != nullptr) found->push_back(Finding(given, Severity::kNote, Say(said, {{"folder", Utf8Of(folder)}})));
+  if (found != nullptr)
+    found->push_back(Finding(given, Severity::kNote, Say(said, {{"folder", Utf8Of(folder)}})));
   return true;
 }
 
