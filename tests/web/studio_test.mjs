@@ -324,15 +324,20 @@ test("the choosers, the program's and the package's kinds and the downloads are 
   await checkAccessibility(page);
 });
 
+// The preview's quiz is a frame of its own, which the browser draws only
+// once it has been in view: brought into view, its game begun, before a shot.
+async function previewDrawn() {
+  await page.$eval("#preview-frame", (frame) => frame.scrollIntoView());
+  const preview = await (await page.$("#preview-frame")).contentFrame();
+  await preview.waitForSelector("body[data-ready]", { timeout: 60000 });
+  await preview.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+}
+
 test("shown at a desktop's and a phone's width, with nothing wider than the phone", async () => {
   await screenshot(page, join(args.out, "studio-desktop.png"));
   await setSize(page, 360, 780);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than 360 px");
-  // The preview's quiz is a frame of its own, which the browser draws only
-  // once it has been in view: brought into view before the shot.
-  await page.$eval("#preview-frame", (frame) => frame.scrollIntoView());
-  const preview = await (await page.$("#preview-frame")).contentFrame();
-  await preview.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+  await previewDrawn();
   await screenshot(page, join(args.out, "studio-360.png"));
 });
 
@@ -465,9 +470,11 @@ test("a quiz typed from nothing: morvi's form, its messages beside the rows, mor
   assert.equal(await page.evaluate(() => document.activeElement.closest("li.row")?.querySelector("h4").textContent ||
     document.activeElement.outerHTML), "Question 2");
   await checkAccessibility(page);
+  await previewDrawn();
   await screenshot(page, join(args.out, "studio-typed-desktop.png"));
   await setSize(page, 360, 780);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "the table is wider than 360 px");
+  await previewDrawn();
   await screenshot(page, join(args.out, "studio-typed-360.png"));
   await setSize(page, 1280, 900);
 
