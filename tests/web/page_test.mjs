@@ -446,6 +446,10 @@ describe("questions off the first screen", () => {
     const box = await (await other.$(`#${next}`)).boundingBox();
     assert.ok(box.y >= 0 && box.y + box.height <= 640, `${next} at ${box.y}`);
     assert.equal((await drawnFields(other))[firstSkipped], true);
+    // Printed, every question is there, those never drawn on screen too.
+    const printed = await printedText(other, join(args.out, "long.pdf"));
+    const numbers = [...printed.matchAll(/num\u00e9ro (\d+),/g)].map((m) => Number(m[1]));
+    assert.deepEqual(numbers, Array.from({ length: 40 }, (_, i) => i + 1));
     await expectQuiet(context, other);
     await context.close();
   });
