@@ -412,6 +412,49 @@ function printedLines(pdf, minimum) {
   return lines;
 }
 
+// Which answer fields the browser draws now: a field in a question it
+// skips (off screen, content-visibility) is not.
+const drawnFields = (page) =>
+  page.evaluate(() => [...document.querySelectorAll("input.answer")].map((field) =>
+    field.checkVisibility({ contentVisibilityAuto: true })));
+
+describe("questions off the first screen", () => {
+  test("a quiz of twelve questions is drawn whole; a longer one draws those far below once they come near", async () => {
+    const long = join(args.out, "long.toml");
+    const questions = Array.from({ length: 40 }, (_, i) =>
+      `[[question]]\ntext = "Question num\u00e9ro ${i + 1}, assez longue pour tenir sur deux lignes d'un t\u00e9l\u00e9phone ?"\nanswer = "mot ${i + 1}"\n`);
+    writeFileSync(long, `title = "Quarante"\nmode = "text"\nanswers_per_question = 1\nquestion_type = 0\n${questions.join("")}`);
+    const longPage = makePage(long, "long");
+    const context = await openContext({ width: 360, height: 640 });
+    const page = await openPage(context, pages.sample.url);
+    assert.deepEqual(await drawnFields(page), Array(12).fill(true));
+    await page.close();
+    const other = await openPage(context, longPage.url);
+    const drawn = await drawnFields(other);
+    const firstSkipped = drawn.indexOf(false);
+    assert.ok(firstSkipped > 0 && drawn.slice(firstSkipped).every((d) => !d), `drawn: ${drawn}`);
+    // Tab moves into a question not drawn yet: it is shown and drawn, and
+    // what is typed there is judged.
+    const last = `answer-${firstSkipped}`;
+    const next = `answer-${firstSkipped + 1}`;
+    await other.focus(`#${last}`);
+    await press(other, "Tab");
+    assert.equal(await focused(other), next);
+    await other.keyboard.type(`mot ${firstSkipped + 1}`);
+    await press(other, "Enter");
+    assert.equal(await verdictOf(other, firstSkipped + 1), "BRAVO");
+    const box = await (await other.$(`#${next}`)).boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= 640, `${next} at ${box.y}`);
+    assert.equal((await drawnFields(other))[firstSkipped], true);
+    // Printed, every question is there, those never drawn on screen too.
+    const printed = await printedText(other, join(args.out, "long.pdf"));
+    const numbers = [...printed.matchAll(/num\u00e9ro (\d+),/g)].map((m) => Number(m[1]));
+    assert.deepEqual(numbers, Array.from({ length: 40 }, (_, i) => i + 1));
+    await expectQuiet(context, other);
+    await context.close();
+  });
+});
+
 // Printed, every answer field is a line to write on, at least ten ems
 // long: one line each, and the rule under the header.
 describe("printed worksheets", () => {
