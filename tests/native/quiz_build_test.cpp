@@ -602,3 +602,69 @@ TEST_F(QuizBuild, EveryKindOfQuizIsMadeAgainTheSameFromWhatExtractWritesAndFromA
     }
   }
 }
+
+TEST_F(QuizBuild, PicturesKeptInTheCacheGiveTheBytesOfABuildWithoutIt) {
+  const std::string source = PictureQuiz();
+  const std::filesystem::path cache = dir_ / "cache";
+  const auto entries = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  // Every kind of output, each made without the cache, then with it twice:
+  // once filling it, once reading it.
+  for (const char* name : {"quiz.exe", "quiz.html", "quiz.zip"}) {
+    const std::string plain = (dir_ / (std::string("plain-") + name)).string();
+    const std::string cached = (dir_ / name).string();
+    ASSERT_EQ(RunBuild({source, "-o", plain}), 0);
+    for (int turn = 0; turn < 2; ++turn) {
+      ASSERT_EQ(RunBuild({source, "-o", cached, "--picture-cache", cache.string()}), 0) << name;
+      EXPECT_EQ(Read(cached), Read(plain)) << name << ", turn " << turn;
+    }
+  }
+  // The page enlarges the drawing and the reveal picture without loss: two
+  // more entries than the three pictures.
+  const std::vector<std::filesystem::path> kept = entries();
+  ASSERT_EQ(kept.size(), 5u);
+
+  // An entry cut short is fitted again; one that reads back whole is
+  // taken as it is, whatever it holds.
+  const std::string exe = (dir_ / "quiz.exe").string();
+  const std::vector<uint8_t> plainExe = Read(dir_ / "plain-quiz.exe");
+  for (const auto& entry : kept) std::filesystem::resize_file(entry, std::filesystem::file_size(entry) / 2);
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(exe), plainExe);
+  const std::string page = (dir_ / "quiz.html").string();
+  ASSERT_EQ(RunBuild({source, "-o", page, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(page), Read(dir_ / "plain-quiz.html"));
+  std::vector<std::vector<uint8_t>> contents;
+  for (const auto& entry : kept) contents.push_back(Read(entry));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    std::ofstream(kept[i], std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(contents[(i + 1) % kept.size()].data()),
+               static_cast<std::streamsize>(contents[(i + 1) % kept.size()].size()));
+  }
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_NE(Read(exe), plainExe) << "the cache was not read";
+
+  // fit in two parts fills it with the question pictures build takes: the
+  // build then adds only the reveal picture.
+  std::filesystem::remove_all(cache);
+  for (const char* part : {"1/2", "2/2"}) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunFit({source, "--picture-cache", cache.string(), "--part", part}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("1 / 1 "), std::string::npos) << part;
+  }
+  EXPECT_EQ(entries().size(), 2u);
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(exe), plainExe);
+  EXPECT_EQ(entries().size(), 3u);
+
+  for (const char* part : {"0/2", "3/2", "2", "a/b", "/2"}) {
+    EXPECT_EQ(RunFit({source, "--picture-cache", cache.string(), "--part", part}), 1) << part;
+  }
+  const std::string file = Write("a-file", "x");
+  EXPECT_EQ(RunBuild({source, "-o", exe, "--picture-cache", file}), 1);
+  EXPECT_EQ(RunFit({source}), 2);
+}
