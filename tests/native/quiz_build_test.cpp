@@ -608,7 +608,9 @@ TEST_F(QuizBuild, PicturesKeptInTheCacheGiveTheBytesOfABuildWithoutIt) {
   const std::filesystem::path cache = dir_ / "cache";
   const auto entries = [&] {
     std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(cache)) found.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+      if (entry.path().extension() == ".fit") found.push_back(entry.path());
+    }
     std::sort(found.begin(), found.end());
     return found;
   };
@@ -660,6 +662,15 @@ TEST_F(QuizBuild, PicturesKeptInTheCacheGiveTheBytesOfABuildWithoutIt) {
   ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
   EXPECT_EQ(Read(exe), plainExe);
   EXPECT_EQ(entries().size(), 3u);
+
+  // A file changed where it was, even to one of the same size, is fitted
+  // again, not taken for the one seen there before.
+  Write("pics/drawing.bmp", Bmp(100, 50, true));
+  const std::string plainAgain = (dir_ / "plain-again.exe").string();
+  ASSERT_EQ(RunBuild({source, "-o", plainAgain}), 0);
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(exe), Read(plainAgain));
+  EXPECT_NE(Read(exe), plainExe);
 
   for (const char* part : {"0/2", "3/2", "2", "a/b", "/2"}) {
     EXPECT_EQ(RunFit({source, "--picture-cache", cache.string(), "--part", part}), 1) << part;

@@ -253,6 +253,45 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
   }
 });
 
+// A film over what a quiz carries, on disk as a sparse file (a real clip's
+// head, then nothing): morvi's check says the limit and why, from its size,
+// without the studio reading the film. A clip no browser plays still gives
+// the program, and says why there is no page, as the author window does.
+test("a 500 MB film and a clip no browser plays: morvi's reasons, and the program where one is made", async () => {
+  const folder = join(args.out, "given", "films");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const film = join(folder, "film.mp4");
+  copyFileSync(join(args.quizzes, "video", "triangle.mp4"), film);
+  execFileSync("truncate", ["-s", "500M", film]);
+  const quiz = (name, clip) => writeFileSync(join(folder, name),
+    `title = "Films"\nmode = "video"\n[[question]]\nanswer = "un film"\nclip = "${clip}"\n`);
+  quiz("grand.toml", "film.mp4");
+  const avi = join(folder, "sept.avi");
+  copyFileSync(join(here, "..", "fixtures", "media", "sept.avi"), avi);
+  quiz("avi.toml", "sept.avi");
+
+  await nextResult(async () => (await page.$("#files")).uploadFile(join(folder, "grand.toml"), film));
+  const messages = await shownMessages();
+  assert.deepEqual(messages, said(folder, "grand.toml"));
+  assert.ok(messages.some((message) => /film\.mp4 : fait 500 Mo ; un quiz porte ses extraits en entier, au plus 200 Mo/
+    .test(message)), `${messages}`);
+  assert.equal(await count(page, "#download-list a"), 0);
+  assert.match(await page.$eval("#status", (e) => e.textContent), /corrigez-les/);
+
+  await nextResult(async () => (await page.$("#files")).uploadFile(join(folder, "avi.toml"), avi));
+  assert.deepEqual(await offered(), ["avi.exe", "avi-source.zip"]);
+  assert.ok((await download("avi.exe")).equals(built(folder, "avi.toml", "avi.exe")), "the program differs");
+  const madePage = spawnSync(morvi, ["--lang", "fr", "build", "avi.toml", "-o", join(args.out, "native", "avi.html")],
+    { cwd: folder, encoding: "utf8" });
+  assert.notEqual(madePage.status, 0);
+  const refusal = madePage.stderr.split("\n").filter(Boolean);
+  assert.match(refusal.join("\n"), /navigateurs/);
+  const shown = await shownMessages();
+  for (const line of refusal) assert.ok(shown.includes(line), `${line} not in ${shown}`);
+  assert.match(await page.$eval("#status", (e) => e.textContent), /sauf ce que morvi signale/);
+});
+
 test("after a failure the studio keeps working", async () => {
   await choose(sample);
   assert.deepEqual(await offered(), takeaways("sample"));

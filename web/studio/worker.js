@@ -135,6 +135,29 @@ function nameOf(chosen) {
 }
 
 let mounted = false;
+// What morvi read of the given files' heads and tails, each read as a
+// call to the browser (checks read them once per command): kept for the
+// make, so that each is asked of the browser once.
+const kMostKeptRead = 1024 * 1024;
+let keptReads = new Map();
+
+function keepSmallReads(FS) {
+  const ops = FS.filesystems.WORKERFS.stream_ops;
+  if (ops.unkeptRead) return;
+  ops.unkeptRead = ops.read;
+  ops.read = (stream, buffer, offset, length, position) => {
+    if (length > kMostKeptRead) return ops.unkeptRead(stream, buffer, offset, length, position);
+    const key = `${stream.node.id} ${position} ${length}`;
+    let bytes = keptReads.get(key);
+    if (!bytes) {
+      const scratch = new Uint8Array(length);
+      bytes = scratch.subarray(0, ops.unkeptRead(stream, scratch, 0, length, position));
+      keptReads.set(key, bytes);
+    }
+    buffer.set(bytes, offset);
+    return bytes.length;
+  };
+}
 
 // The files given, mounted under kGiven as they are named, and the source
 // to build: {name, steps, folder, toml}, folder and toml left out when the
@@ -143,6 +166,8 @@ function prepare(tool, files) {
   const FS = tool.FS;
   if (mounted) FS.unmount(kGiven);
   mounted = false;
+  keptReads = new Map();
+  keepSmallReads(FS);
   removeTree(FS, kWork);
   makeFolders(FS, kGiven);
   makeFolders(FS, kOut);
@@ -154,6 +179,11 @@ function prepare(tool, files) {
   }
   FS.mount(FS.filesystems.WORKERFS, { blobs }, kGiven);
   mounted = true;
+  // Each file changed when the File says: a picture fitted before is then
+  // found in the cache by its name, size and time, without being read.
+  for (const blob of blobs) {
+    if (blob.data.lastModified) FS.utime(`${kGiven}/${blob.name}`, blob.data.lastModified, blob.data.lastModified);
+  }
   const chosen = chooseSource(blobs.map((blob) => blob.name));
   const prepared = { name: nameOf(chosen), steps: [] };
   if (chosen.toml) {
@@ -180,7 +210,7 @@ function fit(tool, files, part) {
   } finally {
     counting = false;
   }
-  return [...cached(tool.FS)].filter((name) => !before.has(name) && name.endsWith(".fit"))
+  return [...cached(tool.FS)].filter((name) => !before.has(name) && /\.(fit|seen)$/.test(name))
     .map((name) => ({ name, bytes: tool.FS.readFile(`${kCache}/${name}`) }));
 }
 

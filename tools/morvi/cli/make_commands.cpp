@@ -256,9 +256,12 @@ int RunFit(const Arguments& arguments) {
   if (!MakeCacheFolder(cache)) return 1;
   GivenSource source;
   if (!OpenGivenSource(args[0], &source)) return 1;
+  if (!source.WhyNoSource().empty()) return Fail(source.WhyNoSource());
+  // Read, not checked: the build that takes the pictures checks the
+  // source, and says what is wrong with it.
   QuizSource quiz;
-  if (!ReadCheckedSource(source, &quiz)) return 1;
   std::string error;
+  if (!ReadQuizSource(source.Path(), &quiz, &error)) return Fail(source.Named(error));
   const bool fitted = FitPicturesInto(
       quiz, cache, part, parts,
       [](int done, int count) {

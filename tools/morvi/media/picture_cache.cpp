@@ -15,6 +15,7 @@ constexpr char kFittingVersion[] = MORVI_FITTING_VERSION;
 constexpr char kEntryMark[8] = {'m', 'o', 'r', 'v', 'i', 'f', 'i', 't'};
 constexpr size_t kEntryHead = sizeof kEntryMark + 1 + 4 + 4 + 8;
 constexpr char kEntryExtension[] = ".fit";
+constexpr char kSeenExtension[] = ".seen";
 
 // Two lanes of a multiply-rotate hash over 8-byte words: cheap beside
 // reading the file (the studio hashes each photo once per output it
@@ -93,6 +94,38 @@ std::string PictureCacheEntry(const std::vector<uint8_t>& file, const PictureFit
   return Hex(Hash::Finished(hash.a)) + Hex(Hash::Finished(hash.b)) + kEntryExtension;
 }
 
+std::string PictureSeenName(const std::string& path, int boxWidth, int boxHeight, bool keep, bool browser,
+                            Rgb background) {
+  std::error_code failed;
+  const std::filesystem::path file = std::filesystem::absolute(PathOf(path), failed);
+  if (failed) return {};
+  const uintmax_t size = std::filesystem::file_size(file, failed);
+  if (failed) return {};
+  const auto changed = std::filesystem::last_write_time(file, failed).time_since_epoch().count();
+  if (failed) return {};
+  Hash hash;
+  const std::string name = GenericUtf8Of(file);
+  hash.Bytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  const int64_t numbers[] = {static_cast<int64_t>(size),
+                             static_cast<int64_t>(changed),
+                             boxWidth,
+                             boxHeight,
+                             keep,
+                             browser,
+                             background.red,
+                             background.green,
+                             background.blue};
+  hash.Bytes(reinterpret_cast<const uint8_t*>(numbers), sizeof numbers);
+  hash.Bytes(reinterpret_cast<const uint8_t*>(kFittingVersion), sizeof kFittingVersion - 1);
+  return Hex(Hash::Finished(hash.a)) + Hex(Hash::Finished(hash.b)) + kSeenExtension;
+}
+
+bool ReadSeenEntry(const std::string& dir, const std::string& seen, std::string* entry) {
+  std::string unused;
+  return ReadWholeFile(EntryPath(dir, seen), entry, &unused) && entry->size() > sizeof kEntryExtension &&
+         entry->find_first_of("/\\") == std::string::npos;
+}
+
 bool ReadCachedPicture(const std::string& dir, const std::string& entry, StoredPicture* stored) {
   std::vector<uint8_t> bytes;
   std::string unused;
@@ -113,15 +146,11 @@ bool ReadCachedPicture(const std::string& dir, const std::string& entry, StoredP
   return true;
 }
 
-void WriteCachedPicture(const std::string& dir, const std::string& entry, const StoredPicture& stored) {
-  std::vector<uint8_t> bytes(kEntryMark, kEntryMark + sizeof kEntryMark);
-  bytes.push_back(static_cast<uint8_t>(stored.format));
-  PutNumber(&bytes, static_cast<uint32_t>(stored.width), 4);
-  PutNumber(&bytes, static_cast<uint32_t>(stored.height), 4);
-  PutNumber(&bytes, stored.bytes.size(), 8);
-  bytes.insert(bytes.end(), stored.bytes.begin(), stored.bytes.end());
-  // Written under a name of its own, then renamed: two builds, or two
-  // threads of one, fitting the same picture never write one file.
+namespace {
+
+// Written under a name of its own, then renamed: two builds, or two
+// threads of one, fitting the same picture never write one file.
+void WriteEntry(const std::string& dir, const std::string& entry, const std::vector<uint8_t>& bytes) {
   std::random_device random;
   const uint64_t mark = static_cast<uint64_t>(random()) << 32 | random();
   const std::string path = EntryPath(dir, entry);
@@ -131,4 +160,20 @@ void WriteCachedPicture(const std::string& dir, const std::string& entry, const 
   if (!WriteFileAtomically(temporary, bytes, &unused)) return;
   std::filesystem::rename(PathOf(temporary), PathOf(path), failed);
   if (failed) std::filesystem::remove(PathOf(temporary), failed);
+}
+
+}  // namespace
+
+void WriteCachedPicture(const std::string& dir, const std::string& entry, const StoredPicture& stored) {
+  std::vector<uint8_t> bytes(kEntryMark, kEntryMark + sizeof kEntryMark);
+  bytes.push_back(static_cast<uint8_t>(stored.format));
+  PutNumber(&bytes, static_cast<uint32_t>(stored.width), 4);
+  PutNumber(&bytes, static_cast<uint32_t>(stored.height), 4);
+  PutNumber(&bytes, stored.bytes.size(), 8);
+  bytes.insert(bytes.end(), stored.bytes.begin(), stored.bytes.end());
+  WriteEntry(dir, entry, bytes);
+}
+
+void WriteSeenEntry(const std::string& dir, const std::string& seen, const std::string& entry) {
+  WriteEntry(dir, seen, std::vector<uint8_t>(entry.begin(), entry.end()));
 }

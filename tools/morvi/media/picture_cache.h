@@ -27,6 +27,18 @@ struct PictureFitting {
 // The entry's file name in the cache for that file fitted so.
 std::string PictureCacheEntry(const std::vector<uint8_t>& file, const PictureFitting& fitting);
 
+// Where a file was seen, and how it was to be fitted there: so that a
+// build whose pictures are all in the cache reads none of them, the cache
+// also notes which entry the file at that path, of that size and last
+// changed then, was fitted into for that box (the file's name, size and
+// time of change standing for its bytes, as they do for make). Empty when
+// the file cannot be looked at.
+std::string PictureSeenName(const std::string& path, int boxWidth, int boxHeight, bool keep, bool browser,
+                            Rgb background);
+// The entry noted for what was seen; false when there is none.
+bool ReadSeenEntry(const std::string& dir, const std::string& seen, std::string* entry);
+void WriteSeenEntry(const std::string& dir, const std::string& seen, const std::string& entry);
+
 // The fitted picture the entry holds; false when there is none, or it does
 // not read back whole.
 bool ReadCachedPicture(const std::string& dir, const std::string& entry, StoredPicture* stored);

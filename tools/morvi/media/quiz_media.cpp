@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -78,6 +79,13 @@ bool PrepareClip(const std::string& file, int question, ClipPlayer player, Media
                  std::string* error) {
   const std::string where = Where(question, "clip", file);
   std::string unused;
+  // Refused by its size before it is read: a film may not fit in memory.
+  std::error_code failed;
+  const uintmax_t size = std::filesystem::file_size(PathOf(file), failed);
+  if (!failed && !ClipSizeCarried(size, player == ClipPlayer::kBrowser, &unused)) {
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", unused}});
+    return false;
+  }
   if (!ReadWholeFile(file, &resource->bytes, &unused)) {
     *error = Say(Msg::kAbout, {{"what", where}, {"message", Say(Msg::kCannotBeRead)}});
     return false;
@@ -107,6 +115,20 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
                     PictureHandling handling, ClipPlayer player, Rgb page, const std::string& cache,
                     MediaResource* resource, FittedSize* shown, std::string* error) {
   const std::string where = Where(question, key, file);
+  const bool kept = handling == PictureHandling::kKept;
+  const std::string seen =
+      cache.empty() || handling == PictureHandling::kAsGiven
+          ? std::string()
+          : PictureSeenName(file, boxWidth, boxHeight, kept, player == ClipPlayer::kBrowser, page);
+  std::string known;
+  StoredPicture stored;
+  if (!seen.empty() && ReadSeenEntry(cache, seen, &known) && ReadCachedPicture(cache, known, &stored)) {
+    resource->question = question;
+    resource->bytes = std::move(stored.bytes);
+    resource->scrambled = stored.format != PictureFormat::kPng;
+    *shown = FitToBox(stored.width, stored.height, boxWidth, boxHeight);
+    return true;
+  }
   std::vector<uint8_t> bytes;
   std::string why;
   if (!ReadWholeFile(file, &bytes, &why)) {
@@ -125,12 +147,11 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
     return true;
   }
   int width = 0, height = 0;
-  const bool enlarged = player == ClipPlayer::kBrowser && PictureSize(bytes, &width, &height) &&
-                        FitToBox(width, height, boxWidth, boxHeight).width > width;
-  const PictureFitting fitting{boxWidth, boxHeight, handling == PictureHandling::kKept || enlarged, page,
-                               enlarged};
+  const bool small =
+      PictureSize(bytes, &width, &height) && FitToBox(width, height, boxWidth, boxHeight).width > width;
+  const bool enlarged = player == ClipPlayer::kBrowser && small;
+  const PictureFitting fitting{boxWidth, boxHeight, kept || enlarged, page, enlarged};
   const std::string entry = cache.empty() ? std::string() : PictureCacheEntry(bytes, fitting);
-  StoredPicture stored;
   if (entry.empty() || !ReadCachedPicture(cache, entry, &stored)) {
     if (!FitPictureFile(bytes, fitting.boxWidth, fitting.boxHeight, fitting.keep, fitting.background, &stored,
                         &why, fitting.lossless)) {
@@ -139,6 +160,15 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
     }
     // A file stored as given is read as quickly as its copy would be.
     if (!entry.empty() && stored.bytes != bytes) WriteCachedPicture(cache, entry, stored);
+  }
+  if (!seen.empty() && stored.bytes != bytes) {
+    WriteSeenEntry(cache, seen, entry);
+    // A picture its box does not enlarge is fitted alike for a program and
+    // a page: the other finds it without reading the file either.
+    const std::string other =
+        small ? std::string()
+              : PictureSeenName(file, boxWidth, boxHeight, kept, player != ClipPlayer::kBrowser, page);
+    if (!other.empty()) WriteSeenEntry(cache, other, entry);
   }
   resource->bytes = std::move(stored.bytes);
   // The player's own decoder reads PNG from RT_RCDATA; the system's
