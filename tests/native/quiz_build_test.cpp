@@ -16,6 +16,7 @@
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
 #include "exe/quiz_resources.h"
+#include "media/clips.h"
 #include "media/picture_fitting.h"
 #include "pack/packer.h"
 #include "pe_image.h"
@@ -678,4 +679,42 @@ TEST_F(QuizBuild, PicturesKeptInTheCacheGiveTheBytesOfABuildWithoutIt) {
   const std::string file = Write("a-file", "x");
   EXPECT_EQ(RunBuild({source, "-o", exe, "--picture-cache", file}), 1);
   EXPECT_EQ(RunFit({source}), 2);
+}
+
+// Films past what a page or any quiz carries, as sparse files after a real
+// clip's head: refused from their size, never read whole.
+TEST_F(QuizBuild, FilmsLargerThanAPageOrAQuizCarriesAreRefusedWithTheLimit) {
+  const std::filesystem::path samples = MORVI_QUIZZES_DIR;
+  const std::string source =
+      Write("films.toml", "mode = \"video\"\n[[question]]\nanswer = \"a\"\nclip = \"film.mp4\"\n");
+  const std::filesystem::path film = dir_ / "film.mp4";
+  const struct {
+    uintmax_t megabytes;
+    bool checked, exe, page;
+    const char* said;
+  } cases[] = {
+      {kMostPageClipMegabytes, true, true, true, ""},
+      {kMostPageClipMegabytes + 1, true, true, false,
+       "is 51 MB; a quiz page carries its clips written as text"},
+      {kMostClipMegabytes + 1, false, false, false,
+       "is 201 MB; a quiz carries its clips whole, at most 200 MB"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::copy_file(samples / "video" / "triangle.mp4", film,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(film, c.megabytes * kMegabyte);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunCheck({source}), c.checked ? 0 : 1) << c.megabytes;
+    const std::string checked = testing::internal::GetCapturedStdout();
+    // The limit said where it is passed, and no size said otherwise.
+    const auto says = [&](const std::string& text) {
+      return *c.said != '\0' ? text.find(c.said) != std::string::npos : text.find(" MB") == std::string::npos;
+    };
+    EXPECT_TRUE(says(checked)) << checked;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({source, "-o", (dir_ / "films.exe").string()}), c.exe ? 0 : 1) << c.megabytes;
+    EXPECT_EQ(RunBuild({source, "-o", (dir_ / "films.html").string()}), c.page ? 0 : 1) << c.megabytes;
+    const std::string built = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(says(built)) << built;
+  }
 }
