@@ -436,11 +436,23 @@ test("camera-size photos and every picture kind: the program and page morvi buil
   toml += 'reveal_picture = "quarter.jpg"\n';
   writeFileSync(join(folder, "quiz.toml"), toml);
   const source = { dir: folder, file: "quiz.toml" };
+  // Every count the progress bar is given (it shows them once the make has
+  // lasted half a second): the pictures fitted by both workers together,
+  // then the commands run.
+  await page.evaluate(() => {
+    window.counts = [];
+    new MutationObserver(() => window.counts.push(document.getElementById("count").textContent))
+      .observe(document.getElementById("count"), { childList: true, characterData: true, subtree: true });
+  });
   await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
   assert.deepEqual(await shownMessages(), said(source.dir, source.file));
   for (const output of ["photos.exe", "photos.html"]) {
     assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
   }
+  const counts = (await page.evaluate(() => window.counts)).filter(Boolean);
+  assert.ok(counts.includes(`${pictures.length} / ${pictures.length} images ajustées`), `${counts}`);
+  assert.ok(counts.every((text) => /^\d+ \/ \d+ (images ajustées|étapes)$/.test(text)), `${counts}`);
+  assert.equal(counts.at(-1), "5 / 5 étapes");
 });
 
 // The studio, like morvi.exe, reads no WebP: it says so, and offers nothing.
