@@ -452,6 +452,8 @@ test("camera-size photos and every picture kind: the program and page morvi buil
   const counts = (await page.evaluate(() => window.counts)).filter(Boolean);
   assert.ok(counts.includes(`${pictures.length} / ${pictures.length} images ajustées`), `${counts}`);
   assert.ok(counts.every((text) => /^\d+ \/ \d+ (images ajustées|étapes)$/.test(text)), `${counts}`);
+  assert.ok(counts.filter((text) => /images/.test(text)).every((text) => text.endsWith(`/ ${pictures.length} images ajustées`)),
+    `the count is of every picture: ${counts}`);
   assert.equal(counts.at(-1), "5 / 5 étapes");
 });
 

@@ -171,7 +171,8 @@ async function shown(event) {
   document.body.dataset.made = String(++made);
 }
 
-// The make under way: what each worker has fitted so far ([done, count]),
+// The make under way: what each worker has fitted so far ([done, count],
+// null until it says),
 // which have still to say they are done, and what they fitted.
 let fitting = null;
 
@@ -189,6 +190,9 @@ function progressOf(index, message) {
     return;
   }
   fitting.counts[index] = [message.done, message.count];
+  // Shown once every worker has said how many it fits (each says it before
+  // it fits any).
+  if (fitting.counts.some((counted) => !counted)) return;
   const [done, count] = fitting.counts.reduce(([d, c], [dn, cn]) => [d + dn, c + cn], [0, 0]);
   showCount(done, count, "images ajustées");
 }
@@ -306,7 +310,7 @@ function make() {
   setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
   const files = given.map((file) => ({ path: file.path, file: file.file }));
   const workers = [worker, fitter];
-  fitting = { files, waiting: new Set(workers.keys()), fitted: [], counts: workers.map(() => [0, 0]) };
+  fitting = { files, waiting: new Set(workers.keys()), fitted: [], counts: workers.map(() => null) };
   workers.forEach((each, index) => each.postMessage({ type: "fit", files, part: `${index + 1}/${workers.length}` }));
 }
 

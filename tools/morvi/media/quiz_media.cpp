@@ -251,6 +251,7 @@ bool FitPicturesInto(const QuizSource& quiz, const std::string& cache, int part,
   }
   std::mutex told;
   int done = 0;
+  fitted(0, static_cast<int>(jobs.size()));
   ForEachAtOnce(jobs.size(), [&](size_t i) {
     PictureJob& job = jobs[i];
     job.done = PreparePicture(*job.file, job.question, "picture", kPictureBox, job.boxHeight,

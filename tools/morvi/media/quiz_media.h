@@ -49,8 +49,8 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
 // fits them, so that builds then read them from it: those of one part of
 // parts (the pictures numbered part, part + parts, ... from 0, in question
 // order), so that several processes share the work. fitted(done, count) is
-// called as each is fitted (count those of the part), never at once from
-// two threads. Reveal pictures are left to the build: their box is as high
+// called first with none done, then as each is fitted (count those of the
+// part), never at once from two threads. Reveal pictures are left to the build: their box is as high
 // as the tallest question picture of their row. False with the first
 // reason a picture failed for, once every picture of the part is tried.
 bool FitPicturesInto(const QuizSource& quiz, const std::string& cache, int part, int parts,
