@@ -4,8 +4,9 @@
 # The worker is emscripten's module of morvi, its WebAssembly inline as
 # base64 (one script, no file beside it), run in a Web Worker: main is
 # called once per command (callMain), over the in-memory file system the
-# page writes the teacher's files into (FS), and the runtime stays up
-# between commands. morvi keeps no state from one command to the next
+# page mounts the teacher's files on (FS; WORKERFS reads them from the
+# page's File objects as morvi reads them, rather than holding copies), and
+# the runtime stays up between commands. morvi keeps no state from one command to the next
 # (scripts/check_static_storage.py).
 set_target_properties(morvi PROPERTIES OUTPUT_NAME morvi-worker SUFFIX .js)
 target_link_options(morvi PRIVATE
@@ -13,7 +14,7 @@ target_link_options(morvi PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sMAXIMUM_MEMORY=2GB -sTOTAL_STACK=1MB
-  -sSINGLE_FILE=1 -sERROR_ON_UNDEFINED_SYMBOLS=1)
+  -sSINGLE_FILE=1 -sERROR_ON_UNDEFINED_SYMBOLS=1 -lworkerfs.js)
 
 set(studio_web ${CMAKE_CURRENT_LIST_DIR}/../web/studio)
 find_program(MORVI_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)

@@ -16,6 +16,7 @@
 #include "exe/quiz_builder.h"
 #include "exe/quiz_executable.h"
 #include "exe/quiz_resources.h"
+#include "media/clips.h"
 #include "media/picture_fitting.h"
 #include "pack/packer.h"
 #include "pe_image.h"
@@ -600,5 +601,120 @@ TEST_F(QuizBuild, EveryKindOfQuizIsMadeAgainTheSameFromWhatExtractWritesAndFromA
           << "another process in another folder gives the same bytes";
       std::filesystem::remove_all(dir_ / "elsewhere");
     }
+  }
+}
+
+TEST_F(QuizBuild, PicturesKeptInTheCacheGiveTheBytesOfABuildWithoutIt) {
+  const std::string source = PictureQuiz();
+  const std::filesystem::path cache = dir_ / "cache";
+  const auto entries = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+      if (entry.path().extension() == ".fit") found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  // Every kind of output, each made without the cache, then with it twice:
+  // once filling it, once reading it.
+  for (const char* name : {"quiz.exe", "quiz.html", "quiz.zip"}) {
+    const std::string plain = (dir_ / (std::string("plain-") + name)).string();
+    const std::string cached = (dir_ / name).string();
+    ASSERT_EQ(RunBuild({source, "-o", plain}), 0);
+    for (int turn = 0; turn < 2; ++turn) {
+      ASSERT_EQ(RunBuild({source, "-o", cached, "--picture-cache", cache.string()}), 0) << name;
+      EXPECT_EQ(Read(cached), Read(plain)) << name << ", turn " << turn;
+    }
+  }
+  // The page enlarges the drawing and the reveal picture without loss: two
+  // more entries than the three pictures.
+  const std::vector<std::filesystem::path> kept = entries();
+  ASSERT_EQ(kept.size(), 5u);
+
+  // An entry cut short is fitted again; one that reads back whole is
+  // taken as it is, whatever it holds.
+  const std::string exe = (dir_ / "quiz.exe").string();
+  const std::vector<uint8_t> plainExe = Read(dir_ / "plain-quiz.exe");
+  for (const auto& entry : kept) std::filesystem::resize_file(entry, std::filesystem::file_size(entry) / 2);
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(exe), plainExe);
+  const std::string page = (dir_ / "quiz.html").string();
+  ASSERT_EQ(RunBuild({source, "-o", page, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(page), Read(dir_ / "plain-quiz.html"));
+  std::vector<std::vector<uint8_t>> contents;
+  for (const auto& entry : kept) contents.push_back(Read(entry));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    std::ofstream(kept[i], std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(contents[(i + 1) % kept.size()].data()),
+               static_cast<std::streamsize>(contents[(i + 1) % kept.size()].size()));
+  }
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_NE(Read(exe), plainExe) << "the cache was not read";
+
+  // fit in two parts fills it with the question pictures build takes: the
+  // build then adds only the reveal picture.
+  std::filesystem::remove_all(cache);
+  for (const char* part : {"1/2", "2/2"}) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunFit({source, "--picture-cache", cache.string(), "--part", part}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("1 / 1 "), std::string::npos) << part;
+  }
+  EXPECT_EQ(entries().size(), 2u);
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(exe), plainExe);
+  EXPECT_EQ(entries().size(), 3u);
+
+  // A file changed where it was, even to one of the same size, is fitted
+  // again, not taken for the one seen there before.
+  Write("pics/drawing.bmp", Bmp(100, 50, true));
+  const std::string plainAgain = (dir_ / "plain-again.exe").string();
+  ASSERT_EQ(RunBuild({source, "-o", plainAgain}), 0);
+  ASSERT_EQ(RunBuild({source, "-o", exe, "--picture-cache", cache.string()}), 0);
+  EXPECT_EQ(Read(exe), Read(plainAgain));
+  EXPECT_NE(Read(exe), plainExe);
+
+  for (const char* part : {"0/2", "3/2", "2", "a/b", "/2"}) {
+    EXPECT_EQ(RunFit({source, "--picture-cache", cache.string(), "--part", part}), 1) << part;
+  }
+  const std::string file = Write("a-file", "x");
+  EXPECT_EQ(RunBuild({source, "-o", exe, "--picture-cache", file}), 1);
+  EXPECT_EQ(RunFit({source}), 2);
+}
+
+// Films past what a page or any quiz carries, as sparse files after a real
+// clip's head: refused from their size, never read whole.
+TEST_F(QuizBuild, FilmsLargerThanAPageOrAQuizCarriesAreRefusedWithTheLimit) {
+  const std::filesystem::path samples = MORVI_QUIZZES_DIR;
+  const std::string source =
+      Write("films.toml", "mode = \"video\"\n[[question]]\nanswer = \"a\"\nclip = \"film.mp4\"\n");
+  const std::filesystem::path film = dir_ / "film.mp4";
+  const struct {
+    uintmax_t megabytes;
+    bool checked, exe, page;
+    const char* said;
+  } cases[] = {
+      {kMostPageClipMegabytes, true, true, true, ""},
+      {kMostPageClipMegabytes + 1, true, true, false,
+       "is 51 MB; a quiz page carries its clips written as text"},
+      {kMostClipMegabytes + 1, false, false, false,
+       "is 201 MB; a quiz carries its clips whole, at most 200 MB"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::copy_file(samples / "video" / "triangle.mp4", film,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(film, c.megabytes * kMegabyte);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunCheck({source}), c.checked ? 0 : 1) << c.megabytes;
+    const std::string checked = testing::internal::GetCapturedStdout();
+    // The limit said where it is passed, and no size said otherwise.
+    const auto says = [&](const std::string& text) {
+      return *c.said != '\0' ? text.find(c.said) != std::string::npos : text.find(" MB") == std::string::npos;
+    };
+    EXPECT_TRUE(says(checked)) << checked;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBuild({source, "-o", (dir_ / "films.exe").string()}), c.exe ? 0 : 1) << c.megabytes;
+    EXPECT_EQ(RunBuild({source, "-o", (dir_ / "films.html").string()}), c.page ? 0 : 1) << c.megabytes;
+    const std::string built = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(says(built)) << built;
   }
 }

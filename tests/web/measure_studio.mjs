@@ -10,11 +10,12 @@
 //
 //   node measure_studio.mjs --morvi MORVI --studio STUDIO.html --folder DIR --out OUT [--runs N] [--steps]
 //
-// With --steps, it also says where each studio run's time went: until the
-// worker is handed the files (the page reading them), each morvi command
-// the worker runs (its global run(), wrapped over the DevTools protocol
-// once the worker has started; nothing of the page is changed), and from
-// the worker's last command to the link.
+// With --steps, it also says where each studio run's time went: each morvi
+// command each of the studio's workers runs (their global run(), wrapped
+// over the DevTools protocol once they have started; nothing of the page
+// is changed), in the order they started, with the time before each
+// (from the folder given, or from the previous command of that worker),
+// and from the last command to the link.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { basename, join, resolve } from "node:path";
@@ -90,22 +91,18 @@ function rendererPeaks(browserPid) {
   return peaks;
 }
 
-// The worker's morvi commands, each with its start and end (wall clock,
-// milliseconds since the epoch, as Date.now() in this script).
-async function timeWorker(page) {
-  for (let waited = 0; !page.workers().length; waited += pollMs) {
-    if (waited > studioTimeoutMs) throw new Error("the studio started no worker");
+// The studio's workers' morvi commands, each with its start and end (wall
+// clock, milliseconds since the epoch, as Date.now() in this script).
+const kWorkers = 2;
+async function timeWorkers(page) {
+  for (let waited = 0; page.workers().length < kWorkers; waited += pollMs) {
+    if (waited > studioTimeoutMs) throw new Error(`the studio started fewer than ${kWorkers} workers`);
     await new Promise((done) => setTimeout(done, pollMs));
   }
-  const worker = page.workers()[0];
-  await worker.evaluate(() => {
+  const workers = page.workers();
+  for (const worker of workers) await worker.evaluate(() => {
     self.morviTimes = [];
     const now = () => performance.timeOrigin + performance.now();
-    const unTimedMake = self.make;
-    self.make = (...given) => {
-      self.morviTimes.push({ args: "", start: now(), end: now() });
-      return unTimedMake(...given);
-    };
     const untimed = self.run;
     self.run = (tool, folder, args) => {
       const start = now();
@@ -116,21 +113,26 @@ async function timeWorker(page) {
       }
     };
   });
-  return worker;
+  return workers;
 }
 
-function printSteps(given, offered, times) {
-  if (!times.length) throw new Error("the worker ran no morvi command");
-  // The first entry marks the worker's taking the files.
-  console.log(`    the page reading the folder and handing it to the worker: ${(times[0].start - given).toFixed(0)} ms`);
-  let last = times[0].start;
-  for (const [n, step] of times.slice(1).entries()) {
-    const what = n === 0 ? "the worker writing the files into its file system" : "the worker between commands";
-    console.log(`    ${what}: ${(step.start - last).toFixed(0)} ms`);
-    console.log(`    morvi ${step.args}: ${(step.end - step.start).toFixed(0)} ms`);
-    last = step.end;
+async function printSteps(given, offered, workers) {
+  const times = [];
+  for (const [n, worker] of workers.entries()) {
+    let last = given;
+    for (const step of await worker.evaluate(() => self.morviTimes)) {
+      times.push({ ...step, worker: n + 1, before: step.start - last });
+      last = step.end;
+    }
   }
-  console.log(`    from the worker's last command to the link: ${(offered - last).toFixed(0)} ms`);
+  if (!times.length) throw new Error("the workers ran no morvi command");
+  times.sort((a, b) => a.start - b.start);
+  for (const step of times) {
+    console.log(`    worker ${step.worker}, morvi ${step.args}: ${(step.end - step.start).toFixed(0)} ms ` +
+      `(${step.before.toFixed(0)} ms before it)`);
+  }
+  const last = Math.max(...times.map((step) => step.end));
+  console.log(`    from the last command to the link: ${(offered - last).toFixed(0)} ms`);
 }
 
 async function studioRun(n) {
@@ -141,13 +143,13 @@ async function studioRun(n) {
     await page.goto(pathToFileURL(resolve(args.studio)).href);
     await page.waitForSelector("#folder");
     const input = await page.$("#folder");
-    const worker = args.steps ? await timeWorker(page) : null;
+    const workers = args.steps ? await timeWorkers(page) : null;
     const startedAt = Date.now();
     const start = process.hrtime.bigint();
     await input.uploadFile(folder);
     await page.waitForSelector(linkSelector, { timeout: studioTimeoutMs, polling: pollMs });
     const ms = Number(process.hrtime.bigint() - start) / 1e6;
-    if (worker) printSteps(startedAt, startedAt + ms, await worker.evaluate(() => self.morviTimes));
+    if (workers) await printSteps(startedAt, startedAt + ms, workers);
     const peaks = rendererPeaks(browser.process().pid);
     if (!peaks.length) throw new Error("no renderer process found under the browser's");
 

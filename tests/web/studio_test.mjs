@@ -280,6 +280,45 @@ test("a source with errors, or a file morvi reads no quiz from, shows why and of
   }
 });
 
+// A film over what a quiz carries, on disk as a sparse file (a real clip's
+// head, then nothing): morvi's check says the limit and why, from its size,
+// without the studio reading the film. A clip no browser plays still gives
+// the program, and says why there is no page, as the author window does.
+test("a 500 MB film and a clip no browser plays: morvi's reasons, and the program where one is made", async () => {
+  const folder = join(args.out, "given", "films");
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const film = join(folder, "film.mp4");
+  copyFileSync(join(args.quizzes, "video", "triangle.mp4"), film);
+  execFileSync("truncate", ["-s", "500M", film]);
+  const quiz = (name, clip) => writeFileSync(join(folder, name),
+    `title = "Films"\nmode = "video"\n[[question]]\nanswer = "un film"\nclip = "${clip}"\n`);
+  quiz("grand.toml", "film.mp4");
+  const avi = join(folder, "sept.avi");
+  copyFileSync(join(here, "..", "fixtures", "media", "sept.avi"), avi);
+  quiz("avi.toml", "sept.avi");
+
+  await nextResult(async () => (await page.$("#files")).uploadFile(join(folder, "grand.toml"), film));
+  const messages = await shownMessages();
+  assert.deepEqual(messages, said(folder, "grand.toml"));
+  assert.ok(messages.some((message) => /film\.mp4 : fait 500 Mo ; un quiz porte ses extraits en entier, au plus 200 Mo/
+    .test(message)), `${messages}`);
+  assert.equal(await count(page, "#download-list a"), 0);
+  assert.match(await page.$eval("#status", (e) => e.textContent), /corrigez-les/);
+
+  await nextResult(async () => (await page.$("#files")).uploadFile(join(folder, "avi.toml"), avi));
+  assert.deepEqual(await offered(), ["avi.exe", "avi-source.zip"]);
+  assert.ok((await download("avi.exe")).equals(built(folder, "avi.toml", "avi.exe")), "the program differs");
+  const madePage = spawnSync(morvi, ["--lang", "fr", "build", "avi.toml", "-o", join(args.out, "native", "avi.html")],
+    { cwd: folder, encoding: "utf8" });
+  assert.notEqual(madePage.status, 0);
+  const refusal = madePage.stderr.split("\n").filter(Boolean);
+  assert.match(refusal.join("\n"), /navigateurs/);
+  const shown = await shownMessages();
+  for (const line of refusal) assert.ok(shown.includes(line), `${line} not in ${shown}`);
+  assert.match(await page.$eval("#status", (e) => e.textContent), /sauf ce que morvi signale/);
+});
+
 test("after a failure the studio keeps working", async () => {
   await choose(sample);
   assert.deepEqual(await offered(), takeaways("sample"));
@@ -561,11 +600,25 @@ test("camera-size photos and every picture kind: the program and page morvi buil
   toml += 'reveal_picture = "quarter.jpg"\n';
   writeFileSync(join(folder, "quiz.toml"), toml);
   const source = { dir: folder, file: "quiz.toml" };
+  // Every count the progress bar is given (it shows them once the make has
+  // lasted half a second): the pictures fitted by both workers together,
+  // then the commands run.
+  await page.evaluate(() => {
+    window.counts = [];
+    new MutationObserver(() => window.counts.push(document.getElementById("count").textContent))
+      .observe(document.getElementById("count"), { childList: true, characterData: true, subtree: true });
+  });
   await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
   assert.deepEqual(await shownMessages(), said(source.dir, source.file));
   for (const output of ["photos.exe", "photos.html"]) {
     assert.ok((await download(output)).equals(built(source.dir, source.file, output)), output);
   }
+  const counts = (await page.evaluate(() => window.counts)).filter(Boolean);
+  assert.ok(counts.includes(`${pictures.length} / ${pictures.length} images ajustées`), `${counts}`);
+  assert.ok(counts.every((text) => /^\d+ \/ \d+ (images ajustées|étapes)$/.test(text)), `${counts}`);
+  assert.ok(counts.filter((text) => /images/.test(text)).every((text) => text.endsWith(`/ ${pictures.length} images ajustées`)),
+    `the count is of every picture: ${counts}`);
+  assert.equal(counts.at(-1), "5 / 5 étapes");
 });
 
 // The studio, like morvi.exe, reads no WebP: it says so, and offers nothing.

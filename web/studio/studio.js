@@ -27,16 +27,34 @@ for (const arch of kArchs) templates[arch] = bytesOf(byId(`morvi-template-${arch
 if (!templates.x86_64.length) byId("arch-x86_64").hidden = true;
 
 const workerUrl = URL.createObjectURL(new Blob([byId("morvi-worker").textContent], { type: "text/javascript" }));
+// Two workers, one per core most machines have: each fits its half of the
+// pictures, then the first makes everything from the fitted pictures.
 let worker = null;
+let fitter = null;
 
 const statusLine = byId("status");
 let given = null; // the files of the last choice, made again when the choice of program changes
 let links = []; // the blob URLs offered and previewed, released when replaced
 let made = 0; // results shown so far, marked on the body for whoever waits for the next
 
+// The progress bar shows once the work has lasted this long: a quick make
+// does not flash it.
+const kProgressAfterMs = 500;
+let progressTimer = 0;
+
 function setBusy(busy, text) {
   document.body.setAttribute("aria-busy", busy ? "true" : "false");
-  byId("busy").hidden = !busy;
+  clearTimeout(progressTimer);
+  byId("busy").hidden = true;
+  byId("count").hidden = true;
+  if (busy) {
+    byId("busy").removeAttribute("value");
+    byId("count").textContent = "";
+    progressTimer = setTimeout(() => {
+      byId("busy").hidden = false;
+      byId("count").hidden = !byId("count").textContent;
+    }, kProgressAfterMs);
+  }
   // Recommencer too: a result arriving after it would show a quiz forgotten.
   for (const input of document.querySelectorAll("#given input, #forget")) input.disabled = busy;
   statusLine.textContent = text;
@@ -178,6 +196,7 @@ async function shown(event) {
   }
   if (result.type === "failed") {
     quickAt = -1;
+    if (fitter) startFitter();
     showOutputs([]);
     showMessages([]);
     setBusy(false, `Le studio n'a pas pu finir : ${result.reason}. Réessayez, peut-être avec moins de fichiers.`);
@@ -208,16 +227,80 @@ async function shown(event) {
   document.body.dataset.made = String(++made);
 }
 
+// The make under way: what each worker has fitted so far ([done, count],
+// null until it says),
+// which have still to say they are done, and what they fitted.
+let fitting = null;
+
+function showCount(done, count, what) {
+  const bar = byId("busy");
+  bar.max = Math.max(1, count);
+  bar.value = done;
+  byId("count").textContent = `${done.toLocaleString("fr-FR")} / ${count.toLocaleString("fr-FR")} ${what}`;
+  if (!bar.hidden) byId("count").hidden = false;
+}
+
+function progressOf(index, message) {
+  if (!fitting) {
+    showCount(message.done, message.count, "étapes");
+    return;
+  }
+  fitting.counts[index] = [message.done, message.count];
+  // Shown once every worker has said how many it fits (each says it before
+  // it fits any).
+  if (fitting.counts.some((counted) => !counted)) return;
+  const [done, count] = fitting.counts.reduce(([d, c], [dn, cn]) => [d + dn, c + cn], [0, 0]);
+  showCount(done, count, "images ajustées");
+}
+
+// A worker done fitting (or broken: the make then fits what it left); once
+// both are, the first makes everything, given what the other fitted.
+function fittedBy(index, entries) {
+  if (!fitting || !fitting.waiting.has(index)) return;
+  fitting.waiting.delete(index);
+  fitting.fitted.push(...entries);
+  if (fitting.waiting.size) return;
+  const { files, fitted, tag } = fitting;
+  fitting = null;
+  worker.postMessage({ type: "make", files, fitted, arch: chosenArch(), scorm: chosenScorm(), tag },
+    fitted.map((entry) => entry.bytes.buffer));
+}
+
 // A worker whose morvi broke (out of memory, say) is replaced by a new one,
 // so that the studio keeps working without a reload.
 function startWorker() {
   if (worker) worker.terminate();
+  fitting = null;
   worker = new Worker(workerUrl);
-  worker.onmessage = shown;
+  worker.onmessage = (event) => {
+    const { type } = event.data;
+    if (type === "progress") progressOf(0, event.data);
+    else if (type === "fitted") fittedBy(0, event.data.fitted);
+    else shown(event);
+  };
   worker.onerror = (event) => setBusy(false, `Le studio n'a pas pu démarrer : ${event.message}.`);
   worker.postMessage({ type: "templates", templates });
 }
+
+function startFitter() {
+  if (fitter) fitter.terminate();
+  fitter = new Worker(workerUrl);
+  fitter.onmessage = (event) => {
+    const { type } = event.data;
+    if (type === "progress") progressOf(1, event.data);
+    else if (type === "fitted") fittedBy(1, event.data.fitted);
+    else if (type === "failed") {
+      startFitter();
+      fittedBy(1, []);
+    }
+  };
+  fitter.onerror = () => {
+    startFitter();
+    fittedBy(1, []);
+  };
+}
 startWorker();
+startFitter();
 
 // The files given and the choices made, kept in the browser (IndexedDB:
 // photos outgrow localStorage) so that a closed tab or a reload finds the
@@ -279,17 +362,23 @@ async function forget() {
 const chosenArch = () => document.querySelector('input[name="arch"]:checked').value;
 const chosenScorm = () => document.querySelector('input[name="scorm"]:checked').value;
 
+// The files go to the workers as they are, File or Blob objects, which
+// they read as they need them: never copied whole into the page (the typed
+// quiz's files, written here, are bytes).
+const filesToSend = (list) => list.map((file) => ({ path: file.path, file: file.file || new Blob([file.bytes]) }));
+
 // tag: the typed quiz's edit the files were written from, if typed.
 function make(tag) {
   if (!given || !given.length) return;
   setBusy(true, `Morvi travaille sur ${given.length} fichier${given.length > 1 ? "s" : ""}…`);
-  const files = given.map((file) => ({ path: file.path, bytes: file.bytes }));
-  worker.postMessage({ type: "make", files, arch: chosenArch(), scorm: chosenScorm(), tag });
+  const files = filesToSend(given);
+  const workers = [worker, fitter];
+  fitting = { files, tag, waiting: new Set(workers.keys()), fitted: [], counts: workers.map(() => null) };
+  workers.forEach((each, index) => each.postMessage({ type: "fit", files, part: `${index + 1}/${workers.length}` }));
 }
 
 async function take(files) {
-  const list = [];
-  for (const { file, path } of files) list.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
+  const list = files.map(({ file, path }) => ({ path, file }));
   if (!list.length) return;
   closeTyped();
   given = list;
@@ -346,7 +435,8 @@ byId("forget").addEventListener("click", async () => {
     openTyped(kept.typed);
     return;
   }
-  given = kept.files;
+  // Files kept by an earlier studio are bytes.
+  given = kept.files.map(({ path, file, bytes }) => ({ path, file: file || new Blob([bytes]) }));
   byId("start-again").hidden = false;
   make();
 })();

@@ -324,7 +324,8 @@ function edited() {
 
 function makeQuick() {
   quickAt = edits;
-  worker.postMessage({ type: "make", files: given, arch: chosenArch(), scorm: chosenScorm(), quick: true, tag: edits });
+  worker.postMessage({ type: "make", files: filesToSend(given), arch: chosenArch(), scorm: chosenScorm(), quick: true,
+    tag: edits });
 }
 
 function makeFull() {

@@ -6,14 +6,30 @@
 // chooses which command to run next, and hands back what they said and
 // wrote.
 //
+// The teacher's files are File (or Blob) objects, mounted read-only
+// (WORKERFS) and read by morvi as it needs them: a photo is never copied
+// into the module's memory but to be decoded, and that memory, which never
+// shrinks, holds one photo at a time. What morvi writes (a source it makes,
+// the outputs, the fitted pictures) is in memory.
+//
+// The page may run two of these workers at once, one module each (threads
+// need cross-origin isolation, which a page opened from a file lacks):
+// "fit" has each fit its part of the pictures into its cache of fitted
+// pictures, the page hands what the other fitted to the one that then
+// makes everything, taking every picture from its cache.
+//
 // Messages in: {type: "templates", templates: {arch: Uint8Array}}, once;
-// {type: "make", files: [{path, bytes}], arch, scorm, quick, tag}. Message out, per "make":
-// {type: "made", name, quick, tag (as given), steps: [{args, status, lines}], outputs: [{name,
-// kind, bytes}]}, or {type: "failed", reason} when the worker itself broke.
+// {type: "fit", files: [{path, file}], part: "K/N"}; {type: "make", files,
+// fitted: [{name, bytes}], arch, scorm, quick, tag}; {type: "describe"}. Messages out: {type: "progress",
+// done, count} as a command goes (pictures fitted, or commands run); per
+// "fit": {type: "fitted", fitted: [{name, bytes}]} (the entries it added to
+// its cache); per "make": {type: "made", name, quick, tag (as given), steps:
+// [{args, status, lines}], outputs: [{name, kind, bytes}]}; per "describe":
+// {type: "described", step}, what "new --describe" said: the settings and
+// columns the typed table asks for, as JSON; or {type: "failed", reason}
+// when the worker itself broke.
 // A quick make (the typed table's preview, on every edit) runs only the
 // check and the page's build.
-// {type: "describe"}: {type: "described", step}, what "new --describe"
-// said: the settings and columns the typed table asks for, as JSON.
 "use strict";
 
 // Where morvi reads the templates it makes programs and pages from
@@ -25,14 +41,23 @@ const kWork = "/work";
 const kGiven = "/work/given";
 const kMade = "/work/source";
 const kOut = "/work/out";
+// The fitted pictures, kept from one "make" to the next (a change of
+// program kind, or the same photos given again, fits nothing again).
+const kCache = "/fitted";
+const kCacheOption = ["--picture-cache", kCache];
 // morvi speaks French in the studio, whatever the browser's language.
 const kLanguage = ["--lang", "fr"];
 // A made quiz, which "extract" turns back into a source.
 const kMadeQuiz = /\.(exe|html?|zip)$/i;
 
 let heard = null;
+// morvi fit's count, "3 / 96 ...", passed on as it is printed.
+const kCount = /^(\d+) \/ (\d+) /;
+let counting = false;
 const say = (text) => {
   if (heard) heard.push(text);
+  const count = counting && kCount.exec(text);
+  if (count) postMessage({ type: "progress", done: Number(count[1]), count: Number(count[2]) });
 };
 // The module would fetch its own WebAssembly from its data: URI first,
 // which the page's policy refuses (connect-src): without fetch it decodes
@@ -113,54 +138,115 @@ function nameOf(chosen) {
   return stem(baseOf(given)).replace(/(.)-source$/i, "$1") || "quiz";
 }
 
-function make(tool, files, arch, scorm, quick) {
+let mounted = false;
+// What morvi read of the given files' heads and tails, each read as a
+// call to the browser (checks read them once per command): kept for the
+// make, so that each is asked of the browser once.
+const kMostKeptRead = 1024 * 1024;
+let keptReads = new Map();
+
+function keepSmallReads(FS) {
+  const ops = FS.filesystems.WORKERFS.stream_ops;
+  if (ops.unkeptRead) return;
+  ops.unkeptRead = ops.read;
+  ops.read = (stream, buffer, offset, length, position) => {
+    if (length > kMostKeptRead) return ops.unkeptRead(stream, buffer, offset, length, position);
+    const key = `${stream.node.id} ${position} ${length}`;
+    let bytes = keptReads.get(key);
+    if (!bytes) {
+      const scratch = new Uint8Array(length);
+      bytes = scratch.subarray(0, ops.unkeptRead(stream, scratch, 0, length, position));
+      keptReads.set(key, bytes);
+    }
+    buffer.set(bytes, offset);
+    return bytes.length;
+  };
+}
+
+// The files given, mounted under kGiven as they are named, and the source
+// to build: {name, steps, folder, toml}, folder and toml left out when the
+// step that was to make the source failed.
+function prepare(tool, files) {
   const FS = tool.FS;
+  if (mounted) FS.unmount(kGiven);
+  mounted = false;
+  keptReads = new Map();
+  keepSmallReads(FS);
   removeTree(FS, kWork);
   makeFolders(FS, kGiven);
   makeFolders(FS, kOut);
-  const paths = [];
+  makeFolders(FS, kCache);
+  const blobs = [];
   for (const file of files) {
     const parts = partsOf(file.path);
-    if (!parts.length) continue;
-    const path = parts.join("/");
-    makeFolders(FS, `${kGiven}/${folderOf(path)}`);
-    FS.writeFile(`${kGiven}/${path}`, file.bytes);
-    paths.push(path);
+    if (parts.length) blobs.push({ name: parts.join("/"), data: file.file });
   }
-  const chosen = chooseSource(paths);
-  const name = nameOf(chosen);
-  const steps = [];
-  const result = { type: "made", name, quick, steps, outputs: [] };
-  let folder;
-  let toml;
+  FS.mount(FS.filesystems.WORKERFS, { blobs }, kGiven);
+  mounted = true;
+  // Each file changed when the File says: a picture fitted before is then
+  // found in the cache by its name, size and time, without being read.
+  for (const blob of blobs) {
+    if (blob.data.lastModified) FS.utime(`${kGiven}/${blob.name}`, blob.data.lastModified, blob.data.lastModified);
+  }
+  const chosen = chooseSource(blobs.map((blob) => blob.name));
+  const prepared = { name: nameOf(chosen), steps: [] };
   if (chosen.toml) {
-    folder = `${kGiven}/${folderOf(chosen.toml)}`;
-    toml = baseOf(chosen.toml);
-  } else {
-    const step = chosen.extract
-      ? run(tool, kGiven, ["extract", chosen.extract, "-o", kMade])
-      : run(tool, kGiven, ["new", kMade, "--from", chosen.from]);
-    steps.push(step);
-    if (step.status !== 0) return result;
-    folder = kMade;
-    toml = "quiz.toml";
+    return { ...prepared, folder: `${kGiven}/${folderOf(chosen.toml)}`, toml: baseOf(chosen.toml), chosen };
   }
+  const step = chosen.extract
+    ? run(tool, kGiven, ["extract", chosen.extract, "-o", kMade])
+    : run(tool, kGiven, ["new", kMade, "--from", chosen.from]);
+  prepared.steps.push(step);
+  return step.status === 0 ? { ...prepared, folder: kMade, toml: "quiz.toml", chosen } : prepared;
+}
+
+const cached = (FS) => new Set(FS.readdir(kCache));
+
+// This worker's part of the pictures fitted into its cache; the entries
+// that added. A made quiz given holds its pictures fitted already.
+function fit(tool, files, part) {
+  const { folder, toml, chosen } = prepare(tool, files);
+  if (!folder || chosen.extract) return [];
+  const before = cached(tool.FS);
+  counting = true;
+  try {
+    run(tool, folder, ["fit", toml, ...kCacheOption, "--part", part]);
+  } finally {
+    counting = false;
+  }
+  return [...cached(tool.FS)].filter((name) => !before.has(name) && /\.(fit|seen)$/.test(name))
+    .map((name) => ({ name, bytes: tool.FS.readFile(`${kCache}/${name}`) }));
+}
+
+// The commands make runs after its source is ready, for the count shown.
+const kMakeSteps = 5;
+
+function make(tool, files, fitted, arch, scorm, quick) {
+  const FS = tool.FS;
+  const { name, steps, folder, toml } = prepare(tool, files);
+  const result = { type: "made", name, quick, steps, outputs: [] };
+  if (!folder) return result;
+  for (const entry of fitted) FS.writeFile(`${kCache}/${entry.name}`, entry.bytes);
+  let done = 0;
+  const ran = () => postMessage({ type: "progress", done: ++done, count: kMakeSteps });
   const check = run(tool, folder, ["check", toml]);
+  ran();
   steps.push(check);
   if (check.status !== 0) return result;
   const exe = `${kOut}/${name}.exe`;
   // The source archive is what "extract" gives of the program, so that it
   // builds that program again, in the studio or with morvi.
   for (const [file, kind, args] of [
-    [`${name}.exe`, `exe-${arch}`, ["build", toml, "-o", exe, "--arch", arch]],
-    [`${name}.html`, "html", ["build", toml, "-o", `${kOut}/${name}.html`]],
+    [`${name}.exe`, `exe-${arch}`, ["build", toml, "-o", exe, "--arch", arch, ...kCacheOption]],
+    [`${name}.html`, "html", ["build", toml, "-o", `${kOut}/${name}.html`, ...kCacheOption]],
     [`${name}-source.zip`, "source", ["extract", exe, "-o", `${kOut}/${name}-source.zip`]],
-    [`${name}.zip`, `scorm-${scorm}`, ["build", toml, "-o", `${kOut}/${name}.zip`, "--scorm", scorm]],
+    [`${name}.zip`, `scorm-${scorm}`, ["build", toml, "-o", `${kOut}/${name}.zip`, "--scorm", scorm, ...kCacheOption]],
   ]) {
     const out = `${kOut}/${file}`;
     if (quick && kind !== "html") continue;
     if (args[0] === "extract" && !FS.analyzePath(exe).exists) continue;
     const step = run(tool, folder, args);
+    ran();
     steps.push(step);
     if (step.status === 0 && FS.analyzePath(out).exists) {
       result.outputs.push({ name: file, kind, bytes: FS.readFile(out) });
@@ -180,12 +266,18 @@ onmessage = async (event) => {
       }
       return;
     }
+    if (message.type === "fit") {
+      const fitted = fit(tool, message.files, message.part);
+      postMessage({ type: "fitted", fitted }, fitted.map((entry) => entry.bytes.buffer));
+      return;
+    }
     if (message.type === "describe") {
       postMessage({ type: "described", step: run(tool, "/", ["new", "--describe"]) });
       return;
     }
     if (message.type === "make") {
-      const result = make(tool, message.files, message.arch, message.scorm, Boolean(message.quick));
+      const result = make(tool, message.files, message.fitted || [], message.arch, message.scorm,
+        Boolean(message.quick));
       result.tag = message.tag;
       postMessage(result, result.outputs.map((output) => output.bytes.buffer));
     }

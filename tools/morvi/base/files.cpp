@@ -63,8 +63,13 @@ bool ReadFileHead(const std::string& path, size_t limit, std::vector<uint8_t>* b
 
 bool ReadFileEnds(const std::string& path, size_t headLimit, size_t tailLimit, std::vector<uint8_t>* head,
                   std::vector<uint8_t>* tail) {
-  // Opened by its path object: wide on Windows, so any name is found.
-  std::ifstream file(PathOf(path), std::ios::binary);
+  // Opened by its path object: wide on Windows, so any name is found; its
+  // buffer holds the head, read in one go (a file read piece by piece can
+  // cost a call each, as in the studio, where it is the browser's File).
+  std::vector<char> buffer(headLimit + 1);
+  std::ifstream file;
+  file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  file.open(PathOf(path), std::ios::binary);
   if (!file) return false;
   head->resize(headLimit);
   file.read(reinterpret_cast<char*>(head->data()), static_cast<std::streamsize>(headLimit));

@@ -1,5 +1,6 @@
 // The checks of the media files a quiz names.
 #include <algorithm>
+#include <filesystem>
 
 #include "base/files.h"
 #include "check/findings.h"
@@ -88,7 +89,18 @@ class MediaChecker {
       return found_.Add(spot, Severity::kError, where, Say(Msg::kFileEmpty, {{"file", path}}));
     std::string why;
     if (!ClipIsPlayable(head, &why))
+      return found_.Add(spot, Severity::kError, where,
+                        Say(Msg::kFileProblem, {{"file", path}, {"message", why}}));
+    // Its size, without reading it: a film may be larger than any quiz
+    // carries, or than a page does.
+    std::error_code failed;
+    const uintmax_t size = std::filesystem::file_size(PathOf(path), failed);
+    if (failed) return;
+    if (!ClipSizeCarried(size, false, &why)) {
       found_.Add(spot, Severity::kError, where, Say(Msg::kFileProblem, {{"file", path}, {"message", why}}));
+    } else if (!ClipSizeCarried(size, true, &why)) {
+      found_.Add(spot, Severity::kWarning, where, Say(Msg::kFileProblem, {{"file", path}, {"message", why}}));
+    }
   }
 
   // The icon as build puts it in the program: its images replace an icon

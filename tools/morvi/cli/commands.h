@@ -18,6 +18,7 @@ int DescribeNewQuiz();
 int RunCheck(const Arguments& args);
 int RunPlay(const Arguments& args);
 int RunBuild(const Arguments& args);
+int RunFit(const Arguments& args);
 int RunExtract(const Arguments& args);
 int RunShow(const Arguments& args);
 int RunExport(const Arguments& args);
@@ -42,6 +43,8 @@ inline constexpr Command kCommands[] = {
     {"play", RunPlay, Msg::kUsagePlay, Msg::kSummaryPlay, Msg::kDetailsPlay, "morvi play quiz.toml"},
     {"build", RunBuild, Msg::kUsageBuild, Msg::kSummaryBuild, Msg::kDetailsBuild,
      "morvi build quiz.toml -o quiz.html"},
+    {"fit", RunFit, Msg::kUsageFit, Msg::kSummaryFit, Msg::kDetailsFit,
+     "morvi fit quiz.toml --picture-cache images-ajustees"},
     {"extract", RunExtract, Msg::kUsageExtract, Msg::kSummaryExtract, Msg::kDetailsExtract,
      "morvi extract quiz.exe -o sources"},
     {"export", RunExport, Msg::kUsageExport, Msg::kSummaryExport, Msg::kDetailsExport,

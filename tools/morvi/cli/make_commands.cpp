@@ -92,6 +92,33 @@ int NewFromArchive(const std::string& dir, const std::string& from) {
   return 0;
 }
 
+// The folder --picture-cache names, made when missing; false, the reason
+// told, when it cannot be.
+bool MakeCacheFolder(const std::string& dir) {
+  std::error_code failed;
+  std::filesystem::create_directories(PathOf(dir), failed);
+  if (!std::filesystem::is_directory(PathOf(dir))) {
+    Fail(Say(Msg::kCacheIsFile, {{"file", dir}}));
+    return false;
+  }
+  return true;
+}
+
+// "--part K/N": part K - 1 of N.
+bool PartOf(const std::string& text, int* part, int* parts) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == text.size()) return false;
+  const std::string k = text.substr(0, slash), n = text.substr(slash + 1);
+  constexpr size_t kMostDigits = 4;
+  for (const std::string& number : {k, n}) {
+    if (number.size() > kMostDigits || number.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+  }
+  *part = std::stoi(k) - 1;
+  *parts = std::stoi(n);
+  return *part >= 0 && *part < *parts;
+}
+
 }  // namespace
 
 int RunNew(const Arguments& given) {
@@ -175,7 +202,11 @@ int RunBuild(const Arguments& arguments) {
   options.keepPictures = TakeFlag(&args, "--keep-pictures");
   const bool withSource = TakeFlag(&args, "--with-source");
   const bool scormGiven = TakeOption(&args, "--scorm", &options.scorm);
-  if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args)) return UsageError("build");
+  const bool cacheGiven = TakeOption(&args, "--picture-cache", &options.pictureCache);
+  if (!haveOutput || args.size() != 1 || output.empty() || HasStrayOption(args) ||
+      (cacheGiven && options.pictureCache.empty())) {
+    return UsageError("build");
+  }
   if (options.arch != "i686" && options.arch != "x86_64") return Fail(Say(Msg::kArchChoices));
   ScormVersion version = ScormVersion::k12;
   if (!ScormVersionOfName(options.scorm, &version)) return Fail(Say(Msg::kScormChoices));
@@ -183,6 +214,7 @@ int RunBuild(const Arguments& arguments) {
   const QuizOutput& kind = QuizOutputFor(output);
   if (scormGiven && kind.make != BuildScormPackage)
     return Fail(Say(Msg::kScormNeedsZip, {{"output", output}}));
+  if (cacheGiven && !MakeCacheFolder(options.pictureCache)) return 1;
   std::string error;
   std::vector<uint8_t> made;
   GivenSource source;
@@ -212,6 +244,33 @@ int RunBuild(const Arguments& arguments) {
   if (!WriteFileAtomically(output, made, &error)) return Fail(error);
   if (withSource && !WriteFileAtomically(SourceArchiveBeside(output), archive, &error)) return Fail(error);
   return 0;
+}
+
+int RunFit(const Arguments& arguments) {
+  Arguments args = arguments;
+  std::string cache, partText = "1/1";
+  const bool haveCache = TakeOption(&args, "--picture-cache", &cache);
+  TakeOption(&args, "--part", &partText);
+  if (!haveCache || cache.empty() || args.size() != 1 || HasStrayOption(args)) return UsageError("fit");
+  int part = 0, parts = 1;
+  if (!PartOf(partText, &part, &parts)) return Fail(Say(Msg::kPartChoices, {{"value", partText}}));
+  if (!MakeCacheFolder(cache)) return 1;
+  GivenSource source;
+  if (!OpenGivenSource(args[0], &source)) return 1;
+  if (!source.WhyNoSource().empty()) return Fail(source.WhyNoSource());
+  // Read, not checked: the build that takes the pictures checks the
+  // source, and says what is wrong with it.
+  QuizSource quiz;
+  std::string error;
+  if (!ReadQuizSource(source.Path(), &quiz, &error)) return Fail(source.Named(error));
+  const bool fitted = FitPicturesInto(
+      quiz, cache, part, parts,
+      [](int done, int count) {
+        // Flushed line by line: whoever shows the count reads it as it comes.
+        std::cout << Say(Msg::kPicturesFitted, {{"value", done}, {"limit", count}}) << std::endl;
+      },
+      &error);
+  return fitted ? 0 : Fail(args[0] + ": " + source.Named(error));
 }
 
 int RunPlay(const Arguments& args) {

@@ -80,7 +80,7 @@ bool BuildQuizExecutable(const QuizSource& quiz, const BuildOptions& options, st
   if (!PackQuiz(quiz, false, &packed, error)) return false;
   std::vector<MediaResource> media;
   const PictureHandling handling = options.keepPictures ? PictureHandling::kKept : PictureHandling::kFitted;
-  if (!PrepareMedia(quiz, handling, &media, error)) return false;
+  if (!PrepareMedia(quiz, handling, &media, error, ClipPlayer::kProgram, options.pictureCache)) return false;
   if (!OverwriteSectionBytes(&image, block0->pointerToRawData, packed.blocks[0], error)) return false;
 
   std::vector<Resource> resources = pe.resources;

@@ -168,6 +168,20 @@ ClipContent RecogniseClip(const std::vector<uint8_t>& bytes) {
   return ClipContent::kUnknown;
 }
 
+bool ClipSizeCarried(uintmax_t size, bool page, std::string* why) {
+  // Rounded up: a clip just over the limit is not said to be at it.
+  const uintmax_t megabytes = (size + kMegabyte - 1) / kMegabyte;
+  if (size > kMostClipMegabytes * kMegabyte) {
+    *why = Say(Msg::kClipTooLarge, {{"value", megabytes}, {"limit", kMostClipMegabytes}});
+    return false;
+  }
+  if (page && size > kMostPageClipMegabytes * kMegabyte) {
+    *why = Say(Msg::kClipTooLargeForPage, {{"value", megabytes}, {"limit", kMostPageClipMegabytes}});
+    return false;
+  }
+  return true;
+}
+
 bool ClipIsPlayable(const std::vector<uint8_t>& bytes, std::string* why) {
   const ClipContent content = RecogniseClip(bytes);
   const std::string played = Say(Msg::kPlayedClips);

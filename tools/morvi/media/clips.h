@@ -12,6 +12,21 @@ enum class ClipContent { kUnknown, kWave, kAvi, kAsf, kMidi, kMpegAudio, kMpegSt
 
 ClipContent RecogniseClip(const std::vector<uint8_t>& bytes);
 
+// The largest clip a quiz carries, in MB: a program or page holds its
+// clips whole, and is made (by morvi.exe, or by the studio in a browser
+// tab's memory, 2 GB at most) with a copy or two of each; a film larger
+// than this is cut or made smaller first.
+constexpr uintmax_t kMostClipMegabytes = 200;
+// The largest clip a quiz page carries, in MB: it holds its clips as text,
+// a third larger, which the browser reads whole as the page opens, on a
+// phone too. A larger one is played by the program, which still takes it.
+constexpr uintmax_t kMostPageClipMegabytes = 50;
+constexpr uintmax_t kMegabyte = 1024 * 1024;
+
+// Whether a clip of that many bytes is carried by a program (or, with
+// page, by a quiz page too); why not otherwise, saying the limit and why.
+bool ClipSizeCarried(uintmax_t size, bool page, std::string* why);
+
 // Whether the player plays a clip of these first bytes (64 are enough) as
 // what it is; why not otherwise. An MP4 file is written as .MPG by the
 // player's table, and the system's media player reads it by its content.

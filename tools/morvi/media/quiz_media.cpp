@@ -4,13 +4,16 @@
 #include <atomic>
 #include <cctype>
 #include <exception>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "base/files.h"
 #include "common/resource_ids.h"
 #include "images/picture_bytes.h"
 #include "media/clips.h"
+#include "media/picture_cache.h"
 #include "media/picture_fitting.h"
 #include "messages/messages.h"
 
@@ -76,6 +79,13 @@ bool PrepareClip(const std::string& file, int question, ClipPlayer player, Media
                  std::string* error) {
   const std::string where = Where(question, "clip", file);
   std::string unused;
+  // Refused by its size before it is read: a film may not fit in memory.
+  std::error_code failed;
+  const uintmax_t size = std::filesystem::file_size(PathOf(file), failed);
+  if (!failed && !ClipSizeCarried(size, player == ClipPlayer::kBrowser, &unused)) {
+    *error = Say(Msg::kAbout, {{"what", where}, {"message", unused}});
+    return false;
+  }
   if (!ReadWholeFile(file, &resource->bytes, &unused)) {
     *error = Say(Msg::kAbout, {{"what", where}, {"message", Say(Msg::kCannotBeRead)}});
     return false;
@@ -99,10 +109,26 @@ bool PrepareClip(const std::string& file, int question, ClipPlayer player, Media
 // *shown is the size it shows in (none when stored as given). A browser
 // is given a picture the box enlarges at its own size, without loss, to
 // draw it enlarged itself: resampled into the file, its pixels would blur.
+// With a cache folder, a picture fitted before is read from it, and one
+// fitted now is kept in it.
 bool PreparePicture(const std::string& file, int question, const char* key, int boxWidth, int boxHeight,
-                    PictureHandling handling, ClipPlayer player, Rgb page, MediaResource* resource,
-                    FittedSize* shown, std::string* error) {
+                    PictureHandling handling, ClipPlayer player, Rgb page, const std::string& cache,
+                    MediaResource* resource, FittedSize* shown, std::string* error) {
   const std::string where = Where(question, key, file);
+  const bool kept = handling == PictureHandling::kKept;
+  const std::string seen =
+      cache.empty() || handling == PictureHandling::kAsGiven
+          ? std::string()
+          : PictureSeenName(file, boxWidth, boxHeight, kept, player == ClipPlayer::kBrowser, page);
+  std::string known;
+  StoredPicture stored;
+  if (!seen.empty() && ReadSeenEntry(cache, seen, &known) && ReadCachedPicture(cache, known, &stored)) {
+    resource->question = question;
+    resource->bytes = std::move(stored.bytes);
+    resource->scrambled = stored.format != PictureFormat::kPng;
+    *shown = FitToBox(stored.width, stored.height, boxWidth, boxHeight);
+    return true;
+  }
   std::vector<uint8_t> bytes;
   std::string why;
   if (!ReadWholeFile(file, &bytes, &why)) {
@@ -121,13 +147,28 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
     return true;
   }
   int width = 0, height = 0;
-  const bool enlarged = player == ClipPlayer::kBrowser && PictureSize(bytes, &width, &height) &&
-                        FitToBox(width, height, boxWidth, boxHeight).width > width;
-  StoredPicture stored;
-  if (!FitPictureFile(bytes, boxWidth, boxHeight, handling == PictureHandling::kKept || enlarged, page,
-                      &stored, &why, enlarged)) {
-    *error = Say(Msg::kAbout, {{"what", where}, {"message", why}});
-    return false;
+  const bool small =
+      PictureSize(bytes, &width, &height) && FitToBox(width, height, boxWidth, boxHeight).width > width;
+  const bool enlarged = player == ClipPlayer::kBrowser && small;
+  const PictureFitting fitting{boxWidth, boxHeight, kept || enlarged, page, enlarged};
+  const std::string entry = cache.empty() ? std::string() : PictureCacheEntry(bytes, fitting);
+  if (entry.empty() || !ReadCachedPicture(cache, entry, &stored)) {
+    if (!FitPictureFile(bytes, fitting.boxWidth, fitting.boxHeight, fitting.keep, fitting.background, &stored,
+                        &why, fitting.lossless)) {
+      *error = Say(Msg::kAbout, {{"what", where}, {"message", why}});
+      return false;
+    }
+    // A file stored as given is read as quickly as its copy would be.
+    if (!entry.empty() && stored.bytes != bytes) WriteCachedPicture(cache, entry, stored);
+  }
+  if (!seen.empty() && stored.bytes != bytes) {
+    WriteSeenEntry(cache, seen, entry);
+    // A picture its box does not enlarge is fitted alike for a program and
+    // a page: the other finds it without reading the file either.
+    const std::string other =
+        small ? std::string()
+              : PictureSeenName(file, boxWidth, boxHeight, kept, player != ClipPlayer::kBrowser, page);
+    if (!other.empty()) WriteSeenEntry(cache, other, entry);
   }
   resource->bytes = std::move(stored.bytes);
   // The player's own decoder reads PNG from RT_RCDATA; the system's
@@ -140,7 +181,7 @@ bool PreparePicture(const std::string& file, int question, const char* key, int 
 }  // namespace
 
 bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<MediaResource>* media,
-                  std::string* error, ClipPlayer player) {
+                  std::string* error, ClipPlayer player, const std::string& cache) {
   media->clear();
   const int count = static_cast<int>(quiz.questions.size());
   if (IsMediaMode(quiz.mode)) {
@@ -163,7 +204,7 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
     ForEachAtOnce(jobs->size(), [&](size_t i) {
       PictureJob& job = (*jobs)[i];
       job.done = PreparePicture(*job.file, job.question, key, kPictureBox, job.boxHeight, handling, player,
-                                page, &job.resource, &job.shown, &job.error);
+                                page, cache, &job.resource, &job.shown, &job.error);
       job.resource.reveal = reveal;
     });
     for (PictureJob& job : *jobs) {
@@ -194,6 +235,38 @@ bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<
   }
   if (!fitAll(&reveals, "reveal_picture", true)) return false;
   for (PictureJob& job : reveals) media->push_back(std::move(job.resource));
+  return true;
+}
+
+bool FitPicturesInto(const QuizSource& quiz, const std::string& cache, int part, int parts,
+                     const std::function<void(int done, int count)>& fitted, std::string* error) {
+  if (quiz.mode != QuizMode::kPicture) return true;
+  const Rgb page{quiz.pageColour[0], quiz.pageColour[1], quiz.pageColour[2]};
+  std::vector<PictureJob> jobs;
+  int at = 0;
+  for (int q = 1; q <= static_cast<int>(quiz.questions.size()); ++q) {
+    const std::string& file = quiz.questions[q - 1].picture;
+    if (file.empty() || at++ % parts != part) continue;
+    jobs.push_back({q, &file, kPictureBox, {}, {}, {}, false});
+  }
+  std::mutex told;
+  int done = 0;
+  fitted(0, static_cast<int>(jobs.size()));
+  ForEachAtOnce(jobs.size(), [&](size_t i) {
+    PictureJob& job = jobs[i];
+    job.done = PreparePicture(*job.file, job.question, "picture", kPictureBox, job.boxHeight,
+                              PictureHandling::kFitted, ClipPlayer::kProgram, page, cache, &job.resource,
+                              &job.shown, &job.error);
+    job.resource.bytes.clear();
+    const std::lock_guard<std::mutex> lock(told);
+    fitted(++done, static_cast<int>(jobs.size()));
+  });
+  for (const PictureJob& job : jobs) {
+    if (!job.done) {
+      *error = job.error;
+      return false;
+    }
+  }
   return true;
 }
 

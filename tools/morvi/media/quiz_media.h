@@ -3,6 +3,7 @@
 // checked and, for a build, fitted to the boxes the player shows them in.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,22 @@ enum class ClipPlayer { kProgram, kBrowser };
 // does not fit (an MPEG stream whose ninth byte makes it "AVI"): the media
 // player would not play it; for a browser, when it is of none of the
 // formats browsers play. False with a reason naming the question and the
-// file.
+// file. With a cache folder (media/picture_cache.h), pictures fitted before
+// are read from it and those fitted now are kept in it.
 bool PrepareMedia(const QuizSource& quiz, PictureHandling handling, std::vector<MediaResource>* media,
-                  std::string* error, ClipPlayer player = ClipPlayer::kProgram);
+                  std::string* error, ClipPlayer player = ClipPlayer::kProgram,
+                  const std::string& cache = {});
+
+// Fits a picture quiz's question pictures into the cache folder as a build
+// fits them, so that builds then read them from it: those of one part of
+// parts (the pictures numbered part, part + parts, ... from 0, in question
+// order), so that several processes share the work. fitted(done, count) is
+// called first with none done, then as each is fitted (count those of the
+// part), never at once from two threads. Reveal pictures are left to the build: their box is as high
+// as the tallest question picture of their row. False with the first
+// reason a picture failed for, once every picture of the part is tried.
+bool FitPicturesInto(const QuizSource& quiz, const std::string& cache, int part, int parts,
+                     const std::function<void(int done, int count)>& fitted, std::string* error);
 
 // The resource id the player finds it by: 400 + q for question q's
 // picture or clip, 10400 + q for its reveal picture.

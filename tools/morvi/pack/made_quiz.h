@@ -14,6 +14,7 @@ struct BuildOptions {
   std::string arch = "i686";  // the executable's: "i686" or "x86_64"
   bool keepPictures = false;  // store picture files as given, not fitted
   std::string scorm = "1.2";  // a SCORM package's version: "1.2" or "2004"
+  std::string pictureCache;   // a folder of pictures fitted before (media/picture_cache.h), or empty
 };
 
 // A made quiz read back: the source it was made from (texts as the package

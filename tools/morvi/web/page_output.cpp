@@ -104,7 +104,7 @@ bool BuildQuizPage(const QuizSource& quiz, const BuildOptions& options, std::vec
   if (!PackQuiz(quiz, false, &packed, error)) return false;
   std::vector<MediaResource> media;
   const PictureHandling handling = options.keepPictures ? PictureHandling::kKept : PictureHandling::kFitted;
-  if (!PrepareMedia(quiz, handling, &media, error, ClipPlayer::kBrowser)) return false;
+  if (!PrepareMedia(quiz, handling, &media, error, ClipPlayer::kBrowser, options.pictureCache)) return false;
   return WritePage(packed, std::move(media), page, error);
 }
 
