@@ -22,6 +22,6 @@ set(shell ${CMAKE_BINARY_DIR}/morvi-studio-shell.html)
 add_custom_command(OUTPUT ${shell}
   COMMAND ${MORVI_NODE} ${studio_web}/make_studio.mjs $<TARGET_FILE:morvi> ${shell}
   DEPENDS morvi ${studio_web}/make_studio.mjs ${studio_web}/studio.html ${studio_web}/studio.css
-          ${studio_web}/studio.js ${studio_web}/studio_table.js ${studio_web}/worker.js
+          ${studio_web}/studio.js ${studio_web}/studio_preview.js ${studio_web}/studio_table.js ${studio_web}/worker.js
   COMMENT "Making the studio page")
 add_custom_target(morvi_studio_shell ALL DEPENDS ${shell})

@@ -1,5 +1,5 @@
 // Makes the studio page's shell: studio.html with its style, its script
-// (studio.js, then studio_table.js) and
+// (studio.js, then studio_preview.js and studio_table.js) and
 // its worker's script (morvi's emscripten module, WebAssembly inline, then
 // worker.js) put inline, the script and style allowed by their hashes
 // alone; the style is allowed inline, as the quiz page shown in the preview
@@ -26,7 +26,7 @@ const read = (name) => readFileSync(join(here, name), "utf8");
 // same in strings, comments and regular expressions alike.
 const ascii = (text) => text.replace(/[^\0-\x7f]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, "0")}`);
 // The typed quiz's table follows the page's script, whose names it uses.
-const script = ascii(`${read("studio.js")}\n${read("studio_table.js")}`);
+const script = ascii(`${read("studio.js")}\n${read("studio_preview.js")}\n${read("studio_table.js")}`);
 const style = read("studio.css");
 const worker = ascii(`${readFileSync(moduleFile, "utf8")}\n${read("worker.js")}`);
 // An element's text ends at its first "</script" or "</style"; "<!--" in
