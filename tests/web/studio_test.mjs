@@ -205,12 +205,19 @@ test("a spreadsheet is read as morvi new --from reads it, a made program as morv
   }
 });
 
-test("a folder chosen whole: a picture quiz with its pictures, named after its folder", async () => {
-  const folder = join(args.out, "given", "formes-quiz");
+// The picture sample as a teacher's folder named name: its source as
+// quiz.toml, its pictures beside it.
+function formesFolder(name) {
+  const folder = join(args.out, "given", name);
   rmSync(folder, { recursive: true, force: true });
   mkdirSync(folder, { recursive: true });
   copyFileSync(join(args.quizzes, "formes.toml"), join(folder, "quiz.toml"));
   cpSync(join(args.quizzes, "formes"), join(folder, "formes"), { recursive: true });
+  return folder;
+}
+
+test("a folder chosen whole: a picture quiz with its pictures, named after its folder", async () => {
+  const folder = formesFolder("formes-quiz");
   const source = { dir: folder, file: "quiz.toml" };
   await nextResult(async () => (await page.$("#folder")).uploadFile(folder));
   assert.deepEqual(await shownMessages(), said(source.dir, source.file));
@@ -221,11 +228,7 @@ test("a folder chosen whole: a picture quiz with its pictures, named after its f
 });
 
 test("a picture damaged inside, which only building finds: morvi build's message and no download", async () => {
-  const folder = join(args.out, "given", "abimee");
-  rmSync(folder, { recursive: true, force: true });
-  mkdirSync(folder, { recursive: true });
-  copyFileSync(join(args.quizzes, "formes.toml"), join(folder, "quiz.toml"));
-  cpSync(join(args.quizzes, "formes"), join(folder, "formes"), { recursive: true });
+  const folder = formesFolder("abimee");
   // Its size and its last bytes whole, its scan overwritten: check passes it.
   const picture = join(folder, "formes", "ovale.jpg");
   const bytes = readFileSync(picture);
